@@ -1,0 +1,3 @@
+namespace furrow {
+const char* engineVersion() { return "0.1"; }
+}

@@ -1,0 +1,3 @@
+namespace furrow::game {
+void registerGame() {}
+}

@@ -1,0 +1,3 @@
+namespace furrow::kits {
+void registerKits() {}
+}

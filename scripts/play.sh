@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Furrow and starts the game. On a machine without a display it says so
+# and plays the scripted demo headless instead. Arguments go to the game.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh" release furrow
+exe="$root/build/release/app/furrow"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $# -eq 0 ]]; then
+  echo "furrow: no display found (DISPLAY and WAYLAND_DISPLAY are empty)."
+  echo "furrow: playing the scripted demo headless instead; screenshots go to ./furrow-shots/"
+  export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen EGL_PLATFORM=surfaceless
+  exec "$exe" --demo --shots-dir "$PWD/furrow-shots"
+fi
+exec "$exe" "$@"
