@@ -1,0 +1,50 @@
+#pragma once
+// The engine's two clocks.
+//
+// The game clock runs at `speed()` times real time (1 normally, 0.01 while the
+// game is paused behind a menu, 0 while an advert covers it). Game-time waits,
+// physics steps and frame time follow it. The real clock ignores the speed.
+//
+// Each frame advances both by the real frame time, capped at `maxFrameTime()`
+// so that a stall (a breakpoint, a slow load) does not turn into a burst of
+// physics steps. Headless and in tests the real frame time is a fixed,
+// simulated value, so every run is deterministic.
+#include <cstdint>
+
+namespace furrow {
+
+class Clock {
+public:
+    static constexpr double kFixedStep = 0.02;    // seconds of game time per physics step
+    static constexpr double kMaxFrameTime = 0.1;  // longest real frame the clocks accept
+
+    float speed() const { return speed_; }
+    void setSpeed(float s) { speed_ = s < 0.0f ? 0.0f : s; }
+
+    // Seconds since start on each clock (the game one stretched by the speed).
+    double time() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    // Length of the current frame on each clock; inside a physics step the
+    // game frame time reads as the step length.
+    float frameTime() const { return inFixedStep_ ? static_cast<float>(kFixedStep) : static_cast<float>(gameDelta_); }
+    float realFrameTime() const { return static_cast<float>(realDelta_); }
+    float fixedStep() const { return static_cast<float>(kFixedStep); }
+    uint64_t frameCount() const { return frame_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // Engine side: start a frame lasting `realSeconds`; returns how many
+    // physics steps are due in it.
+    int beginFrame(double realSeconds);
+    void setInFixedStep(bool b) { inFixedStep_ = b; }
+    void endFrame() { ++frame_; }
+
+private:
+    float speed_ = 1.0f;
+    double gameTime_ = 0.0, realTime_ = 0.0;
+    double gameDelta_ = 0.0, realDelta_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    uint64_t frame_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace furrow

@@ -1,0 +1,186 @@
+#pragma once
+// The engine: owns the clocks, the scenes and their objects, the sequence
+// scheduler and the subsystems (physics, rendering, audio, input, platform).
+//
+// One frame, in order (Engine::frame):
+//   1. clocks advance by the real frame time (capped), input is gathered
+//   2. pending onStart calls
+//   3. physics steps due this frame: onFixedUpdate, the world step, trigger callbacks
+//   4. pending onStart calls (for components enabled during the steps)
+//   5. onUpdate
+//   6. sequences whose wait is over, delayed calls
+//   7. onLateUpdate, then subsystems that follow movement (cameras, audio)
+//   8. rendering
+//   9. end-of-frame sequences
+//  10. destruction of everything destroyed during the frame
+//  11. a requested scene switch takes effect
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+
+namespace furrow {
+
+class SceneManager;
+class Platform;
+class SettingsStore;
+
+// A subsystem driven by the main loop. Each hook runs at its point of the frame.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void frameStart() {}
+    virtual void fixedStep(float /*dt*/) {}
+    virtual void afterLateUpdate() {}
+    virtual void render() {}
+    virtual void frameEnd() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (one at a time); null when none exists.
+    static Engine* current();
+
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return *sceneManager_; }
+
+    // ---- objects ----
+    // A new active object at the root of the active scene, or under `parent`.
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // A new object in a scene that is still loading (its components wake when it starts).
+    Object& createObjectIn(Scene& scene, std::string name, Object* parent = nullptr);
+    // Destroyed at the end of the frame; children go with their parent.
+    void destroy(Object& o);
+    void destroy(Component& c);
+    // Moves the object's root into the kept scene, which outlives scene loads.
+    void keepAcrossScenes(Object& o);
+
+    Scene& activeScene() { return *active_; }
+    Scene& keptScene() { return *kept_; }
+    // Object by path from a scene root ("/Canvas/PausePanel"); the active scene
+    // first, then the kept one.
+    Object* find(std::string_view path) const;
+    Object* findWithTag(std::string_view tag) const;  // active objects only
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    template <class T> T* findComponent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const;
+    // Every root of every running scene, active scene first.
+    std::vector<Object*> roots() const;
+
+    // ---- loop ----
+    void frame(double realSeconds);
+    // Runs frames of `frameTime` real seconds until `seconds` of game time
+    // (or real time) have passed; returns the number of frames run.
+    int advance(double seconds, bool realTime = false, double frameTime = 1.0 / 60.0);
+    void runFrames(int n, double frameTime = 1.0 / 60.0);
+
+    void addSystem(std::shared_ptr<EngineSystem> s, std::type_index key);
+    template <class T> T* system() const;
+    template <class T> void addSystem(std::shared_ptr<T> s) { addSystem(std::move(s), typeid(T)); }
+
+    // Per-engine singletons: services that game code finds by type
+    // (settings store, platform, renderer...). Owned by the engine.
+    template <class T> T* service() const;
+    template <class T> T& setService(std::shared_ptr<T> s);
+
+    // ---- scene plumbing used by SceneManager ----
+    std::unique_ptr<Scene> makeScene(std::string name, int buildIndex);
+    // Ends the active scene (its objects are destroyed) and starts `next`.
+    void switchScene(std::unique_ptr<Scene> next);
+    void startScene(Scene& s);
+
+    // Delayed calls by name (Component::invoke).
+    void addDelayedCall(Component& c, std::string op, Value arg, float delay);
+    void cancelDelayedCalls(const Component& c, std::string_view op);
+    bool hasDelayedCall(const Component& c, std::string_view op) const;
+
+private:
+    friend class Object;
+    friend class Component;
+
+    enum List { UpdateList, LateList, FixedList };
+    void enlist(Component& c);
+    void delist(Component& c);
+    void queueStart(Component& c);
+    void runStarts();
+    template <class F> void forEachLive(List l, F&& fn);
+    void compactLists();
+    void runDelayedCalls();
+    void processDestroyQueue();
+    void destroyNow(Object& o);
+    void destroyComponentNow(Component& c);
+    void destroySceneObjects(Scene& s);
+
+    Clock clock_;
+    Scheduler scheduler_;
+    std::unique_ptr<SceneManager> sceneManager_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> kept_;
+    std::vector<Component*> lists_[3];
+    bool listsDirty_[3] = {false, false, false};
+    int iterating_ = 0;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    struct DelayedCall {
+        Ref<Component> target;
+        std::string op;
+        Value arg;
+        double due;
+        uint64_t earliestFrame;
+    };
+    std::vector<DelayedCall> delayed_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<EngineSystem>>> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+template <class T>
+T* Engine::system() const {
+    for (const auto& [k, s] : systems_)
+        if (k == typeid(T)) return static_cast<T*>(s.get());
+    return nullptr;
+}
+
+template <class T>
+T* Engine::service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T& Engine::setService(std::shared_ptr<T> s) {
+    T& ref = *s;
+    services_[typeid(T)] = std::move(s);
+    return ref;
+}
+
+template <class T>
+T* Engine::findComponent(bool includeInactive) const {
+    for (Object* r : roots())
+        if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Object* r : roots())
+        for (auto* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+}  // namespace furrow

@@ -1,3 +1,0 @@
-namespace furrow {
-const char* engineVersion() { return "0.1"; }
-}
