@@ -50,23 +50,21 @@ void detail::TimedWait::await_suspend(Sequence::Handle h) const noexcept {
     const furrow::Clock& c = r->scheduler->clock();
     r->wait = clock == WaitClock::Game ? SequenceRunner::Wait::GameTime : SequenceRunner::Wait::RealTime;
     r->until = (clock == WaitClock::Game ? c.time() : c.realTime()) + seconds;
-    r->resumeFrame = c.frameCount() + 1;
+    r->suspendedAt = r->scheduler->framePoints();
 }
 
 void detail::FrameWait::await_suspend(Sequence::Handle h) const noexcept {
     SequenceRunner* r = h.promise().runner;
     const Scheduler& s = *r->scheduler;
     r->wait = endOfFrame ? SequenceRunner::Wait::EndOfFrame : SequenceRunner::Wait::Frame;
-    // An end-of-frame wait begun before this frame's end resumes this frame.
-    bool sameFrame = endOfFrame && !s.inEndOfFramePhase();
-    r->resumeFrame = s.clock().frameCount() + (sameFrame ? 0 : 1);
+    r->suspendedAt = endOfFrame ? s.endOfFramePoints() : s.framePoints();
 }
 
 void detail::ConditionWait::await_suspend(Sequence::Handle h) const {
     SequenceRunner* r = h.promise().runner;
     r->wait = SequenceRunner::Wait::Condition;
     r->condition = holds;
-    r->resumeFrame = r->scheduler->clock().frameCount() + 1;
+    r->suspendedAt = r->scheduler->framePoints();
 }
 
 bool SequenceHandle::running() const {
@@ -82,7 +80,7 @@ void SequenceHandle::await_suspend(Sequence::Handle h) const noexcept {
     SequenceRunner* r = h.promise().runner;
     r->wait = SequenceRunner::Wait::Condition;
     r->condition = [self = *this] { return !self.running(); };
-    r->resumeFrame = r->scheduler->clock().frameCount() + 1;
+    r->suspendedAt = r->scheduler->framePoints();
 }
 
 // ---- Scheduler ----
@@ -145,8 +143,9 @@ void Scheduler::stopAll() {
 
 bool Scheduler::due(const SequenceRunner& r, bool endOfFrame) const {
     if (r.stopped || r.finished || r.running) return false;
-    if (clock_.frameCount() < r.resumeFrame) return false;
     using W = SequenceRunner::Wait;
+    const uint64_t point = r.wait == W::EndOfFrame ? endPoints_ : framePoints_;
+    if (point <= r.suspendedAt) return false;
     switch (r.wait) {
         case W::EndOfFrame: return endOfFrame;
         case W::Frame: return !endOfFrame;
@@ -160,6 +159,7 @@ bool Scheduler::due(const SequenceRunner& r, bool endOfFrame) const {
 }
 
 void Scheduler::resumeFrame() {
+    ++framePoints_;
     const size_t n = runners_.size();  // sequences started now wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         auto r = runners_[i];
@@ -170,6 +170,7 @@ void Scheduler::resumeFrame() {
 
 void Scheduler::resumeEndOfFrame() {
     inEndOfFrame_ = true;
+    ++endPoints_;
     const size_t n = runners_.size();
     for (size_t i = 0; i < n; ++i) {
         auto r = runners_[i];

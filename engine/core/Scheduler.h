@@ -35,7 +35,7 @@ private:
     Sequence::Handle current;          // innermost coroutine, the one that resumes
     Wait wait = Wait::Start;
     double until = 0.0;                // GameTime / RealTime
-    uint64_t resumeFrame = 0;          // earliest frame the wait may end in
+    uint64_t suspendedAt = 0;          // resume point count when the wait began
     std::function<bool()> condition;   // Condition / Other
     bool running = false;              // inside resume(); destruction must wait
     bool stopped = false;
@@ -61,6 +61,9 @@ public:
     size_t running() const;
     const Clock& clock() const { return clock_; }
     bool inEndOfFramePhase() const { return inEndOfFrame_; }
+    // How many resume points of each kind have begun; a wait ends at a later one.
+    uint64_t framePoints() const { return framePoints_; }
+    uint64_t endOfFramePoints() const { return endPoints_; }
 
 private:
     friend class SequenceHandle;
@@ -73,6 +76,8 @@ private:
     const Clock& clock_;
     std::vector<std::shared_ptr<SequenceRunner>> runners_;
     bool inEndOfFrame_ = false;
+    uint64_t framePoints_ = 0;
+    uint64_t endPoints_ = 0;
 };
 
 }  // namespace furrow
