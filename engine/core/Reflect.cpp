@@ -72,6 +72,7 @@ std::string detail::shortTypeName(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && d ? d.get() : mangled;
+    for (size_t at; (at = full.find("(anonymous namespace)::")) != std::string::npos;) full.erase(at, 23);
     // Drop namespace qualifiers everywhere, also inside template arguments.
     std::string out;
     size_t start = 0;

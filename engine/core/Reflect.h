@@ -28,6 +28,7 @@ namespace furrow {
 
 class Object;
 class Component;
+class DataAsset;
 struct TypeInfo;
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Enum, ObjectRef, ComponentRef, Array, Struct, Asset };
@@ -81,6 +82,8 @@ struct TypeInfo {
     void* (*self)(Component*) = nullptr;            // a component as its own type
     bool (*isInstance)(const Component*) = nullptr; // the component is this type or derived from it
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false, hasTriggers = false;
+    // Data assets only.
+    std::function<DataAsset*()> createData;
 
     const FieldInfo* findField(std::string_view n) const;
     // The operation of that name whose argument fits `arg` best; null when none.
@@ -253,6 +256,8 @@ const TypeInfo& typeInfoOf() {
         ti->type = typeid(T);
         ti->name = detail::shortTypeName(typeid(T).name());
         if constexpr (std::is_base_of_v<Component, T>) detail::fillComponentParts<T>(*ti);
+        if constexpr (std::is_base_of_v<DataAsset, T> && !std::is_abstract_v<T>)
+            ti->createData = [] { return static_cast<DataAsset*>(new T()); };
         if constexpr (detail::Reflectable<T>) {
             Reflector<T> r(*ti);
             T::reflect(r);

@@ -1,0 +1,617 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/platform/Log.h"
+
+namespace furrow {
+
+using json = nlohmann::json;
+
+namespace {
+
+bool safeAssetName(std::string_view name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string lineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return fmt::format("line {}, column {}", line, col);
+}
+
+// A file parsed as JSON (comments allowed), or the reason it could not be.
+std::variant<json, std::string> parseFile(const std::string& path, const std::string& shownName) {
+    auto text = readFile(path);
+    if (!text) return fmt::format("{}: cannot read the file", shownName);
+    try {
+        return json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        return fmt::format("{}: malformed JSON at {}", shownName, lineAndColumn(*text, e.byte == 0 ? 0 : e.byte - 1));
+    }
+}
+
+std::optional<glm::vec4> parseColour(std::string_view s) {
+    if (s.size() != 7 && s.size() != 9) return std::nullopt;
+    if (s[0] != '#') return std::nullopt;
+    glm::vec4 c(1.0f);
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        unsigned v = 0;
+        for (size_t k = 0; k < 2; ++k) {
+            char ch = s[1 + i * 2 + k];
+            v <<= 4;
+            if (ch >= '0' && ch <= '9') v |= unsigned(ch - '0');
+            else if (ch >= 'a' && ch <= 'f') v |= unsigned(ch - 'a' + 10);
+            else if (ch >= 'A' && ch <= 'F') v |= unsigned(ch - 'A' + 10);
+            else return std::nullopt;
+        }
+        c[static_cast<int>(i)] = static_cast<float>(v) / 255.0f;
+    }
+    return c;
+}
+
+template <int N>
+bool readVec(const json& j, float* out) {
+    if (!j.is_array() || j.size() != N) return false;
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+std::string describe(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a bool";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+struct PendingRef {
+    Object* holder;
+    const FieldType* type;
+    void* address;
+    std::string path;
+    std::string where;
+};
+
+// One build: errors and references collected across the files it reads.
+struct Build {
+    Engine& engine;
+    Scene* scene;                      // where absolute paths are looked up first
+    std::vector<std::string> files;    // stack of files being read, for messages
+    std::vector<std::string> errors;
+    std::vector<PendingRef> refs;
+
+    void fail(const std::string& where, const std::string& what) {
+        errors.push_back(fmt::format("{}: {}: {}", files.empty() ? "?" : files.back(), where, what));
+    }
+};
+
+Object* resolvePath(Build& b, Object* holder, std::string_view path) {
+    if (path.starts_with("/")) {
+        if (b.scene)
+            if (Object* o = b.scene->find(path)) return o;
+        return b.engine.find(path);
+    }
+    if (path.empty() || path == ".") return holder;
+    return holder->findChild(path);
+}
+
+bool bindRef(const FieldType& t, void* address, Object* target, std::string_view typeName) {
+    if (t.kind == FieldKind::ObjectRef) return t.setRef(address, target);
+    for (const auto& c : target->components()) {
+        if (!typeName.empty() && c->typeInfo().name != typeName) continue;
+        if (t.setRef(address, c.get())) return true;
+    }
+    return false;
+}
+
+void assign(Build& b, const FieldType& t, void* address, const json& j, Object* holder, const std::string& where);
+
+void assignStruct(Build& b, const TypeInfo& info, void* self, const json& j, Object* holder, const std::string& where) {
+    if (!j.is_object()) {
+        b.fail(where, fmt::format("expected an object of {} fields, found {}", info.name, describe(j)));
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        const FieldInfo* f = info.findField(key);
+        if (!f) {
+            b.fail(where, fmt::format("{} has no field \"{}\"", info.name, key));
+            continue;
+        }
+        assign(b, *f->type, f->address(self), value, holder, where + "." + key);
+    }
+}
+
+void assign(Build& b, const FieldType& t, void* address, const json& j, Object* holder, const std::string& where) {
+    auto wrong = [&](const char* expected) { b.fail(where, fmt::format("expected {}, found {}", expected, describe(j))); };
+    switch (t.kind) {
+        case FieldKind::Bool:
+            if (!j.is_boolean()) return wrong("true or false");
+            *static_cast<bool*>(address) = j.get<bool>();
+            return;
+        case FieldKind::Int:
+            if (!j.is_number_integer()) return wrong("an integer");
+            *static_cast<int*>(address) = j.get<int>();
+            return;
+        case FieldKind::Float:
+            if (!j.is_number()) return wrong("a number");
+            *static_cast<float*>(address) = j.get<float>();
+            return;
+        case FieldKind::String:
+            if (!j.is_string()) return wrong("a string");
+            *static_cast<std::string*>(address) = j.get<std::string>();
+            return;
+        case FieldKind::Vec2:
+            if (!readVec<2>(j, &(*static_cast<glm::vec2*>(address))[0])) return wrong("[x, y]");
+            return;
+        case FieldKind::Vec3:
+            if (!readVec<3>(j, &(*static_cast<glm::vec3*>(address))[0])) return wrong("[x, y, z]");
+            return;
+        case FieldKind::Vec4: {
+            auto* v = static_cast<glm::vec4*>(address);
+            if (j.is_string()) {
+                auto c = parseColour(j.get<std::string>());
+                if (!c) return wrong("\"#rrggbb\" or \"#rrggbbaa\"");
+                *v = *c;
+                return;
+            }
+            if (readVec<4>(j, &(*v)[0])) return;
+            glm::vec3 rgb;
+            if (readVec<3>(j, &rgb[0])) {
+                *v = glm::vec4(rgb, 1.0f);
+                return;
+            }
+            return wrong("[r, g, b, a] or \"#rrggbb\"");
+        }
+        case FieldKind::Quat: {
+            glm::vec3 e;
+            if (!readVec<3>(j, &e[0])) return wrong("euler angles in degrees [x, y, z]");
+            *static_cast<glm::quat*>(address) = Transform::fromEuler(e);
+            return;
+        }
+        case FieldKind::Enum: {
+            const auto& members = enumerators(t.target);
+            if (j.is_number_integer()) {
+                t.setEnum(address, j.get<int>());
+                return;
+            }
+            if (j.is_string()) {
+                for (const auto& [name, value] : members)
+                    if (name == j.get<std::string>()) {
+                        t.setEnum(address, value);
+                        return;
+                    }
+                std::string names;
+                for (const auto& [name, value] : members) names += (names.empty() ? "" : ", ") + name;
+                b.fail(where, fmt::format("\"{}\" is not a {} (one of: {})", j.get<std::string>(), enumTypeName(t.target), names));
+                return;
+            }
+            return wrong("an enumerator name or number");
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+            if (j.is_null()) {
+                t.setRef(address, nullptr);
+                return;
+            }
+            if (!j.is_string()) return wrong("a path such as \"/Canvas/Panel\" or \"Child\"");
+            b.refs.push_back({holder, &t, address, j.get<std::string>(), where});
+            return;
+        case FieldKind::Array: {
+            if (!j.is_array()) return wrong("an array");
+            t.resize(address, j.size());
+            for (size_t i = 0; i < j.size(); ++i)
+                assign(b, *t.element, t.at(address, i), j[i], holder, fmt::format("{}[{}]", where, i));
+            return;
+        }
+        case FieldKind::Struct:
+            assignStruct(b, *t.structInfo(), address, j, holder, where);
+            return;
+        case FieldKind::Asset: {
+            if (j.is_null()) {
+                t.setName(address, "");
+                return;
+            }
+            if (!j.is_string()) return wrong("an asset name");
+            std::string name = j.get<std::string>();
+            if (!AssetCatalog::global().exists(t.assetKind, name)) {
+                b.fail(where, fmt::format("no {} asset named \"{}\"", t.assetKind, name));
+                return;
+            }
+            t.setName(address, std::move(name));
+            return;
+        }
+    }
+}
+
+void resolveRefs(Build& b) {
+    for (const auto& r : b.refs) {
+        std::string_view path = r.path;
+        std::string_view typeName;
+        if (auto hash = path.find('#'); hash != std::string_view::npos) {
+            typeName = path.substr(hash + 1);
+            path = path.substr(0, hash);
+        }
+        Object* target = resolvePath(b, r.holder, path);
+        if (!target) {
+            b.fail(r.where, fmt::format("\"{}\" names no object", r.path));
+            continue;
+        }
+        if (!bindRef(*r.type, r.address, target, typeName)) {
+            b.fail(r.where, fmt::format("{} has no component of the type this field needs", target->path()));
+        }
+    }
+    b.refs.clear();
+}
+
+}  // namespace
+
+struct SceneLoader::Impl {
+    std::map<std::string, json, std::less<>> prefabs;  // parsed prefab files by name
+
+    const json* prefab(Build& b, const std::string& assetDir, std::string_view name) {
+        if (auto it = prefabs.find(name); it != prefabs.end()) return &it->second;
+        if (!safeAssetName(name)) {
+            b.fail("prefab", fmt::format("\"{}\" is not a valid prefab name", name));
+            return nullptr;
+        }
+        std::string shown = fmt::format("prefabs/{}.json", name);
+        auto parsed = parseFile(assetDir + "/" + shown, shown);
+        if (auto* err = std::get_if<std::string>(&parsed)) {
+            b.errors.push_back(*err);
+            return nullptr;
+        }
+        return &prefabs.emplace(std::string(name), std::move(std::get<json>(parsed))).first->second;
+    }
+
+    Object* build(Build& b, const std::string& assetDir, const json& j, Scene& scene, Object* parent);
+    void applyBody(Build& b, const std::string& assetDir, const json& j, Scene& scene, Object& o, bool isPrefabUse);
+};
+
+Object* SceneLoader::Impl::build(Build& b, const std::string& assetDir, const json& j, Scene& scene, Object* parent) {
+    const std::string where = parent ? parent->path() + "/…" : "root";
+    if (!j.is_object()) {
+        b.fail(where, fmt::format("an object must be a JSON object, found {}", describe(j)));
+        return nullptr;
+    }
+    if (auto p = j.find("prefab"); p != j.end()) {
+        if (!p->is_string()) {
+            b.fail(where, "\"prefab\" must be a prefab name");
+            return nullptr;
+        }
+        const json* pj = prefab(b, assetDir, p->get<std::string>());
+        if (!pj) return nullptr;
+        b.files.push_back(fmt::format("prefabs/{}.json", p->get<std::string>()));
+        Object* o = build(b, assetDir, *pj, scene, parent);
+        b.files.pop_back();
+        if (o) applyBody(b, assetDir, j, scene, *o, true);
+        return o;
+    }
+    std::string name = "Object";
+    if (auto n = j.find("name"); n != j.end()) {
+        if (!n->is_string()) b.fail(where, "\"name\" must be a string");
+        else name = n->get<std::string>();
+    }
+    Object& o = b.engine.createObjectIn(scene, name, parent);
+    applyBody(b, assetDir, j, scene, o, false);
+    return &o;
+}
+
+void SceneLoader::Impl::applyBody(Build& b, const std::string& assetDir, const json& j, Scene& scene, Object& o,
+                                  bool isPrefabUse) {
+    static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
+                                  "components", "children", "prefab", "set"};
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+            b.fail(o.path(), fmt::format("unknown key \"{}\" (an object has: name, tag, active, position, rotation, "
+                                         "scale, components, children, prefab, set)",
+                                         key));
+    }
+    const std::string where = o.path();
+    if (isPrefabUse)
+        if (auto n = j.find("name"); n != j.end() && n->is_string()) o.setName(n->get<std::string>());
+    if (auto t = j.find("tag"); t != j.end()) {
+        if (t->is_string()) o.setTag(t->get<std::string>());
+        else b.fail(where, "\"tag\" must be a string");
+    }
+    if (auto a = j.find("active"); a != j.end()) {
+        if (a->is_boolean()) o.setActive(a->get<bool>());
+        else b.fail(where, "\"active\" must be true or false");
+    }
+    if (auto p = j.find("position"); p != j.end()) {
+        glm::vec3 v;
+        if (readVec<3>(*p, &v[0])) o.transform().setLocalPosition(v);
+        else b.fail(where + ".position", "expected [x, y, z]");
+    }
+    if (auto r = j.find("rotation"); r != j.end()) {
+        glm::vec3 v;
+        if (readVec<3>(*r, &v[0])) o.transform().setLocalEulerAngles(v);
+        else b.fail(where + ".rotation", "expected euler angles in degrees [x, y, z]");
+    }
+    if (auto s = j.find("scale"); s != j.end()) {
+        glm::vec3 v;
+        if (s->is_number()) o.transform().setLocalScale(glm::vec3(s->get<float>()));
+        else if (readVec<3>(*s, &v[0])) o.transform().setLocalScale(v);
+        else b.fail(where + ".scale", "expected a number or [x, y, z]");
+    }
+    if (auto cs = j.find("components"); cs != j.end()) {
+        if (!cs->is_array()) b.fail(where, "\"components\" must be an array");
+        else
+            for (const auto& cj : *cs) {
+                auto type = cj.is_object() ? cj.find("type") : cj.end();
+                if (type == cj.end() || !type->is_string()) {
+                    b.fail(where, "each component needs a \"type\"");
+                    continue;
+                }
+                const std::string typeName = type->get<std::string>();
+                const TypeInfo* info = TypeRegistry::global().find(typeName);
+                if (!info || !info->isComponent) {
+                    b.fail(where, fmt::format("unknown component type \"{}\"", typeName));
+                    continue;
+                }
+                Component* c = o.addComponent(*info);
+                if (!c) {
+                    b.fail(where, fmt::format("component type \"{}\" cannot be created", typeName));
+                    continue;
+                }
+                const std::string cwhere = where + ":" + typeName;
+                for (const auto& [key, value] : cj.items()) {
+                    if (key == "type") continue;
+                    if (key == "enabled") {
+                        if (value.is_boolean()) c->setEnabled(value.get<bool>());
+                        else b.fail(cwhere + ".enabled", "expected true or false");
+                        continue;
+                    }
+                    const FieldInfo* f = info->findField(key);
+                    if (!f) {
+                        b.fail(cwhere, fmt::format("{} has no field \"{}\"", typeName, key));
+                        continue;
+                    }
+                    assign(b, *f->type, f->address(info->self(c)), value, &o, cwhere + "." + key);
+                }
+            }
+    }
+    if (auto ch = j.find("children"); ch != j.end()) {
+        if (!ch->is_array()) b.fail(where, "\"children\" must be an array");
+        else
+            for (const auto& cj : *ch) build(b, assetDir, cj, scene, &o);
+    }
+    if (auto set = j.find("set"); set != j.end()) {
+        // Overrides inside a prefab instance: { "Child/Path:Component.field": value }.
+        if (!set->is_object()) {
+            b.fail(where, "\"set\" must be an object of \"path:Component.field\": value");
+            return;
+        }
+        for (const auto& [key, value] : set->items()) {
+            size_t colon = key.rfind(':');
+            size_t dot = key.find('.', colon == std::string::npos ? 0 : colon);
+            if (colon == std::string::npos || dot == std::string::npos) {
+                b.fail(where, fmt::format("\"set\" key \"{}\" must read \"path:Component.field\"", key));
+                continue;
+            }
+            std::string path = key.substr(0, colon), comp = key.substr(colon + 1, dot - colon - 1),
+                        field = key.substr(dot + 1);
+            Object* target = path.empty() || path == "." ? &o : o.findChild(path);
+            if (!target) {
+                b.fail(where, fmt::format("\"set\": \"{}\" names no object inside the instance", path));
+                continue;
+            }
+            Component* c = nullptr;
+            for (const auto& cp : target->components())
+                if (cp->typeInfo().name == comp) c = cp.get();
+            if (!c) {
+                b.fail(where, fmt::format("\"set\": {} has no {}", target->path(), comp));
+                continue;
+            }
+            const FieldInfo* f = c->typeInfo().findField(field);
+            if (!f) {
+                b.fail(where, fmt::format("\"set\": {} has no field \"{}\"", comp, field));
+                continue;
+            }
+            assign(b, *f->type, f->address(c->typeInfo().self(c)), value, target, where + " set " + key);
+        }
+    }
+}
+
+SceneLoader::SceneLoader(Engine& engine, std::string assetDir)
+    : impl_(std::make_unique<Impl>()), engine_(engine), assetDir_(std::move(assetDir)) {}
+
+SceneLoader::~SceneLoader() = default;
+
+std::optional<std::string> SceneLoader::loadScene(std::string_view file, Scene& scene) {
+    if (!safeAssetName(file)) return fmt::format("\"{}\" is not a valid scene file name", file);
+    std::string shown(file);
+    auto parsed = parseFile(assetDir_ + "/" + shown, shown);
+    if (auto* err = std::get_if<std::string>(&parsed)) return *err;
+    const json& root = std::get<json>(parsed);
+    Build b{engine_, &scene, {shown}, {}, {}};
+    auto objects = root.is_object() ? root.find("objects") : root.end();
+    if (objects == root.end() || !objects->is_array()) return shown + ": a scene file needs an \"objects\" array";
+    for (const auto& [key, value] : root.items())
+        if (key != "objects" && key != "name") b.fail("scene", fmt::format("unknown key \"{}\"", key));
+    for (const auto& oj : *objects) impl_->build(b, assetDir_, oj, scene, nullptr);
+    resolveRefs(b);
+    if (b.errors.empty()) return std::nullopt;
+    std::string all;
+    for (const auto& e : b.errors) all += (all.empty() ? "" : "\n") + e;
+    return all;
+}
+
+Object* SceneLoader::instantiate(std::string_view prefabName, Object* parent) {
+    Scene& scene = parent && parent->scene() ? *parent->scene() : engine_.activeScene();
+    Build b{engine_, &scene, {fmt::format("prefabs/{}.json", prefabName)}, {}, {}};
+    const json* pj = impl_->prefab(b, assetDir_, prefabName);
+    if (!pj) {
+        for (const auto& e : b.errors) logError("{}", e);
+        return nullptr;
+    }
+    // Build under a dark holder so nothing wakes before every field and reference is set.
+    Object& holder = engine_.createObjectIn(scene, "(instantiating)", parent);
+    holder.setActive(false);
+    Object* o = impl_->build(b, assetDir_, *pj, scene, &holder);
+    resolveRefs(b);
+    if (!o || !b.errors.empty()) {
+        for (const auto& e : b.errors) logError("{}", e);
+        engine_.destroy(holder);
+        return nullptr;
+    }
+    o->setParent(parent, false);
+    engine_.destroy(holder);
+    return o;
+}
+
+std::unique_ptr<DataAsset> SceneLoader::loadData(std::string_view name, std::string* error) {
+    auto fail = [&](std::string e) -> std::unique_ptr<DataAsset> {
+        if (error) *error = e;
+        logError("{}", e);
+        return nullptr;
+    };
+    if (!safeAssetName(name)) return fail(fmt::format("\"{}\" is not a valid data asset name", name));
+    std::string shown = fmt::format("data/{}.json", name);
+    auto parsed = parseFile(assetDir_ + "/" + shown, shown);
+    if (auto* err = std::get_if<std::string>(&parsed)) return fail(*err);
+    const json& j = std::get<json>(parsed);
+    auto type = j.is_object() ? j.find("type") : j.end();
+    if (type == j.end() || !type->is_string()) return fail(shown + ": a data asset needs a \"type\"");
+    const TypeInfo* info = TypeRegistry::global().find(type->get<std::string>());
+    if (!info || !info->createData) return fail(fmt::format("{}: unknown data type \"{}\"", shown, type->get<std::string>()));
+    std::unique_ptr<DataAsset> asset(info->createData());
+    Build b{engine_, nullptr, {shown}, {}, {}};
+    if (auto f = j.find("fields"); f != j.end()) assignStruct(b, *info, asset.get(), *f, nullptr, info->name);
+    if (!b.refs.empty()) b.fail(info->name, "data assets cannot refer to scene objects");
+    if (!b.errors.empty()) {
+        std::string all;
+        for (const auto& e : b.errors) all += (all.empty() ? "" : "\n") + e;
+        return fail(all);
+    }
+    return asset;
+}
+
+namespace {
+json toJson(const FieldType& t, const void* p) {
+    switch (t.kind) {
+        case FieldKind::Bool: return *static_cast<const bool*>(p);
+        case FieldKind::Int: return *static_cast<const int*>(p);
+        case FieldKind::Float: return *static_cast<const float*>(p);
+        case FieldKind::String: return *static_cast<const std::string*>(p);
+        case FieldKind::Vec2: { auto v = *static_cast<const glm::vec2*>(p); return json::array({v.x, v.y}); }
+        case FieldKind::Vec3: { auto v = *static_cast<const glm::vec3*>(p); return json::array({v.x, v.y, v.z}); }
+        case FieldKind::Vec4: { auto v = *static_cast<const glm::vec4*>(p); return json::array({v.x, v.y, v.z, v.w}); }
+        case FieldKind::Quat: {
+            auto e = Transform::toEuler(*static_cast<const glm::quat*>(p));
+            return json::array({e.x, e.y, e.z});
+        }
+        case FieldKind::Enum: {
+            int v = t.getEnum(p);
+            for (const auto& [name, value] : enumerators(t.target))
+                if (value == v) return name;
+            return v;
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef: {
+            Tracked* target = t.getRef(p);
+            if (!target) return nullptr;
+            if (auto* o = dynamic_cast<Object*>(target)) return o->path();
+            if (auto* c = dynamic_cast<Component*>(target)) return c->object().path() + "#" + c->typeInfo().name;
+            return "?";
+        }
+        case FieldKind::Array: {
+            json a = json::array();
+            void* arr = const_cast<void*>(p);
+            for (size_t i = 0; i < t.size(p); ++i) a.push_back(toJson(*t.element, t.at(arr, i)));
+            return a;
+        }
+        case FieldKind::Struct: {
+            json o = json::object();
+            const TypeInfo* info = t.structInfo();
+            for (const auto& f : info->fields) o[f.name] = toJson(*f.type, f.address(const_cast<void*>(p)));
+            return o;
+        }
+        case FieldKind::Asset: return t.getName(p);
+    }
+    return nullptr;
+}
+
+std::string floatText(double f) {
+    std::string s = fmt::format("{:.6g}", f);
+    return s;
+}
+
+std::string dumpCompact(const json& j) {
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_number_float()) return floatText(j.get<double>());
+    if (j.is_array()) {
+        std::string s = "[";
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (i) s += ", ";
+            s += j[i].is_string() ? j[i].dump() : dumpCompact(j[i]);
+        }
+        return s + "]";
+    }
+    if (j.is_object()) {
+        std::string s = "{";
+        bool first = true;
+        for (const auto& [k, v] : j.items()) {
+            if (!first) s += ", ";
+            first = false;
+            s += json(k).dump() + ": " + (v.is_string() ? v.dump() : dumpCompact(v));
+        }
+        return s + "}";
+    }
+    return j.dump();
+}
+}  // namespace
+
+std::string SceneLoader::fieldText(const FieldType& type, const void* field) { return dumpCompact(toJson(type, field)); }
+
+std::optional<std::string> SceneLoader::setFieldFromText(const FieldType& type, void* field, std::string_view text,
+                                                         Object* context) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error&) {
+        j = std::string(text);  // bare words are strings
+    }
+    Engine* engine = Engine::current();
+    if (!engine) return "no engine is running";
+    Build b{*engine, &engine->activeScene(), {"script"}, {}, {}};
+    assign(b, type, field, j, context, "value");
+    resolveRefs(b);
+    if (b.errors.empty()) return std::nullopt;
+    return b.errors.front();
+}
+
+}  // namespace furrow

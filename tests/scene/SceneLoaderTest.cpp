@@ -1,0 +1,222 @@
+// Scene data: building objects through the registry, references, prefabs,
+// data assets, and refusing bad data with file, object and field named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/SceneLoader.h"
+
+using namespace furrow;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Crop { Wheat = 0, Maize = 1, Carrot = 2 };
+
+struct Stop {
+    std::string label;
+    Ref<Object> marker;
+    static void reflect(Reflector<Stop>& r) { r.field("label", &Stop::label).field("marker", &Stop::marker); }
+};
+
+class Gadget : public Component {
+public:
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string title;
+    glm::vec3 offset{0};
+    glm::vec4 colour{0};
+    Crop crop = Crop::Wheat;
+    Ref<Object> target;
+    Ref<Gadget> buddy;
+    std::vector<Stop> stops;
+    std::vector<Ref<Object>> items;
+    bool created = false;
+    void onCreate() override { created = true; }
+    static void reflect(Reflector<Gadget>& r) {
+        r.field("flag", &Gadget::flag).field("count", &Gadget::count).field("speed", &Gadget::speed)
+         .field("title", &Gadget::title).field("offset", &Gadget::offset).field("colour", &Gadget::colour)
+         .field("crop", &Gadget::crop).field("target", &Gadget::target).field("buddy", &Gadget::buddy)
+         .field("stops", &Gadget::stops).field("items", &Gadget::items);
+    }
+};
+
+class Settings : public DataAsset {
+public:
+    int level = 1;
+    std::string key = "default";
+    static void reflect(Reflector<Settings>& r) { r.field("level", &Settings::level).field("key", &Settings::key); }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        declareEnum<Crop>("Crop", {{"Wheat", 0}, {"Maize", 1}, {"Carrot", 2}});
+        TypeRegistry::global().add<Gadget>();
+        TypeRegistry::global().add<Settings>();
+        dir = fs::temp_directory_path() / ("furrow-scene-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "prefabs");
+        fs::create_directories(dir / "data");
+        loader = std::make_unique<SceneLoader>(engine, dir.string());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    std::optional<std::string> load(const std::string& text) {
+        write("s.json", text);
+        scene = engine.makeScene("S", 0);
+        return loader->loadScene("s.json", *scene);
+    }
+
+    Engine engine;
+    fs::path dir;
+    std::unique_ptr<SceneLoader> loader;
+    std::unique_ptr<Scene> scene;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsAndReferences) {
+    auto err = load(R"({ "objects": [
+      { "name": "Farm", "tag": "Ground", "position": [1, 2, 3], "children": [
+          { "name": "Barn", "active": false },
+          { "name": "Gate", "components": [ { "type": "Gadget", "flag": true, "count": 7, "speed": 2.5,
+              "title": "hello", "offset": [1, 0, -1], "colour": "#ff8000", "crop": "Maize",
+              "target": "../Barn", "buddy": "/Farm/Gate", "items": ["/Farm", "."],
+              "stops": [ { "label": "first", "marker": "/Farm/Barn" } ] } ] } ] } ] })");
+    ASSERT_FALSE(err) << *err;
+    Object* gate = scene->find("/Farm/Gate");
+    ASSERT_NE(gate, nullptr);
+    auto* g = gate->getComponent<Gadget>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->created) << "nothing wakes before the scene starts";
+    EXPECT_TRUE(g->flag);
+    EXPECT_EQ(g->count, 7);
+    EXPECT_FLOAT_EQ(g->speed, 2.5f);
+    EXPECT_EQ(g->title, "hello");
+    EXPECT_EQ(g->offset, glm::vec3(1, 0, -1));
+    EXPECT_NEAR(g->colour.g, 128.0f / 255, 1e-6);
+    EXPECT_EQ(g->crop, Crop::Maize);
+    EXPECT_EQ(g->target.get(), scene->find("/Farm/Barn"));
+    EXPECT_EQ(g->buddy.get(), g);
+    ASSERT_EQ(g->items.size(), 2u);
+    EXPECT_EQ(g->items[1].get(), gate);
+    ASSERT_EQ(g->stops.size(), 1u);
+    EXPECT_EQ(g->stops[0].marker.get(), scene->find("/Farm/Barn"));
+    EXPECT_EQ(scene->find("/Farm")->tag(), "Ground");
+    EXPECT_FALSE(scene->find("/Farm/Barn")->activeSelf());
+
+    engine.switchScene(std::move(scene));
+    EXPECT_TRUE(g->created);
+    EXPECT_EQ(SceneLoader::fieldText(*typeInfoOf<Gadget>().findField("crop")->type, &g->crop), "Maize");
+    EXPECT_EQ(SceneLoader::fieldText(*typeInfoOf<Gadget>().findField("target")->type, &g->target), "/Farm/Barn");
+}
+
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* mustMention;
+};
+
+class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneTest, IsRefusedWithFileObjectAndField) {
+    auto err = load(GetParam().json);
+    ASSERT_TRUE(err) << "must refuse: " << GetParam().name;
+    EXPECT_NE(err->find("s.json"), std::string::npos) << *err;
+    EXPECT_NE(err->find(GetParam().mustMention), std::string::npos) << *err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneTest,
+    ::testing::Values(
+        BadCase{"unknown component", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "unknown component type \"Nope\""},
+        BadCase{"unknown field", R"({"objects":[{"name":"A","components":[{"type":"Gadget","wings":2}]}]})", "/A:Gadget"},
+        BadCase{"wrong type", R"({"objects":[{"name":"A","components":[{"type":"Gadget","count":"seven"}]}]})", "/A:Gadget.count: expected an integer"},
+        BadCase{"float for int", R"({"objects":[{"name":"A","components":[{"type":"Gadget","count":1.5}]}]})", "count"},
+        BadCase{"bad enum", R"({"objects":[{"name":"A","components":[{"type":"Gadget","crop":"Rice"}]}]})", "\"Rice\" is not a Crop"},
+        BadCase{"dangling reference", R"({"objects":[{"name":"A","components":[{"type":"Gadget","target":"/Nowhere"}]}]})", "/A:Gadget.target: \"/Nowhere\" names no object"},
+        BadCase{"reference to wrong component", R"({"objects":[{"name":"A","components":[{"type":"Gadget","buddy":"/B"}]},{"name":"B"}]})", "/B has no component"},
+        BadCase{"nested field", R"({"objects":[{"name":"A","components":[{"type":"Gadget","stops":[{"labl":"x"}]}]}]})", "stops[0]"},
+        BadCase{"unknown object key", R"({"objects":[{"name":"A","colour":1}]})", "unknown key \"colour\""},
+        BadCase{"malformed", "{\"objects\": [ {\"name\": \"A\",, } ] }", "malformed JSON at line 1"},
+        BadCase{"no objects", R"({"things":[]})", "objects"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST_F(SceneLoaderTest, MissingFileIsAnErrorNotACrash) {
+    scene = engine.makeScene("S", 0);
+    auto err = loader->loadScene("none.json", *scene);
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("cannot read"), std::string::npos);
+    EXPECT_TRUE(loader->loadScene("../etc/passwd", *scene));
+}
+
+TEST_F(SceneLoaderTest, PrefabsCopyWithOverridesAndRelativeReferences) {
+    write("prefabs/cart.json", R"({ "name": "Cart", "components": [ { "type": "Gadget", "target": "Wheel", "count": 1 } ],
+      "children": [ { "name": "Wheel" } ] })");
+    auto err = load(R"({ "objects": [
+      { "prefab": "cart", "name": "RedCart", "position": [5, 0, 0], "set": { ".:Gadget.count": 3 } },
+      { "prefab": "cart", "name": "BlueCart" } ] })");
+    ASSERT_FALSE(err) << *err;
+    auto* red = scene->find("/RedCart")->getComponent<Gadget>();
+    auto* blue = scene->find("/BlueCart")->getComponent<Gadget>();
+    EXPECT_EQ(red->count, 3);
+    EXPECT_EQ(blue->count, 1);
+    EXPECT_EQ(red->target.get(), scene->find("/RedCart/Wheel")) << "relative paths stay inside the copy";
+    EXPECT_EQ(blue->target.get(), scene->find("/BlueCart/Wheel"));
+
+    engine.switchScene(std::move(scene));
+    Object* spawned = loader->instantiate("cart");
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(spawned->getComponent<Gadget>()->created);
+    EXPECT_EQ(spawned->getComponent<Gadget>()->target.get(), spawned->findChild("Wheel"));
+    EXPECT_EQ(loader->instantiate("missing"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, DataAssetsLoadByName) {
+    write("data/Hub.json", R"({ "type": "Settings", "fields": { "level": 4 } })");
+    auto asset = loader->loadData("Hub");
+    ASSERT_TRUE(asset);
+    auto* s = dynamic_cast<Settings*>(asset.get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->level, 4);
+    EXPECT_EQ(s->key, "default");
+    std::string error;
+    EXPECT_FALSE(loader->loadData("Nope", &error));
+    EXPECT_NE(error.find("data/Nope.json"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, AsyncLoadHoldsActivationAtNinetyPercent) {
+    write("a.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Gadget" } ] } ] })");
+    engine.scenes().setBuildList({{0, "Zero", "a.json"}, {1, "One", "a.json"}});
+    engine.scenes().setBuilder([&](const SceneEntry& e, Scene& s) { return loader->loadScene(e.file, s); });
+    auto op = engine.scenes().loadAsync(1);
+    op->allowActivation = false;
+    engine.runFrames(5);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(engine.scenes().activeIndex(), -1);
+    op->allowActivation = true;
+    engine.frame(1.0 / 60);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(engine.scenes().activeName(), "One");
+    EXPECT_TRUE(engine.find("/A")->getComponent<Gadget>()->created);
+
+    EXPECT_TRUE(engine.scenes().load("Zero"));
+    EXPECT_EQ(engine.scenes().activeIndex(), 1) << "a load takes effect at the end of the frame";
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(engine.scenes().activeIndex(), 0);
+    EXPECT_FALSE(engine.scenes().load(9));
+}
+
+}  // namespace
