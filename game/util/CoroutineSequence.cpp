@@ -1,0 +1,23 @@
+#include "game/util/CoroutineSequence.h"
+
+namespace furrow::game {
+
+namespace {
+Sequence runDelay(std::shared_ptr<CoroutineDelay> step) {
+    co_await wait(step->seconds, step->realTime);
+    if (step->action) step->action();
+}
+
+Sequence runCondition(std::shared_ptr<CoroutineCondition> step) {
+    co_await waitUntil([s = step.get()] { return !s->condition || s->condition(); });
+    if (step->action) step->action();
+}
+}  // namespace
+
+Sequence CoroutineDelay::Behaviour() { return runDelay(std::static_pointer_cast<CoroutineDelay>(shared_from_this())); }
+
+Sequence CoroutineCondition::Behaviour() {
+    return runCondition(std::static_pointer_cast<CoroutineCondition>(shared_from_this()));
+}
+
+}  // namespace furrow::game
