@@ -1,0 +1,204 @@
+// What the store does with a file it cannot trust: damaged files are moved
+// aside and replaced, files that are merely out of reach are left alone.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "engine/settings/SettingsStore.h"
+#include "tests/platform/LogCapture.h"
+#include "tests/platform/TempDir.h"
+
+namespace furrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+void runSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message != nullptr ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// A closed store large enough to span many pages.
+void writeRealStore(const fs::path& file) {
+    SettingsStore store(file);
+    for (int i = 0; i < 400; ++i) store.setString(fmt::format("key{}", i), std::string(200, 'a' + i % 26));
+    store.setInt("marker", 1);
+}
+
+void truncateTo(const fs::path& file, std::uintmax_t size) { fs::resize_file(file, size); }
+
+std::string pseudoRandomBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+std::vector<fs::path> quarantined(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("settings.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+struct Damage {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+const Damage kDamages[] = {
+    {"GarbageBytes", [](const fs::path& file) { test::writeFile(file, pseudoRandomBytes(8192)); }},
+    {"ShortTextFile", [](const fs::path& file) { test::writeFile(file, "TotalCoinsEarned=100\n"); }},
+    {"TruncatedToHalf",
+     [](const fs::path& file) {
+         writeRealStore(file);
+         truncateTo(file, fs::file_size(file) / 2);
+     }},
+    {"TruncatedInsideTheHeader",
+     [](const fs::path& file) {
+         writeRealStore(file);
+         truncateTo(file, 60);
+     }},
+    {"GarbageOverTheTablesRootPage",
+     [](const fs::path& file) {
+         writeRealStore(file);
+         std::string bytes = test::readFile(file);
+         bytes.replace(4096, 4096, pseudoRandomBytes(4096));  // page 2 of 4 KiB pages
+         test::writeFile(file, bytes);
+     }},
+    {"AnotherProgramsDatabase",
+     [](const fs::path& file) { runSql(file, "CREATE TABLE players (name TEXT); INSERT INTO players VALUES ('x');"); }},
+    {"UnknownSchemaVersion",
+     [](const fs::path& file) {
+         writeRealStore(file);
+         runSql(file, "PRAGMA user_version = 9;");
+     }},
+    {"WrongTableLayout",
+     [](const fs::path& file) { runSql(file, "CREATE TABLE settings (a, b); PRAGMA user_version = 1;"); }},
+    {"ValueOfTheWrongType",
+     [](const fs::path& file) {
+         writeRealStore(file);
+         runSql(file, "UPDATE settings SET value = 'one' WHERE key = 'marker';");
+     }},
+};
+
+class SettingsStoreDamagedFile : public ::testing::TestWithParam<Damage> {
+protected:
+    test::LogCapture log;
+    test::TempDir dir;
+    fs::path file = dir / "settings.db";
+};
+
+TEST_P(SettingsStoreDamagedFile, IsMovedAsideAndAFreshStoreTakesOver) {
+    GetParam().make(file);
+    const std::string damagedBytes = test::readFile(file);
+    log.errors();  // only the store's own lines count
+
+    {
+        SettingsStore store(file);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.hasKey("marker"));
+
+        const auto aside = quarantined(dir.path());
+        ASSERT_EQ(aside.size(), 1u);
+        // Not EXPECT_EQ: a mismatch would print kilobytes of page dumps.
+        EXPECT_TRUE(test::readFile(aside[0]) == damagedBytes) << "the damaged bytes are kept for inspection";
+
+        const auto errors = log.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+
+        store.setInt("TotalCoinsEarned", 250);
+    }
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.getInt("TotalCoinsEarned"), 250);
+    EXPECT_EQ(quarantined(dir.path()).size(), 1u);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreDamagedFile, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SettingsStoreRecovery : public ::testing::Test {
+protected:
+    test::LogCapture log;
+    test::TempDir dir;
+    fs::path file = dir / "settings.db";
+};
+
+// A process killed in the middle of appending to the journal leaves a torn
+// last frame. That is normal wear, not damage: the earlier writes are kept
+// and the file stays where it is.
+TEST_F(SettingsStoreRecovery, ATornJournalTailLosesOnlyTheUnfinishedWrite) {
+    constexpr int kKeys = 20;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SettingsStore store(file);
+        for (int i = 0; i < kKeys; ++i) store.setInt(fmt::format("UnlockedPlayer{}", i), 1);
+        raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const fs::path wal = dir / "settings.db-wal";
+    ASSERT_TRUE(fs::exists(wal));
+    truncateTo(wal, fs::file_size(wal) - 100);
+
+    SettingsStore reopened(file);
+    EXPECT_TRUE(reopened.isPersistent());
+    for (int i = 0; i < kKeys - 1; ++i) EXPECT_TRUE(reopened.hasKey(fmt::format("UnlockedPlayer{}", i))) << i;
+    EXPECT_TRUE(quarantined(dir.path()).empty());
+    EXPECT_TRUE(log.errors().empty());
+}
+
+// Another program holding the file exclusively is no reason to throw the
+// player's progress away: the run goes on in memory and the file is untouched.
+TEST_F(SettingsStoreRecovery, AFileLockedByAnotherConnectionIsLeftAlone) {
+    {
+        SettingsStore store(file);
+        store.setInt("TotalCoinsEarned", 900);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        SettingsStore store(file);
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_EQ(log.errors().size(), 1u);
+        EXPECT_TRUE(quarantined(dir.path()).empty());
+    }
+    sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.getInt("TotalCoinsEarned"), 900);
+}
+
+}  // namespace
+}  // namespace furrow
