@@ -1,3 +1,17 @@
+#include "game/Game.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/util/CoroutineHandler.h"
+#include "game/util/Logger.h"
+
 namespace furrow::game {
-void registerGame() {}
+
+void registerUtilTypes() {
+    auto& r = TypeRegistry::global();
+    r.add<CoroutineHandler>();
+    r.add<LogSettings>();
 }
+
+void registerGame() { registerUtilTypes(); }
+
+}  // namespace furrow::game
