@@ -35,6 +35,21 @@ void FrameWithUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+class Ticker : public Component {
+public:
+    int ticks = 0;
+    void onUpdate() override { ++ticks; }
+};
+
+// The engine's own cost per frame: components whose update does almost nothing.
+void FrameWithTrivialComponents(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < state.range(0); ++i) engine.createObject("Ticker").addComponent<Ticker>();
+    engine.runFrames(1);
+    for (auto _ : state) engine.frame(1.0 / 60.0);
+}
+BENCHMARK(FrameWithTrivialComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 Sequence waitForever(int* ticks) {
     for (;;) {
         co_await wait(0.5f);

@@ -45,6 +45,20 @@ std::string prefText(const SettingsStore& store, const std::string& key) {
     if (!store.hasKey(key)) return "(not set)";
     return store.getText(key);
 }
+// "[1, 2, 3]" and "1 2 3" both read as numbers; each number compares loosely.
+std::vector<double> numbersIn(const std::string& s) {
+    std::vector<double> out;
+    std::string cleaned;
+    for (char c : s) cleaned += (c == '[' || c == ']' || c == ',') ? ' ' : c;
+    std::istringstream in(cleaned);
+    std::string word;
+    while (in >> word) {
+        auto n = toNumber(word);
+        if (!n) return {};
+        out.push_back(*n);
+    }
+    return out;
+}
 std::string joinFrom(const Scenario::Args& a, size_t from) {
     std::string s;
     for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
@@ -55,6 +69,15 @@ bool sameText(const std::string& have, const std::string& want) {
     if (have == want) return true;
     auto a = toNumber(have), b = toNumber(want);
     return a && b && std::abs(*a - *b) <= 1e-4 * std::max(1.0, std::abs(*b));
+}
+// Also compares vectors number by number, within a millimetre-ish tolerance.
+bool sameValue(const std::string& have, const std::string& want) {
+    if (sameText(have, want)) return true;
+    auto a = numbersIn(have), b = numbersIn(want);
+    if (a.empty() || a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 1e-3 * std::max(1.0, std::abs(b[i]))) return false;
+    return true;
 }
 }  // namespace
 
@@ -184,6 +207,36 @@ std::optional<std::string> Scenario::findField(std::string_view path, std::strin
     return std::nullopt;
 }
 
+Scenario::Text Scenario::readText(std::string_view path, std::string_view what) const {
+    Text t;
+    if (what == "active" || what == "position") {
+        Object* o = nullptr;
+        if (auto e = findObject(path, o)) {
+            if (what == "active") {  // an absent object reads as inactive
+                t.value = "false";
+                return t;
+            }
+            t.ok = false;
+            t.error = *e;
+            return t;
+        }
+        if (what == "active") t.value = o->activeInHierarchy() ? "true" : "false";
+        else {
+            glm::vec3 p = o->transform().position();
+            t.value = fmt::format("[{}, {}, {}]", p.x, p.y, p.z);
+        }
+        return t;
+    }
+    FieldRef f;
+    if (auto e = findField(path, what, f)) {
+        t.ok = false;
+        t.error = *e;
+        return t;
+    }
+    t.value = SceneLoader::fieldText(*f.field->type, f.address);
+    return t;
+}
+
 void Scenario::addBuiltins() {
     auto need = [](const Args& a, size_t n, const char* usage) -> std::optional<std::string> {
         if (a.size() < n) return fmt::format("usage: {}", usage);
@@ -244,10 +297,10 @@ void Scenario::addBuiltins() {
         return SceneLoader::setFieldFromText(*f.field->type, f.address, joinFrom(a, 3), &f.component->object());
     });
     auto print = [this, need](const Args& a) -> std::optional<std::string> {
-        if (auto e = need(a, 3, "print <object path> <Component.field>")) return e;
-        FieldRef f;
-        if (auto e = findField(a[1], a[2], f)) return e;
-        out_ << a[1] << " " << a[2] << " = " << SceneLoader::fieldText(*f.field->type, f.address) << "\n";
+        if (auto e = need(a, 3, "print <object path> <Component.field>|active|position")) return e;
+        auto text = readText(a[1], a[2]);
+        if (!text.ok) return text.error;
+        out_ << a[1] << " " << a[2] << " = " << text.value << "\n";
         return std::nullopt;
     };
     add("print", "print <object path> <Component.field>", print);
@@ -309,7 +362,7 @@ void Scenario::addBuiltins() {
                 SettingsStore* store = engine_.service<SettingsStore>();
                 if (!store) return "no settings store is running";
                 const std::string have = prefText(*store, a[2]);
-                if (!sameText(have, joinFrom(a, 3))) return fmt::format("pref {} = {}", a[2], have);
+                if (!sameValue(have, joinFrom(a, a[3] == "==" ? 4 : 3))) return fmt::format("pref {} = {}", a[2], have);
                 return std::nullopt;
             }
             if (a[1] == "scene") {
@@ -324,11 +377,12 @@ void Scenario::addBuiltins() {
                     if (r.text.find(want) != std::string::npos) return std::nullopt;
                 return fmt::format("no log line contains \"{}\"", want);
             }
-            if (auto e = need(a, 4, "expect <path> <Component.field> <value>")) return e;
-            FieldRef f;
-            if (auto e = findField(a[1], a[2], f)) return e;
-            const std::string have = SceneLoader::fieldText(*f.field->type, f.address);
-            if (!sameText(have, joinFrom(a, 3))) return fmt::format("{} {} = {}", a[1], a[2], have);
+            if (auto e = need(a, 4, "expect <path> <Component.field>|active|position [==] <value>")) return e;
+            const size_t from = a[3] == "==" ? 4 : 3;
+            if (a.size() <= from) return "usage: expect <path> <Component.field>|active|position [==] <value>";
+            auto text = readText(a[1], a[2]);
+            if (!text.ok) return text.error;
+            if (!sameValue(text.value, joinFrom(a, from))) return fmt::format("{} {} = {}", a[1], a[2], text.value);
             return std::nullopt;
         });
     add("net", "net on|off|auto", [need](const Args& a) -> std::optional<std::string> {

@@ -11,10 +11,10 @@
 //   speed <factor>                      set the game clock speed
 //   call <object path> <Comp.Op> [arg]  call a public operation by name
 //   set <object path> <Comp.field> <v>  set a field from scene-data text
-//   get|print <object path> <Comp.field>
+//   get|print <object path> <Comp.field>|active|position
 //   active <object path> true|false     show or hide an object
 //   pref set int|float|string <Key> <v> | pref get <Key> | pref has <Key>
-//   expect <path> <Comp.field> <v>      fail unless the field reads v
+//   expect <path> <Comp.field>|active|position [==] <v>   fail unless it reads v
 //   expect active <path> true|false     fail unless the object is (in)active in the scene
 //   expect pref <Key> <v>               fail unless the stored value reads v
 //   expect scene <number|name>          fail unless that scene is active
@@ -80,6 +80,14 @@ public:
     std::optional<std::string> findObject(std::string_view path, Object*& out) const;
     std::optional<std::string> findComponent(Object& o, std::string_view type, Component*& out) const;
     std::optional<std::string> findField(std::string_view path, std::string_view compField, FieldRef& out) const;
+
+    // "active", "position" (world, metres) or a field's scene-data text.
+    struct Text {
+        bool ok = true;
+        std::string value;
+        std::string error;
+    };
+    Text readText(std::string_view path, std::string_view what) const;
 
 private:
     struct Entry {

@@ -65,16 +65,22 @@ pref has Missing
 expect active /Hidden false
 active /Hidden true
 expect active /Hidden true
+expect /Hidden active == true
+print /Hidden position
+expect /Hidden position == [0, 0, 0]
+expect /Counter ScriptCounter.count == 7.0
 load 1
 expect scene Second
 expect active /Barn true
+expect /Counter active == false
 )");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(out.str(),
               "/Counter ScriptCounter.label = two words\n"
               "pref Coins = 41\n"
               "pref Name = Old MacDonald\n"
-              "pref Missing is not set\n");
+              "pref Missing is not set\n"
+              "/Hidden position = [0, 0, 0]\n");
     EXPECT_EQ(runtime->store().getInt("Coins"), 41);
 }
 
