@@ -35,6 +35,7 @@ public:
     // Writes are kept as they happen; this also makes them safe against power loss.
     static void save();
 
+private:
     // The store of the running engine (installed in memory when missing); null without an engine.
     static SettingsStore* store();
     static SettingsStore* store(Engine& engine);

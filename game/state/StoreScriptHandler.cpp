@@ -52,7 +52,8 @@ void StoreScriptHandler::applyPriceList() {
 void StoreScriptHandler::firstTimeComing(int temp) {
     if (keys::FirstTimeComing_1.get() != 0) return;
     keys::FirstTimeComing_1.set(1);
-    setTotalEarnedCoins(temp);
+    // Added, not set: coins earned before the grant was made stay the player's.
+    setTotalEarnedCoins(saturatingAdd(keys::TotalCoinsEarned.get(), temp));
 }
 
 void StoreScriptHandler::setTotalEarnedCoins(int temp) {

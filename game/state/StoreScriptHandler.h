@@ -45,7 +45,8 @@ public:
 
     void onCreate() override;
 
-    // The first-run grant: once per install, sets the wallet to `temp`.
+    // The first-run grant: once per install, adds `temp` to the wallet (on a
+    // fresh install the wallet then holds exactly `temp`).
     void firstTimeComing(int temp);
     // Sets the wallet (no range check: the caller decides what it stores).
     void setTotalEarnedCoins(int temp);

@@ -126,6 +126,13 @@ TEST_F(WalletTest, FirstRunGrantPaysOncePerInstall) {
     EXPECT_EQ(again->getTotalEarnedCoins(), 400);
 }
 
+TEST_F(WalletTest, LateFirstRunGrantKeepsCoinsEarnedBeforeIt) {
+    StoreScriptHandler* w = makeWallet();
+    w->AddRandomCoins(130);  // a level paid before the grant was made
+    w->firstTimeComing(500);
+    EXPECT_EQ(w->getTotalEarnedCoins(), 630);
+}
+
 TEST_F(WalletTest, LaterCopyRemovesItselfAndTheFirstKeepsItsPrices) {
     StoreScriptHandler* first = makeWallet("MenuWallet");
     first->rewardPerVideo = 300;
