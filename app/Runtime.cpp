@@ -16,7 +16,7 @@ namespace furrow {
 struct Runtime::Impl {
     RuntimeOptions options;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<SceneLoader> loader;
+    SceneLoader* loader = nullptr;
     std::unique_ptr<Scenario> scenario;
     SettingsStore* store = nullptr;
 };
@@ -37,8 +37,8 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
     impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"));
-    impl_->loader = std::make_unique<SceneLoader>(e, Platform::assetFolder().string());
-    e.scenes().setBuilder([loader = impl_->loader.get()](const SceneEntry& entry, Scene& scene) {
+    impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
+    e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {
         return loader->loadScene(entry.file, scene);
     });
     impl_->scenario = std::make_unique<Scenario>(e, out);

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/state/StateTypes.h"
 #include "game/util/CoroutineHandler.h"
 #include "game/util/Logger.h"
 
@@ -12,6 +13,9 @@ void registerUtilTypes() {
     r.add<LogSettings>();
 }
 
-void registerGame() { registerUtilTypes(); }
+void registerGame() {
+    registerUtilTypes();
+    registerStateTypes();
+}
 
 }  // namespace furrow::game
