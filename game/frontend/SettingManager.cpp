@@ -1,0 +1,69 @@
+#include "game/frontend/SettingManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/platform/Platform.h"
+#include "game/play/SoundManager.h"
+#include "game/state/Prefs.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+void SettingManager::reflect(Reflector<SettingManager>& r) {
+    r.field("soundSlider", &SettingManager::soundSlider).field("musicSlider", &SettingManager::musicSlider);
+    r.op("OnSettingEnable", &SettingManager::OnSettingEnable)
+        .op("HandleSound", &SettingManager::HandleSound)
+        .op("HandleMusic", &SettingManager::HandleMusic)
+        .op("Open_Settings", &SettingManager::Open_Settings)
+        .op("Save_Settings", &SettingManager::Save_Settings)
+        .op("Close_Setings", &SettingManager::Close_Setings)
+        .op("SetQuality", &SettingManager::SetQuality);
+}
+
+void SettingManager::OnSettingEnable() {
+    setSliderValue(soundSlider, Prefs::hasKey("SFXVol") ? Prefs::getFloat("SFXVol") : 1.0f);
+    setSliderValue(musicSlider, Prefs::hasKey("MusicVol") ? Prefs::getFloat("MusicVol") : 1.0f);
+    HandleMusic();
+    HandleSound();
+}
+
+// The settings panel needs the sound manager; without one the volumes are
+// still stored, so nothing the player chose is lost.
+void SettingManager::HandleSound() {
+    const float v = sliderValue(soundSlider, 1.0f);
+    if (auto* s = SoundManager::Get()) s->sfxVolumeChange(v);
+    else Prefs::setFloat("SFXVol", v);
+}
+
+void SettingManager::HandleMusic() {
+    const float v = sliderValue(musicSlider, 1.0f);
+    if (auto* s = SoundManager::Get()) s->BgMusicVolumeChange(v);
+    else Prefs::setFloat("MusicVol", v);
+}
+
+void SettingManager::panelStatus(bool open) {
+    const TypeInfo* menuType = TypeRegistry::global().find("MainMenu_Manager");
+    if (!menuType) return;
+    if (Component* menu = engine().findComponent(*menuType)) menu->call("Setting_Panel_Status", Value(open));
+}
+
+void SettingManager::Open_Settings() {
+    OnSettingEnable();
+    panelStatus(true);
+}
+
+void SettingManager::Save_Settings() {
+    HandleSound();
+    HandleMusic();
+    panelStatus(false);
+}
+
+void SettingManager::Close_Setings() { panelStatus(false); }
+
+void SettingManager::SetQuality(int qualityIndex) {
+    if (auto* s = SoundManager::Get()) s->playButtonClickSound();
+    Platform::setQualityLevel(qualityIndex);
+    Prefs::setInt("Graphic_Quality", qualityIndex);
+}
+
+}  // namespace furrow::game

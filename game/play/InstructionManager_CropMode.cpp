@@ -1,0 +1,93 @@
+#include "game/play/InstructionManager_CropMode.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/LevelMeta.h"
+#include "game/play/SoundManager.h"
+#include "game/state/Game_Controller.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+void InstructionManager_CropMode::reflect(Reflector<InstructionManager_CropMode>& r) {
+    r.field("messageNum", &InstructionManager_CropMode::messageNum)
+        .field("instructionBarTxt", &InstructionManager_CropMode::instructionBarTxt)
+        .field("instructionPanelTxt", &InstructionManager_CropMode::instructionPanelTxt)
+        .field("activeInstructionIcon", &InstructionManager_CropMode::activeInstructionIcon)
+        .field("instrctionPanel", &InstructionManager_CropMode::instrctionPanel)
+        .field("message", &InstructionManager_CropMode::message);
+    r.op("ShowInstructionText", [](InstructionManager_CropMode& m, int n) { m.ShowInstructionText(n, n); })
+        .op("ManualPrintMessage", &InstructionManager_CropMode::ManualPrintMessage)
+        .op("UpdatePanelIcon", &InstructionManager_CropMode::UpdatePanelIcon)
+        .op("CloseInstructionPanel", &InstructionManager_CropMode::CloseInstructionPanel);
+}
+
+void InstructionManager_CropMode::onStart() {
+    if (auto* hub = Game_Controller::Instance()) hub->ref_InstructionManager_CropMode = Ref<InstructionManager_CropMode>(this);
+}
+
+void InstructionManager_CropMode::ShowInstructionText(int dialougeNum, int /*iconNum*/) {
+    auto* hub = Game_Controller::Instance();
+    LevelMeta* level = hub ? hub->ref_LevelMeta.get() : nullptr;
+    if (!level || dialougeNum < 0 || dialougeNum >= static_cast<int>(level->levelTasks.size())) {
+        // The level data names a message it does not have; say so rather than show a wrong text.
+        logError("instruction message {} is not a task of the current level", dialougeNum);
+        return;
+    }
+    typeMessage(level->levelTasks[static_cast<size_t>(dialougeNum)].dialogues);
+}
+
+void InstructionManager_CropMode::ManualPrintMessage(std::string data) { typeMessage(std::move(data)); }
+
+void InstructionManager_CropMode::UpdatePanelIcon(std::string picture) {
+    if (activeInstructionIcon) activeInstructionIcon->picture = Asset<Texture>{std::move(picture)};
+}
+
+// A new message replaces one still being typed, so the panel always reads as
+// exactly one message, the one in the bar.
+void InstructionManager_CropMode::typeMessage(std::string text) {
+    activeCoroutine.stop();
+    activeCoroutine = startSequence(TypeText(std::move(text)));
+    typingStarted_ = true;
+}
+
+Sequence InstructionManager_CropMode::TypeText(std::string text) {
+    setActive(instrctionPanel, true);
+    setText(instructionBarTxt, text);
+    setText(instructionPanelTxt, "");
+    std::string typed;
+    size_t i = 0;
+    while (i < text.size()) {
+        // One letter at a time, keeping a multi-byte UTF-8 letter whole.
+        size_t len = 1;
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) len = 4;
+        else if (lead >= 0xE0) len = 3;
+        else if (lead >= 0xC0) len = 2;
+        typed += text.substr(i, len);
+        i += len;
+        setText(instructionPanelTxt, typed);
+        if (auto* s = SoundManager::Get()) s->PlayLetterTypingSound();
+        co_await waitReal(kLetterSeconds);
+    }
+    co_await nextFrame();
+}
+
+void InstructionManager_CropMode::CloseInstructionPanel() {
+    auto* sound = SoundManager::Get();
+    if (sound) sound->playButtonClickSound();
+    engine().clock().setSpeed(1.0);
+    if (typingStarted_) {
+        activeCoroutine.stop();
+        if (sound) sound->StopLetterTypingSound();
+    }
+    setActive(instrctionPanel, false);
+    if (auto* gm = GamePlayManager::Ins.get()) {
+        gm->ShowControls();
+        gm->HandleTimer();
+    }
+    if (sound && !(sound->gamePlaySongsSource && sound->gamePlaySongsSource->isPlaying())) sound->playGamePlaySongs(1.0f);
+}
+
+}  // namespace furrow::game

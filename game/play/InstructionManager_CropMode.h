@@ -1,0 +1,45 @@
+#pragma once
+// Announces each step of a level: opens the instruction panel, shows the
+// whole message in the instruction bar and types it into the panel at 0.02 s
+// of real time per letter. Closing the panel resumes the game, shows the
+// gameplay buttons, arms the level timer and starts the in-level music.
+//
+// Message n is the text of task n of the current level.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace furrow::game {
+
+class InstructionManager_CropMode : public Component {
+public:
+    static constexpr float kLetterSeconds = 0.02f;
+
+    int messageNum = 0;
+    Ref<Text> instructionBarTxt;
+    Ref<Text> instructionPanelTxt;
+    Ref<Image> activeInstructionIcon;
+    Ref<Object> instrctionPanel;
+    std::vector<std::string> message;
+    SequenceHandle activeCoroutine;
+
+    void onStart() override;
+
+    void ShowInstructionText(int dialougeNum, int iconNum);
+    void ManualPrintMessage(std::string data);
+    void UpdatePanelIcon(std::string picture);
+    void CloseInstructionPanel();
+
+    static void reflect(Reflector<InstructionManager_CropMode>& r);
+
+private:
+    void typeMessage(std::string text);
+    Sequence TypeText(std::string text);
+    bool typingStarted_ = false;
+};
+
+}  // namespace furrow::game

@@ -1,0 +1,134 @@
+#include "game/play/PlayerManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "game/play/Bodies.h"
+#include "game/play/LevelMeta.h"
+#include "game/state/Game_Controller.h"
+#include "game/state/Prefs.h"
+#include "game/tasks/ToolsHandler.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+void PlayerManager::reflect(Reflector<PlayerManager>& r) {
+    r.field("tpCharacter", &PlayerManager::tpCharacter)
+        .field("allTrucks", &PlayerManager::allTrucks)
+        .field("currentTruck", &PlayerManager::currentTruck)
+        .field("miniMapPlayerIndicator", &PlayerManager::miniMapPlayerIndicator)
+        .field("tpControls", &PlayerManager::tpControls)
+        .field("truckControls", &PlayerManager::truckControls)
+        .field("forkLifterControls", &PlayerManager::forkLifterControls)
+        .field("tpCam", &PlayerManager::tpCam)
+        .field("truckCam", &PlayerManager::truckCam)
+        .field("tpPos", &PlayerManager::tpPos)
+        .field("truckPos", &PlayerManager::truckPos);
+    r.op("RideVehicle", &PlayerManager::RideVehicle)
+        .op("AfterCropLoaded", &PlayerManager::AfterCropLoaded)
+        .op("AfterOrderCompletion", &PlayerManager::AfterOrderCompletion)
+        .op("LiftForkUp", &PlayerManager::LiftForkUp)
+        .op("LetForkDown", &PlayerManager::LetForkDown);
+}
+
+void PlayerManager::onCreate() {
+    const int selected = Prefs::getInt("currentSelectedPlayer");
+    if (selected >= 0 && selected < static_cast<int>(allTrucks.size())) {
+        currentTruck = allTrucks[static_cast<size_t>(selected)];
+    } else {
+        // A stored index the scene does not have: drive the first tractor rather than none.
+        logError("no tractor number {} in this scene; using tractor 0", selected);
+        if (!allTrucks.empty()) currentTruck = allTrucks.front();
+    }
+    // Only the tractor in use takes part in the level.
+    for (const auto& t : allTrucks)
+        if (t && t != currentTruck) t->setActive(false);
+    if (auto* hub = Game_Controller::Instance()) hub->ref_PlayerManager = Ref<PlayerManager>(this);
+}
+
+void PlayerManager::InitilizeDriver(Object* pos) {
+    Prefs::setInt("currentPlayerType", 0);
+    setActive(tpCharacter, true);
+    placeAt(tpCharacter.get(), pos);
+    setActive(tpCam, true);
+    setActive(tpControls, true);
+    if (truckCam) truckCam->object().setActive(false);
+    setActive(truckControls, false);
+    moveMarkerTo(tpCharacter.get());
+}
+
+void PlayerManager::InitilizeIdleVehicle(Object* pos) {
+    Object* truck = currentTruck.get();
+    if (!truck) return;
+    truck->setActive(true);
+    placeAt(truck, pos);
+    setKinematic(truck, true);
+    setVehicleEnabled(truck, false);
+    if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetIdleTractor(true);
+}
+
+void PlayerManager::RideVehicle() {
+    setActive(tpCharacter, false);
+    Object* truck = currentTruck.get();
+    if (!truck) return;
+    setKinematic(truck, false);
+    setVehicleEnabled(truck, true);
+    if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetIdleTractor(false);
+}
+
+void PlayerManager::InitilizeVehicle(Object* pos) {
+    Prefs::setInt("currentPlayerType", 1);
+    Object* truck = currentTruck.get();
+    if (truck) {
+        truck->setActive(true);
+        placeAt(truck, pos);
+    }
+    if (truckCam) truckCam->object().setActive(true);
+    setActive(truckControls, true);
+    setActive(tpCam, false);
+    setActive(tpControls, false);
+    moveMarkerTo(truck);
+}
+
+void PlayerManager::AfterCropLoaded() {
+    RideVehicle();
+    Game_Controller* hub = Game_Controller::Instance();
+    if (!hub || hub->Mode == ModeType::Mode_4) return;
+    if (LevelMeta* level = hub->ref_LevelMeta.get()) InitilizeVehicle(level->truckSpawnPosToLoad.get());
+    if (Object* truck = currentTruck.get())
+        if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetTractorAfterLoadingCrop(Prefs::getInt("CurrentMode") - 1);
+}
+
+void PlayerManager::AfterOrderCompletion() {
+    if (Object* truck = currentTruck.get())
+        if (auto* tools = truck->getComponent<ToolsHandler>())
+            for (const auto& item : tools->trollyItemLoaded) setActive(item, false);
+}
+
+void PlayerManager::moveMarkerTo(Object* owner) {
+    if (!miniMapPlayerIndicator || !owner) return;
+    miniMapPlayerIndicator->setParent(owner, /*keepWorld=*/true);
+    markerStep_.stop();  // a later switch wins
+    markerStep_ = startSequence(MarkerStep(Ref<Object>(owner)));
+}
+
+Sequence PlayerManager::MarkerStep(Ref<Object> owner) {
+    co_await wait(0.5f);
+    if (!miniMapPlayerIndicator || !owner) co_return;
+    Transform& t = miniMapPlayerIndicator->transform();
+    t.setLocalPosition({0.0f, 1.0f, 0.0f});
+    t.setLocalRotation(glm::quat(1, 0, 0, 0));
+}
+
+void HandleCutScenesBusses::reflect(Reflector<HandleCutScenesBusses>& r) {
+    r.field("allBussesCutScene", &HandleCutScenesBusses::allBussesCutScene)
+        .field("currentCutScene", &HandleCutScenesBusses::currentCutScene);
+}
+
+void HandleCutScenesBusses::onStart() {
+    const int selected = Prefs::getInt("currentSelectedPlayer");
+    if (selected < 0 || selected >= static_cast<int>(allBussesCutScene.size())) return;
+    currentCutScene = allBussesCutScene[static_cast<size_t>(selected)];
+    setActive(currentCutScene, true);
+}
+
+}  // namespace furrow::game

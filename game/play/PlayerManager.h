@@ -1,0 +1,61 @@
+#pragma once
+// The two bodies the player controls in a level, the farmer on foot and the
+// selected tractor, and the switch between them: which is shown, which
+// physics moves, which controls and camera are live, and which carries the
+// player's minimap marker.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "kits/vehicle/FollowCamera.h"
+
+namespace furrow::game {
+
+class PlayerManager : public Component {
+public:
+    Ref<Object> tpCharacter;
+    std::vector<Ref<Object>> allTrucks;
+    Ref<Object> currentTruck;
+    Ref<Object> miniMapPlayerIndicator;
+    Ref<Object> tpControls;
+    Ref<Object> truckControls;
+    Ref<Object> forkLifterControls;
+    Ref<Object> tpCam;
+    Ref<FollowCamera> truckCam;
+    Ref<Object> tpPos;
+    Ref<Object> truckPos;
+    bool moveLifterUp = false;
+    bool moveLifterDown = false;
+
+    void onCreate() override;
+
+    void InitilizeDriver(Object* pos);
+    void InitilizeIdleVehicle(Object* pos);
+    void RideVehicle();
+    void InitilizeVehicle(Object* pos);
+    void AfterCropLoaded();
+    void AfterOrderCompletion();
+    void LiftForkUp(bool status) { moveLifterUp = status; }
+    void LetForkDown(bool status) { moveLifterDown = status; }
+    void InitilizeForkLifter(Object*) {}
+    void DestroyForkLifter() {}
+
+    static void reflect(Reflector<PlayerManager>& r);
+
+private:
+    void moveMarkerTo(Object* owner);
+    Sequence MarkerStep(Ref<Object> owner);
+    SequenceHandle markerStep_;
+};
+
+// Shows the opening cut scene variant of the selected tractor.
+class HandleCutScenesBusses : public Component {
+public:
+    std::vector<Ref<Object>> allBussesCutScene;
+    Ref<Object> currentCutScene;
+
+    void onStart() override;
+    static void reflect(Reflector<HandleCutScenesBusses>& r);
+};
+
+}  // namespace furrow::game

@@ -1,0 +1,215 @@
+#include "game/play/SoundManager.h"
+
+#include "engine/core/Engine.h"
+#include "game/state/Prefs.h"
+
+namespace furrow::game {
+
+void SoundManager::reflect(Reflector<SoundManager>& r) {
+    r.field("mainMenuSound", &SoundManager::mainMenuSound)
+        .field("gamePlaySound", &SoundManager::gamePlaySound)
+        .field("gamePlayTracks", &SoundManager::gamePlayTracks)
+        .field("buttonClick", &SoundManager::buttonClick)
+        .field("typingSound", &SoundManager::typingSound)
+        .field("victorySound", &SoundManager::victorySound)
+        .field("levelFailed", &SoundManager::levelFailed)
+        .field("levelComplete", &SoundManager::levelComplete)
+        .field("reviveTimerSound", &SoundManager::reviveTimerSound)
+        .field("musicSource", &SoundManager::musicSource)
+        .field("gamePlaySongsSource", &SoundManager::gamePlaySongsSource)
+        .field("sfxSource", &SoundManager::sfxSource)
+        .field("typingSfxSource", &SoundManager::typingSfxSource)
+        .field("levelFail_CompleteSource", &SoundManager::levelFail_CompleteSource)
+        .field("currentGPTrack", &SoundManager::currentGPTrack)
+        .field("songsPaused", &SoundManager::songsPaused);
+    r.op("sfxVolumeChange", &SoundManager::sfxVolumeChange)
+        .op("BgMusicVolumeChange", &SoundManager::BgMusicVolumeChange)
+        .op("sfxVolume", &SoundManager::sfxVolume)
+        .op("changeVolume", &SoundManager::changeVolume)
+        .op("playMainMenuSounds", [](SoundManager& s) { s.playMainMenuSounds(); })
+        .op("playMainMenuSounds", [](SoundManager& s, float v) { s.playMainMenuSounds(v); })
+        .op("playGameplayBGSounds", [](SoundManager& s) { s.playGameplayBGSounds(); })
+        .op("playGameplayBGSounds", [](SoundManager& s, float v) { s.playGameplayBGSounds(v); })
+        .op("StopGameplayBGSounds", &SoundManager::StopGameplayBGSounds)
+        .op("playGamePlaySongs", &SoundManager::playGamePlaySongs)
+        .op("playNextGamePlaySongTrack", &SoundManager::playNextGamePlaySongTrack)
+        .op("playPreviousGamePlaySongTrack", &SoundManager::playPreviousGamePlaySongTrack)
+        .op("PauseGamePlaySongsTrack", &SoundManager::PauseGamePlaySongsTrack)
+        .op("ResumeGamePlaySongsTrack", &SoundManager::ResumeGamePlaySongsTrack)
+        .op("playButtonClickSound", &SoundManager::playButtonClickSound)
+        .op("PlayLetterTypingSound", &SoundManager::PlayLetterTypingSound)
+        .op("StopLetterTypingSound", &SoundManager::StopLetterTypingSound)
+        .op("playReviveSound", &SoundManager::playReviveSound)
+        .op("StoplevelFail_Complete_Revive_Sounds", &SoundManager::StoplevelFail_Complete_Revive_Sounds)
+        .op("playLevelFailedSound", &SoundManager::playLevelFailedSound)
+        .op("playLevelCompleteSound", &SoundManager::playLevelCompleteSound)
+        .op("playLevelVictorySound", &SoundManager::playLevelVictorySound);
+}
+
+void SoundManager::onCreate() {
+    if (_SoundManager && _SoundManager.get() != this) {
+        engine().destroy(object());
+        return;
+    }
+    _SoundManager = Ref<SoundManager>(this);
+    engine().keepAcrossScenes(object());
+    auto prepare = [](const Ref<AudioSource>& s, bool loop) {
+        if (!s) return;
+        s->playOnAwake = false;
+        s->loop = loop;
+    };
+    prepare(musicSource, true);
+    prepare(gamePlaySongsSource, true);
+    prepare(sfxSource, false);
+    prepare(levelFail_CompleteSource, false);
+}
+
+void SoundManager::sfxVolumeChange(float value) {
+    if (sfxSource) sfxSource->volume = value;
+    Prefs::setFloat("SFXVol", value);
+}
+
+void SoundManager::BgMusicVolumeChange(float value) {
+    for (auto* s : {&musicSource, &gamePlaySongsSource, &levelFail_CompleteSource})
+        if (*s) (*s)->volume = value;
+    Prefs::setFloat("MusicVol", value);
+}
+
+void SoundManager::sfxVolume() {
+    if (sfxSource) sfxSource->volume = Prefs::getFloat("SFXVol", 1.0f);
+}
+
+void SoundManager::changeVolume() { AudioListener::setVolume(Prefs::getFloat("ListnerVol", 1.0f)); }
+
+void SoundManager::playMainMenuSounds() {
+    if (!musicSource) return;
+    musicSource->clip = mainMenuSound;
+    musicSource->Play();
+}
+
+void SoundManager::playMainMenuSounds(float temp) {
+    playMainMenuSounds();
+    if (musicSource) musicSource->volume = temp;
+}
+
+void SoundManager::playGameplayBGSounds() {
+    if (!musicSource) return;
+    musicSource->clip = gamePlaySound;
+    musicSource->Play();
+}
+
+void SoundManager::playGameplayBGSounds(float temp) {
+    playGameplayBGSounds();
+    if (musicSource) musicSource->volume = temp;
+}
+
+void SoundManager::StopGameplayBGSounds() {
+    if (musicSource) musicSource->Stop();
+}
+
+void SoundManager::playSong(int index) {
+    if (!gamePlaySongsSource || gamePlayTracks.empty()) return;
+    currentGPTrack = index;
+    gamePlaySongsSource->clip = gamePlayTracks[static_cast<size_t>(index)];
+    gamePlaySongsSource->Play();
+    songWait_.stop();  // only one end-of-song wait at a time
+    songWait_ = startSequence(EndOfSongWait(index));
+}
+
+void SoundManager::playGamePlaySongs(float temp) {
+    StopGameplayBGSounds();
+    if (songsPaused) {
+        ResumeGamePlaySongsTrack();
+        return;
+    }
+    playSong(0);
+    if (gamePlaySongsSource) gamePlaySongsSource->volume = temp;
+}
+
+void SoundManager::playNextGamePlaySongTrack() {
+    if (gamePlayTracks.empty()) return;
+    int next = currentGPTrack + 1;
+    if (next >= static_cast<int>(gamePlayTracks.size())) next = 0;
+    playSong(next);
+}
+
+void SoundManager::playPreviousGamePlaySongTrack() {
+    if (gamePlayTracks.empty()) return;
+    int prev = currentGPTrack - 1;
+    if (prev < 0) prev = static_cast<int>(gamePlayTracks.size()) - 1;
+    playSong(prev);
+}
+
+// A looping channel wraps its play position at the end of the song instead of
+// reaching the song's length, so a position that jumps back also counts as
+// the end: the song list then moves on as a listener expects.
+Sequence SoundManager::EndOfSongWait(int track) {
+    float last = 0.0f;
+    for (;;) {
+        co_await nextFrame();
+        if (!gamePlaySongsSource) co_return;
+        AudioSource& s = *gamePlaySongsSource;
+        const float length = s.clipLength();
+        const float pos = s.time();
+        const bool wrapped = s.isPlaying() && pos + 0.25f < last;
+        if ((length > 0.0f && pos >= length) || wrapped) break;
+        if (s.isPlaying()) last = pos;
+    }
+    (void)track;
+    playNextGamePlaySongTrack();
+}
+
+void SoundManager::PauseGamePlaySongsTrack() {
+    songsPaused = true;
+    if (gamePlaySongsSource) gamePlaySongsSource->Pause();
+}
+
+void SoundManager::ResumeGamePlaySongsTrack() {
+    songsPaused = false;
+    if (gamePlaySongsSource) gamePlaySongsSource->UnPause();
+}
+
+void SoundManager::playButtonClickSound() {
+    if (!sfxSource) return;
+    sfxSource->clip = buttonClick;
+    sfxSource->Play();
+}
+
+void SoundManager::PlayLetterTypingSound() {
+    if (typingSfxSource && !typingSfxSource->isPlaying()) typingSfxSource->Play();
+}
+
+void SoundManager::StopLetterTypingSound() {
+    if (typingSfxSource && typingSfxSource->isPlaying()) typingSfxSource->Stop();
+}
+
+void SoundManager::playReviveSound() {
+    if (!levelFail_CompleteSource) return;
+    levelFail_CompleteSource->clip = reviveTimerSound;
+    levelFail_CompleteSource->Play();
+    levelFail_CompleteSource->volume = 1.0f;
+}
+
+void SoundManager::StoplevelFail_Complete_Revive_Sounds() {
+    if (levelFail_CompleteSource) levelFail_CompleteSource->Stop();
+}
+
+void SoundManager::playLevelFailedSound() {
+    if (!levelFail_CompleteSource) return;
+    levelFail_CompleteSource->clip = levelFailed;
+    levelFail_CompleteSource->Play();
+}
+
+void SoundManager::playLevelCompleteSound() {
+    if (!levelFail_CompleteSource) return;
+    levelFail_CompleteSource->clip = levelComplete;
+    levelFail_CompleteSource->Play();
+}
+
+void SoundManager::playLevelVictorySound() {
+    if (!levelFail_CompleteSource) return;
+    levelFail_CompleteSource->clip = victorySound;
+    levelFail_CompleteSource->Play();
+}
+
+}  // namespace furrow::game

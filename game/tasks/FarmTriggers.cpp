@@ -1,0 +1,128 @@
+#include "game/tasks/FarmTriggers.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Log.h"
+#include "game/play/Bodies.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/PlayerManager.h"
+#include "game/state/Game_Controller.h"
+#include "game/tasks/UIFader.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+namespace {
+Game_Controller* hub() { return Game_Controller::Instance(); }
+Object* currentTruck() {
+    Game_Controller* h = hub();
+    return h && h->ref_PlayerManager ? h->ref_PlayerManager->currentTruck.get() : nullptr;
+}
+void fade(UIFader::FADE dir, float duration) {
+    Game_Controller* h = hub();
+    if (h && h->ref_UIFader) h->ref_UIFader->Fade(dir, duration, 0.0f);
+}
+void setBoxEnabled(Object& o, bool enabled) {
+    if (auto* box = o.getComponent<BoxCollider>()) box->setEnabled(enabled);
+}
+}  // namespace
+
+// ---- shop ----
+
+void ShopTrigger::reflect(Reflector<ShopTrigger>& r) {
+    r.field("triggerReActivateDistance", &ShopTrigger::triggerReActivateDistance)
+        .field("triggerParticals", &ShopTrigger::triggerParticals)
+        .field("triggerIndicator", &ShopTrigger::triggerIndicator);
+}
+
+void ShopTrigger::onTriggerEnter(Collider& other) {
+    if (other.object().tag() != "Tractor") return;
+    Game_Controller* h = hub();
+    if (h && h->Mode == ModeType::Mode_4) {
+        updateTriggerState = true;
+        placeAt(&other.object(), &object());
+    } else if (GamePlayManager* gm = GamePlayManager::Ins.get()) {
+        gm->call("OpenShopPanel");
+    }
+    setBoxEnabled(object(), false);
+    setActive(triggerParticals, false);
+    setActive(triggerIndicator, false);
+}
+
+void ShopTrigger::onUpdate() {
+    if (!updateTriggerState) return;
+    Object* truck = currentTruck();
+    if (!truck) return;
+    if (glm::distance(truck->transform().position(), object().transform().position()) >= triggerReActivateDistance) {
+        setBoxEnabled(object(), true);
+        setActive(triggerParticals, true);
+        setActive(triggerIndicator, true);
+        updateTriggerState = false;
+    }
+}
+
+// ---- water ----
+
+void WaterLevel::reflect(Reflector<WaterLevel>&) {}
+
+void WaterLevel::onStart() { rb = Ref<Object>(currentTruck()); }
+
+void WaterLevel::onTriggerStay(Collider& other) {
+    if (other.object().tag() != "Tractor") return;
+    logError("tractor mass in the water: {}", massOf(currentTruck()));
+    setMass(rb.get(), heavyMass);
+}
+
+void WaterLevel::onTriggerExit(Collider& other) {
+    if (other.object().tag() != "Tractor") return;
+    logError("tractor mass leaving the water: {}", massOf(currentTruck()));
+    setMass(rb.get(), normalMass);
+}
+
+// ---- finish ----
+
+void LevelEndTrigger::reflect(Reflector<LevelEndTrigger>& r) {
+    r.field("playconfettiParticals", &LevelEndTrigger::playconfettiParticals)
+        .field("triggered_Particles", &LevelEndTrigger::triggered_Particles)
+        .field("triggeredItems", &LevelEndTrigger::triggeredItems);
+    r.op("GameDone", &LevelEndTrigger::GameDone);
+}
+
+void LevelEndTrigger::onTriggerEnter(Collider& other) {
+    if (other.object().tag() != "Tractor") return;
+    if (auto* box = object().getComponent<BoxCollider>(); box && !box->enabled()) return;  // fired already
+    currentTractor = Ref<Object>(currentTruck());
+    setDrag(currentTractor.get(), 5.0f);
+    setActive(triggered_Particles, false);
+    setBoxEnabled(object(), false);
+    fade(UIFader::FADE::FadeOut, 1.0f);
+    startSequence(FadeInDelay());
+}
+
+Sequence LevelEndTrigger::FadeInDelay() {
+    co_await wait(1.0f);
+    Object* tractor = currentTractor.get();
+    setDrag(tractor, 0.01f);
+    setKinematic(tractor, true);
+    Game_Controller* h = hub();
+    if (h && h->ref_PlayerManager) setActive(h->ref_PlayerManager->truckControls, false);
+    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->GameCompleted = true;
+    if (!playconfettiParticals) {
+        fade(UIFader::FADE::FadeIn, 2.0f);
+        GameDone();
+        co_return;
+    }
+    fade(UIFader::FADE::FadeIn, 1.0f);
+    if (tractor && !tractor->children().empty()) tractor->children().front()->setActive(true);
+    setActive(triggeredItems, false);
+    co_await wait(1.0f);
+    invoke("GameDone", 3.0f);
+}
+
+void LevelEndTrigger::GameDone() {
+    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->levelFail_CompleteStatusEvent(true);
+}
+
+}  // namespace furrow::game

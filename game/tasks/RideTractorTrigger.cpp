@@ -1,0 +1,73 @@
+#include "game/tasks/RideTractorTrigger.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "game/play/Bodies.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/InstructionManager_CropMode.h"
+#include "game/play/LevelMeta.h"
+#include "game/play/PlayerManager.h"
+#include "game/state/Game_Controller.h"
+#include "game/tasks/UIFader.h"
+#include "game/util/CoroutineHandler.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+namespace {
+void fade(UIFader::FADE dir, float duration) {
+    auto* hub = Game_Controller::Instance();
+    if (hub && hub->ref_UIFader) hub->ref_UIFader->Fade(dir, duration, 0.0f);
+}
+bool fourthMode() {
+    auto* hub = Game_Controller::Instance();
+    return hub && hub->Mode == ModeType::Mode_4;
+}
+void runOnLevel(Sequence s) {
+    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->startSequence(std::move(s));
+    else CoroutineHandler::StartStaticCoroutine(std::move(s));
+}
+}  // namespace
+
+void RideTractorTrigger::reflect(Reflector<RideTractorTrigger>& r) {
+    r.field("currentTractor", &RideTractorTrigger::currentTractor);
+}
+
+void RideTractorTrigger::onTriggerEnter(Collider& other) {
+    const std::string& tag = other.object().tag();
+    if (tag == "Farmer" && !fourthMode())
+        if (GamePlayManager* gm = GamePlayManager::Ins.get()) setActive(gm->rideTractorBtn, true);
+    if (tag == "Tractor") {
+        currentTractor = Ref<Object>(activeVehicle());
+        setDrag(currentTractor.get(), 5.0f);
+        fade(UIFader::FADE::FadeOut, 1.0f);
+        Ref<RideTractorTrigger> self(this);
+        runOnLevel(fourthMode() ? FadeInDelay(self) : CropModeFadeInDelay(self));
+    }
+}
+
+void RideTractorTrigger::onTriggerExit(Collider& other) {
+    if (other.object().tag() == "Farmer" && !fourthMode())
+        if (GamePlayManager* gm = GamePlayManager::Ins.get()) setActive(gm->rideTractorBtn, false);
+}
+
+Sequence RideTractorTrigger::FadeInDelay(Ref<RideTractorTrigger> self) {
+    co_await wait(1.0f);
+    if (self) setDrag(self->currentTractor.get(), 0.01f);
+    fade(UIFader::FADE::FadeIn, 1.0f);
+    if (self) self->object().setActive(false);
+}
+
+Sequence RideTractorTrigger::CropModeFadeInDelay(Ref<RideTractorTrigger> self) {
+    co_await wait(1.0f);
+    if (self) setDrag(self->currentTractor.get(), 0.01f);
+    auto* hub = Game_Controller::Instance();
+    if (hub && hub->ref_PlayerManager && hub->ref_LevelMeta)
+        hub->ref_PlayerManager->InitilizeIdleVehicle(hub->ref_LevelMeta->truckSpawnPosToLoad.get());
+    if (hub && hub->ref_InstructionManager_CropMode) hub->ref_InstructionManager_CropMode->ShowInstructionText(2, 2);
+    if (hub && hub->ref_LevelMeta) hub->ref_LevelMeta->UpdateLevelCheckpoint();
+    fade(UIFader::FADE::FadeIn, 1.0f);
+    if (self) self->object().setActive(false);
+}
+
+}  // namespace furrow::game

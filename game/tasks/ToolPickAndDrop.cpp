@@ -1,0 +1,113 @@
+#include "game/tasks/ToolPickAndDrop.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/play/Bodies.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/PlayerManager.h"
+#include "game/state/Game_Controller.h"
+#include "game/tasks/UIFader.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+namespace {
+void fade(UIFader::FADE dir, float duration) {
+    auto* hub = Game_Controller::Instance();
+    if (hub && hub->ref_UIFader) hub->ref_UIFader->Fade(dir, duration, 0.0f);
+}
+PlayerManager* players() {
+    auto* hub = Game_Controller::Instance();
+    return hub ? hub->ref_PlayerManager.get() : nullptr;
+}
+}  // namespace
+
+void ToolPickAndDrop::reflect(Reflector<ToolPickAndDrop>& r) {
+    r.field("toolType", &ToolPickAndDrop::toolType)
+        .field("attachTool", &ToolPickAndDrop::attachTool)
+        .field("endLevel", &ToolPickAndDrop::endLevel)
+        .field("isLateGameOver", &ToolPickAndDrop::isLateGameOver)
+        .field("toolHandlingPosition", &ToolPickAndDrop::toolHandlingPosition)
+        .field("toolCam", &ToolPickAndDrop::toolCam)
+        .field("confettiParticles", &ToolPickAndDrop::confettiParticles);
+    r.op("GameDone", &ToolPickAndDrop::GameDone);
+}
+
+void ToolPickAndDrop::onEnable() {
+    if (auto* hub = Game_Controller::Instance()) hub->setToolFrom(toolType);
+}
+
+void ToolPickAndDrop::onTriggerEnter(Collider& other) {
+    const std::string& tag = other.object().tag();
+    if (tag != "Tractor" && tag != "BackCol") return;
+    PlayerManager* pm = players();
+    currentTractor = pm ? pm->currentTruck : Ref<Object>();
+    setDrag(currentTractor.get(), 5.0f);
+    if (auto* box = object().getComponent<BoxCollider>()) {
+        if (!box->enabled()) return;  // fired already by another collider of the tractor this step
+        box->setEnabled(false);
+    }
+    fade(UIFader::FADE::FadeOut, 1.0f);
+    startSequence(FadeInDelay());
+}
+
+Sequence ToolPickAndDrop::FadeInDelay() {
+    co_await wait(1.0f);
+    Object* tractor = currentTractor.get();
+    setDrag(tractor, 0.01f);
+    setKinematic(tractor, true);
+    PlayerManager* pm = players();
+    if (pm) setActive(pm->truckControls, false);
+    auto* hub = Game_Controller::Instance();
+    if (hub && hub->Mode == ModeType::Mode_4) {
+        // The level-model controller of the fourth mode hides its own buttons.
+        if (const TypeInfo* t = TypeRegistry::global().find("GameplayScript_Handler"))
+            if (Component* gsh = engine().findComponent(*t)) gsh->call("hideButtons");
+    } else if (GamePlayManager* gm = GamePlayManager::Ins.get()) {
+        gm->hideButtons();
+    }
+    setActive(toolCam, true);
+    placeAt(tractor, toolHandlingPosition.get());
+    setVehicleEnabled(tractor, false);
+    co_await wait(0.5f);
+    fade(UIFader::FADE::FadeIn, 1.0f);
+    co_await wait(1.0f);
+    co_await wait(0.2f);
+    if (endLevel) {
+        if (!isLateGameOver) {
+            setDrag(currentTractor.get(), 5.0f);
+            fade(UIFader::FADE::FadeOut, 1.0f);
+        }
+        startSequence(LevelEndFadeInDelay());
+        co_return;
+    }
+    if (GamePlayManager* gm = GamePlayManager::Ins.get()) {
+        if (attachTool) {
+            setActive(gm->attachToolBtn, true);
+            attachTool = false;
+        } else {
+            setActive(gm->releaseToolBtn, true);
+            attachTool = true;
+        }
+    }
+    object().setActive(false);
+}
+
+Sequence ToolPickAndDrop::LevelEndFadeInDelay() {
+    co_await wait(1.0f);
+    if (!isLateGameOver) {
+        fade(UIFader::FADE::FadeIn, 2.0f);
+        GameDone();
+        co_return;
+    }
+    co_await wait(1.0f);
+    setActive(confettiParticles, true);
+    invoke("GameDone", 3.0f);
+}
+
+void ToolPickAndDrop::GameDone() {
+    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->levelFail_CompleteStatusEvent(true);
+}
+
+}  // namespace furrow::game
