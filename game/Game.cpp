@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/state/StateTypes.h"
+#include "kits/Kits.h"
 #include "game/util/CoroutineHandler.h"
 #include "game/util/Logger.h"
 
@@ -16,6 +17,7 @@ void registerUtilTypes() {
 void registerGame() {
     registerUtilTypes();
     registerStateTypes();
+    kits::registerKits();
 }
 
 }  // namespace furrow::game
