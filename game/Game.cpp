@@ -1,7 +1,19 @@
 #include "game/Game.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/frontend/SettingManager.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/InstructionManager_CropMode.h"
+#include "game/play/LevelMeta.h"
+#include "game/play/PlayerManager.h"
+#include "game/play/SoundManager.h"
+#include "game/play/TimerScript.h"
 #include "game/state/StateTypes.h"
+#include "game/tasks/FarmTriggers.h"
+#include "game/tasks/RideTractorTrigger.h"
+#include "game/tasks/ToolPickAndDrop.h"
+#include "game/tasks/ToolsHandler.h"
+#include "game/tasks/UIFader.h"
 #include "kits/Kits.h"
 #include "game/util/CoroutineHandler.h"
 #include "game/util/Logger.h"
@@ -14,10 +26,31 @@ void registerUtilTypes() {
     r.add<LogSettings>();
 }
 
+void registerPlayTypes() {
+    auto& r = TypeRegistry::global();
+    r.add<GamePlayManager>();
+    r.add<LevelMeta>();
+    r.add<CheckPoint>();
+    r.add<PlayerManager>();
+    r.add<HandleCutScenesBusses>();
+    r.add<TimerScript>();
+    r.add<InstructionManager_CropMode>();
+    r.add<SoundManager>();
+    r.add<SettingManager>();
+    r.add<UIFader>();
+    r.add<RideTractorTrigger>();
+    r.add<ToolPickAndDrop>();
+    r.add<ToolsHandler>();
+    r.add<ShopTrigger>();
+    r.add<WaterLevel>();
+    r.add<LevelEndTrigger>();
+}
+
 void registerGame() {
     registerUtilTypes();
     registerStateTypes();
     kits::registerKits();
+    registerPlayTypes();
 }
 
 }  // namespace furrow::game

@@ -3,5 +3,6 @@
 // scene data, UI bindings and scripts can name them.
 namespace furrow::game {
 void registerUtilTypes();
+void registerPlayTypes();
 void registerGame();
 }  // namespace furrow::game

@@ -3,7 +3,7 @@
 // settings store, and the graphics quality choice.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Slider.h"
+#include "game/util/Ui.h"
 
 namespace furrow::game {
 

@@ -349,15 +349,15 @@ void GamePlayManager::updateCoins() {
 // ---- H, I, J ----
 
 void GamePlayManager::ChangeCanvasToScreenSpaceOverLay() {
-    if (uiCanvas) uiCanvas->mode = Canvas::Mode::ScreenOverlay;
+    if (uiCanvas) uiCanvas->DrawOverScreen();
     if (uiCamera) uiCamera->object().setActive(false);
 }
 
 void GamePlayManager::ChangeCanvasToScreenSpaceCamera() {
     if (uiCamera) uiCamera->object().setActive(true);
     if (uiCanvas) {
-        uiCanvas->camera = uiCamera;
-        uiCanvas->mode = Canvas::Mode::ScreenCamera;
+        if (uiCamera) uiCanvas->camera = Ref<Object>(&uiCamera->object());
+        uiCanvas->DrawThroughCamera();
     }
 }
 

@@ -9,10 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "game/state/GameEnums.h"
+#include "game/util/Ui.h"
 
 namespace furrow {
 class MinimapRoute;

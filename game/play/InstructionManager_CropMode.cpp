@@ -41,7 +41,7 @@ void InstructionManager_CropMode::ShowInstructionText(int dialougeNum, int /*ico
 void InstructionManager_CropMode::ManualPrintMessage(std::string data) { typeMessage(std::move(data)); }
 
 void InstructionManager_CropMode::UpdatePanelIcon(std::string picture) {
-    if (activeInstructionIcon) activeInstructionIcon->picture = Asset<Texture>{std::move(picture)};
+    if (activeInstructionIcon) activeInstructionIcon->picture = Asset<ui::UiPicture>{std::move(picture)};
 }
 
 // A new message replaces one still being typed, so the panel always reads as

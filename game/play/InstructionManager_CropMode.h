@@ -10,8 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "game/util/Ui.h"
 
 namespace furrow::game {
 

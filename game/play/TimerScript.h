@@ -4,8 +4,7 @@
 // A revive adds bonus time; a full ring fails the level.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "game/util/Ui.h"
 
 namespace furrow::game {
 

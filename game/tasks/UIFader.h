@@ -5,7 +5,7 @@
 // and never cancel each other: the one that ends last leaves its alpha.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Image.h"
+#include "game/util/Ui.h"
 
 namespace furrow::game {
 

@@ -6,12 +6,17 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Colour.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphics.h"
 
 namespace furrow::game {
+
+using ui::Button;
+using ui::Canvas;
+using ui::Image;
+using ui::Slider;
+using ui::Text;
 
 void setText(const Ref<Text>& label, std::string_view text);
 std::string textOf(const Ref<Text>& label);
