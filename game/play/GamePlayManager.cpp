@@ -170,7 +170,7 @@ void GamePlayManager::reflect(Reflector<GamePlayManager>& r) {
 
 void GamePlayManager::onCreate() {
     if (!Ins) Ins = Ref<GamePlayManager>(this);
-    DrivingControls::setEnabled(true);
+    DrivingControls::setOnScreenControls(engine(), true);
     engine().clock().setSpeed(1.0);
     hideButtons();
 }

@@ -109,7 +109,7 @@ void ToolsHandler::onTriggerEnter(Collider& other) {
         setDrag(&object(), 0.2f);
     }
     if (tag == "water") {
-        if (FollowCamera* cam = followCamera()) cam->target = Ref<Object>();
+        if (FollowCamera* cam = followCamera()) cam->clearTarget();
         if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->GameOver = true;
         invoke("GameOver", 3.0f);
     }
