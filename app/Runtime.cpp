@@ -1,24 +1,46 @@
 #include "app/Runtime.h"
 
+#include <SDL.h>
+#include <algorithm>
 #include <ostream>
 
+#include "app/InputBridge.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/script/Scenario.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 
 namespace furrow {
 
 struct Runtime::Impl {
     RuntimeOptions options;
+    std::unique_ptr<Window> window;
+    std::shared_ptr<Renderer> renderer;
     std::unique_ptr<Engine> engine;
     SceneLoader* loader = nullptr;
     std::unique_ptr<Scenario> scenario;
     SettingsStore* store = nullptr;
+    RenderSystem* render = nullptr;
+    bool paused = false;  // the window lost focus
+
+    void addScriptCommands(std::ostream& out);
+    std::string shotPath(const std::string& file) const {
+        if (file.empty() || file.front() == '/') return file;
+        return options.shotsDir + "/" + file;
+    }
 };
 
 Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::make_unique<Impl>()) {
@@ -30,9 +52,25 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     static bool registered = false;
     if (!registered) {
+        registerEngineTypes(Platform::assetFolder().string());
         game::registerGame();
         registered = true;
     }
+
+    if (options.display != Display::None) {
+        WindowConfig config;
+        config.fullscreen = options.fullscreen;
+        try {
+            impl_->window = std::make_unique<Window>(config);
+            impl_->renderer = std::make_shared<GLRenderer>(*impl_->window);
+            const glm::ivec2 size = impl_->window->drawableSize();
+            Platform::setScreen(size, std::nullopt, impl_->window->refreshRate());
+        } catch (const std::exception& e) {
+            logError("no graphics: {}; drawing nothing", e.what());
+            impl_->window.reset();
+        }
+    }
+    if (!impl_->renderer) impl_->renderer = std::make_shared<NullRenderer>(glm::ivec2(1280, 720));
 
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
@@ -41,14 +79,92 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {
         return loader->loadScene(entry.file, scene);
     });
+
+    PhysicsSystem::install(e);
+    ui::UiSystem& uiSystem = ui::UiSystem::install(e);
+    installInputBridge(e);
+    AudioSystem::install(e, options.realAudio ? AudioBackend::OpenAL : AudioBackend::Simulated);
+    impl_->render = &e.addSystem<RenderSystem>(e, impl_->renderer);
+    impl_->render->addOverlay([&uiSystem](Renderer& r) { uiSystem.draw(r); });
+    uiSystem.setTextureResolver([render = impl_->render](std::string_view name) { return render->texture(std::string(name)); });
+
     impl_->scenario = std::make_unique<Scenario>(e, out);
     impl_->scenario->frameTime = static_cast<float>(options.frameTime);
+    impl_->addScriptCommands(out);
 }
 
 Runtime::~Runtime() {
     impl_->scenario.reset();
     impl_->engine.reset();
+    impl_->renderer.reset();
+    impl_->window.reset();
     Log::closeFile();
+}
+
+void Runtime::Impl::addScriptCommands(std::ostream&) {
+    Scenario& s = *scenario;
+    auto withObject = [this](const Scenario::Args& a, size_t n, const char* usage,
+                             auto&& act) -> std::optional<std::string> {
+        if (a.size() < n) return std::string("usage: ") + usage;
+        Object* o = engine->find(a[1]);
+        if (!o) return "no object " + a[1];
+        return act(*o);
+    };
+    s.add("click", "click <path>", [withObject](const Scenario::Args& a) {
+        return withObject(a, 2, "click <path>", [](Object& o) { return ui::uiClick(o); });
+    });
+    s.add("toggle", "toggle <path> on|off", [withObject](const Scenario::Args& a) {
+        return withObject(a, 3, "toggle <path> on|off", [&](Object& o) -> std::optional<std::string> {
+            if (a[2] != "on" && a[2] != "off") return "expected on or off";
+            return ui::uiToggle(o, a[2] == "on");
+        });
+    });
+    s.add("slide", "slide <path> <value>", [withObject](const Scenario::Args& a) {
+        return withObject(a, 3, "slide <path> <value>", [&](Object& o) -> std::optional<std::string> {
+            try {
+                return ui::uiSlide(o, std::stof(a[2]));
+            } catch (...) {
+                return "the value must be a number";
+            }
+        });
+    });
+    s.add("type", "type <path> <text>", [withObject](const Scenario::Args& a) {
+        return withObject(a, 3, "type <path> <text>", [&](Object& o) { return ui::uiType(o, a[2]); });
+    });
+    s.add("hold", "hold <path> down|up", [withObject](const Scenario::Args& a) {
+        return withObject(a, 3, "hold <path> down|up", [&](Object& o) { return ui::uiHold(o, a[2] == "down"); });
+    });
+    s.add("key", "key <name> [down|up|tap]", [this](const Scenario::Args& a) -> std::optional<std::string> {
+        if (a.size() < 2) return "usage: key <name> [down|up|tap]";
+        Input* in = Input::of(*engine);
+        if (!in) return "no input system";
+        const std::string how = a.size() > 2 ? a[2] : "tap";
+        if (how == "down") return in->injectKey(a[1], true);
+        if (how == "up") return in->injectKey(a[1], false);
+        if (how != "tap") return "expected down, up or tap";
+        if (auto e = in->injectKey(a[1], true)) return e;
+        engine->runFrames(1, scenario->frameTime);
+        return in->injectKey(a[1], false);
+    });
+    s.add("axis", "axis <name> <value>", [this](const Scenario::Args& a) -> std::optional<std::string> {
+        if (a.size() < 3) return "usage: axis <name> <value>";
+        Input* in = Input::of(*engine);
+        if (!in) return "no input system";
+        try {
+            return in->injectAxis(a[1], std::clamp(std::stof(a[2]), -1.0f, 1.0f));
+        } catch (...) {
+            return "the value must be a number";
+        }
+    });
+    s.add("screenshot", "screenshot <file.png>", [this](const Scenario::Args& a) -> std::optional<std::string> {
+        if (a.size() < 2) return "usage: screenshot <file.png>";
+        if (!window) return "screenshots need a display (run with --screenshot or --offscreen)";
+        engine->runFrames(1, scenario->frameTime);
+        Image shot = renderer->captureFrame();
+        if (!shot.writePng(shotPath(a[1]))) return "cannot write " + shotPath(a[1]);
+        scenario->out() << "screenshot " << shotPath(a[1]) << "\n";
+        return std::nullopt;
+    });
 }
 
 bool Runtime::start() {
@@ -60,14 +176,12 @@ bool Runtime::start() {
     Engine& e = *impl_->engine;
     e.scenes().setBuildList(std::move(list));
     const std::string& first = impl_->options.scene;
-    bool asked = false;
-    if (first.empty()) asked = e.scenes().load(0);
-    else if (first.find_first_not_of("0123456789") == std::string::npos) asked = e.scenes().load(std::stoi(first));
-    else asked = e.scenes().load(std::string_view(first));
-    if (!asked) return false;
+    std::shared_ptr<SceneLoad> op;
+    if (first.empty()) op = e.scenes().loadAsync(0);
+    else if (first.find_first_not_of("0123456789") == std::string::npos) op = e.scenes().loadAsync(std::stoi(first));
+    else op = e.scenes().loadAsync(std::string_view(first));
     e.runFrames(1, impl_->options.frameTime);
-    if (e.scenes().loading()) return false;
-    return true;
+    return op && op->isDone() && !op->failed();
 }
 
 Engine& Runtime::engine() { return *impl_->engine; }
@@ -79,6 +193,53 @@ void Runtime::runHeadless(double seconds) {
     Engine& e = *impl_->engine;
     const double dt = impl_->options.frameTime;
     for (double t = 0; t < seconds && !Platform::quitRequested(); t += dt) e.frame(dt);
+}
+
+bool Runtime::screenshot(const std::string& file) {
+    if (!impl_->window) {
+        logError("cannot take a screenshot: nothing is being drawn");
+        return false;
+    }
+    impl_->engine->runFrames(1, impl_->options.frameTime);
+    Image shot = impl_->renderer->captureFrame();
+    if (!shot.writePng(impl_->shotPath(file))) {
+        logError("cannot write {}", impl_->shotPath(file));
+        return false;
+    }
+    return true;
+}
+
+int Runtime::runWindowed() {
+    Window* window = impl_->window.get();
+    Engine& e = *impl_->engine;
+    if (!window) {
+        logError("no window to play in");
+        return 1;
+    }
+    Input* input = Input::of(e);
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!Platform::quitRequested()) {
+        for (const WindowEvent& ev : window->pollEvents([input](const SDL_Event& raw) {
+                 if (input) input->handleSdlEvent(raw);
+             })) {
+            if (std::holds_alternative<CloseRequested>(ev)) Platform::quit();
+            if (auto* f = std::get_if<FocusChanged>(&ev)) impl_->paused = !f->focused;
+            if (auto* r = std::get_if<WindowResized>(&ev)) Platform::setScreen(r->drawableSize, std::nullopt, window->refreshRate());
+        }
+        if (input && input->pressed("Fullscreen")) window->toggleFullscreen();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last) / freq;
+        last = now;
+        if (impl_->paused) {
+            // Like a phone in the background: the game stands still until it is back.
+            SDL_Delay(50);
+            continue;
+        }
+        e.frame(dt);
+        window->swapBuffers();
+    }
+    return 0;
 }
 
 }  // namespace furrow

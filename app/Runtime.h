@@ -1,8 +1,9 @@
 #pragma once
-// The running game: the engine, the settings store in the data folder, every
-// registered component type, the scene list and the main loop. The
-// executable, the scenario driver and the end-to-end tests all start the game
-// through this one class, so they run exactly the same game.
+// The running game: the engine with every system (physics, rendering, UI and
+// input, audio), the settings store in the data folder, every registered
+// component type, the scene list and the main loop. The executable, the
+// scenario driver and the end-to-end tests all start the game through this
+// one class, so they run exactly the same game.
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -15,12 +16,21 @@ class SceneLoader;
 class Scenario;
 class SettingsStore;
 
+enum class Display {
+    None,       // nothing drawn: a recording renderer (tests)
+    Offscreen,  // real rendering into an invisible surface (headless screenshots)
+    Window,     // the game window
+};
+
 struct RuntimeOptions {
-    bool headless = true;
+    Display display = Display::None;
+    bool realAudio = false;   // OpenAL; otherwise a silent device with the same behaviour
+    bool fullscreen = false;
     std::string dataDir;      // empty: the platform's data folder
     std::string assetDir;     // empty: the installed assets
     std::string scene;        // scene number or name to start in; empty: scene 0
     double frameTime = 1.0 / 60.0;  // simulated frame length when headless
+    std::string shotsDir = ".";     // where relative screenshot names go
 };
 
 class Runtime {
@@ -41,6 +51,10 @@ public:
 
     // Runs simulated frames for `seconds` of real time, or until quit.
     void runHeadless(double seconds);
+    // The interactive loop on the real clock, until the window closes or the game quits.
+    int runWindowed();
+    // Renders the current frame to a PNG; false with the reason logged.
+    bool screenshot(const std::string& file);
 
 private:
     struct Impl;
