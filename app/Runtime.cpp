@@ -1,7 +1,8 @@
 #include "app/Runtime.h"
 
-#include <SDL.h>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <ostream>
 
 #include "app/InputBridge.h"
@@ -217,8 +218,8 @@ int Runtime::runWindowed() {
         return 1;
     }
     Input* input = Input::of(e);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     while (!Platform::quitRequested()) {
         for (const WindowEvent& ev : window->pollEvents([input](const SDL_Event& raw) {
                  if (input) input->handleSdlEvent(raw);
@@ -228,12 +229,12 @@ int Runtime::runWindowed() {
             if (auto* r = std::get_if<WindowResized>(&ev)) Platform::setScreen(r->drawableSize, std::nullopt, window->refreshRate());
         }
         if (input && input->pressed("Fullscreen")) window->toggleFullscreen();
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / freq;
+        const Clock::time_point now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (impl_->paused) {
             // Like a phone in the background: the game stands still until it is back.
-            SDL_Delay(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         e.frame(dt);
