@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/frontend/QuickStart.h"
 #include "game/frontend/SettingManager.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/InstructionManager_CropMode.h"
@@ -37,6 +38,7 @@ void registerPlayTypes() {
     r.add<InstructionManager_CropMode>();
     r.add<SoundManager>();
     r.add<SettingManager>();
+    r.add<TitleScreen>();
     r.add<UIFader>();
     r.add<RideTractorTrigger>();
     r.add<ToolPickAndDrop>();
