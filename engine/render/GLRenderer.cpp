@@ -368,6 +368,9 @@ struct GLRenderer::Impl {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // A view that mirrors (the game's cameras turn z round) flips how
+    // triangles wind on screen.
+    glFrontFace(glm::determinant(glm::mat3(camera.view)) < 0.0f ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     for (const PendingMesh& d : opaque) drawPending(d);
 
@@ -520,6 +523,7 @@ struct GLRenderer::Impl {
 
   void flushUi() {
     if (uiVertices.empty()) return;
+    glFrontFace(GL_CCW);
     syncAtlas();
     setViewport(uiViewport);
     glEnable(GL_SCISSOR_TEST);

@@ -238,3 +238,38 @@ TEST(GLRenderer, ScreenshotIsWrittenAsPng) {
   EXPECT_GT(std::filesystem::file_size(path), 100u);
   std::filesystem::remove(path);
 }
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+
+TEST(GLRenderer, SceneOfComponentsDrawsThroughTheRenderSystem) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Engine engine;
+  // The system shares the renderer but must not delete it: the test owns it.
+  std::shared_ptr<Renderer> renderer(gl.renderer.get(), [](Renderer*) {});
+  auto system = std::make_shared<RenderSystem>(engine, renderer);
+  engine.addSystem(system);
+  Object& camObject = engine.createObject("Cam");
+  camObject.transform().setPosition({0, 0, -5});
+  camObject.addComponent<Camera>()->clear = CameraClear::Colour;
+  camObject.getComponent<Camera>()->clearColour = Colour(0, 0, 0, 1);
+  Object& box = engine.createObject("Box");
+  auto* mesh = box.addComponent<MeshRenderer>();
+  mesh->size = glm::vec3(2.0f);
+  mesh->material.colour = Colour(1, 0, 0, 1);
+  Object& right = engine.createObject("RightOfCamera");
+  right.transform().setPosition({2.5f, 0, 0});
+  right.addComponent<MeshRenderer>()->material.colour = Colour(0, 1, 0, 1);
+  engine.frame(1.0 / 60.0);
+  const Image shot = gl.renderer->captureFrame();
+  keepShot(shot, "gl-components");
+  const glm::u8vec4 centre = shot.at(160, 90);
+  EXPECT_GT(centre.r, 60) << "the box's near face survives back-face culling through the mirrored view";
+  EXPECT_LT(centre.g, 20);
+  const glm::u8vec4 rightSide = shot.at(240, 90);
+  EXPECT_GT(rightSide.g, 60) << "+X shows on the right of the screen";
+  engine.destroy(box);
+  engine.frame(1.0 / 60.0);
+  system.reset();
+}
