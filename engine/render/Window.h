@@ -80,8 +80,9 @@ class Window {
   bool focused() const { return focused_; }
   bool closeRequested() const { return closeRequested_; }
   bool fullscreen() const;
-  void setFullscreen(bool on);
-  void toggleFullscreen() { setFullscreen(!fullscreen()); }
+  // False (with a warning logged) when the display refuses.
+  bool setFullscreen(bool on);
+  bool toggleFullscreen() { return setFullscreen(!fullscreen()); }
   const GraphicsInfo& graphicsInfo() const { return info_; }
   SDL_Window* sdlWindow() const { return window_; }
 
