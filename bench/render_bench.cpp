@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -113,7 +114,13 @@ void BM_RenderFrameGL(benchmark::State& state) {
       gl.window->swapBuffers();
     }
     const RenderStats stats = gl.renderer->lastFrameStats();
+    if (const char* dir = std::getenv("FURROW_SHOT_DIR")) {
+      engine.frame(1.0 / 60.0);
+      gl.renderer->captureFrame().writePng(std::string(dir) + "/render-bench-" + std::to_string(state.range(0)) +
+                                           std::to_string(state.range(1)) + ".png");
+    }
     state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["triangles"] = double(stats.triangles);
     state.counters["meshesDrawn"] = system->drawnMeshes();
     state.counters["uiItems"] = stats.uiItems;
   }
