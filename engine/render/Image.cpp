@@ -1,0 +1,56 @@
+#include "engine/render/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <glm/common.hpp>
+#include <stb_image_write.h>
+
+namespace furrow {
+
+glm::u8vec4 toRgba8(Colour c) {
+  const glm::vec4 scaled = glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f;
+  return glm::u8vec4(scaled);
+}
+
+Image::Image(int width, int height, Colour fill) : width_(width), height_(height) {
+  if (width < 0 || height < 0) throw std::invalid_argument("Image: negative size");
+  pixels_.resize(std::size_t(width) * std::size_t(height) * 4);
+  const glm::u8vec4 px = toRgba8(fill);
+  for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &px[0], 4);
+}
+
+Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {
+  if (width < 0 || height < 0 || pixels_.size() != std::size_t(width) * std::size_t(height) * 4)
+    throw std::invalid_argument("Image: byte count does not match the size");
+}
+
+glm::u8vec4 Image::at(int x, int row) const {
+  const std::size_t i = (std::size_t(row) * std::size_t(width_) + std::size_t(x)) * 4;
+  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+void Image::set(int x, int row, glm::u8vec4 rgba) {
+  const std::size_t i = (std::size_t(row) * std::size_t(width_) + std::size_t(x)) * 4;
+  std::memcpy(&pixels_[i], &rgba[0], 4);
+}
+
+void Image::set(int x, int row, Colour colour) { set(x, row, toRgba8(colour)); }
+
+Image Image::flippedVertically() const {
+  Image out(width_, height_);
+  const std::size_t stride = std::size_t(width_) * 4;
+  for (int row = 0; row < height_; ++row)
+    std::memcpy(&out.pixels_[std::size_t(height_ - 1 - row) * stride], &pixels_[std::size_t(row) * stride],
+                stride);
+  return out;
+}
+
+bool Image::writePng(const std::string& path) const {
+  if (empty()) return false;
+  return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+}
+
+}  // namespace furrow
