@@ -9,6 +9,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/script/Scenario.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 #include "game/Game.h"
 
 namespace furrow {
@@ -30,6 +32,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     static bool registered = false;
     if (!registered) {
+        ui::registerUiTypes();
         game::registerGame();
         registered = true;
     }
@@ -37,6 +40,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
     impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"));
+    ui::UiSystem::install(e);  // and the Input system before it
     impl_->loader = std::make_unique<SceneLoader>(e, Platform::assetFolder().string());
     e.scenes().setBuilder([loader = impl_->loader.get()](const SceneEntry& entry, Scene& scene) {
         return loader->loadScene(entry.file, scene);
