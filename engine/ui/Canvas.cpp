@@ -1,0 +1,77 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Platform.h"
+
+namespace furrow::ui {
+
+float Canvas::scaleFor(glm::vec2 viewportPixels) const {
+    if (!scaleWithScreen || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f ||
+        viewportPixels.x <= 0.0f || viewportPixels.y <= 0.0f)
+        return 1.0f;
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float byWidth = std::log2(viewportPixels.x / referenceResolution.x);
+    const float byHeight = std::log2(viewportPixels.y / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+void Canvas::reflect(Reflector<Canvas>& r) {
+    r.field("renderMode", &Canvas::renderMode)
+        .field("camera", &Canvas::camera)
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("scaleWithScreen", &Canvas::scaleWithScreen)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .op("DrawOverScreen", &Canvas::DrawOverScreen)
+        .op("DrawThroughCamera", &Canvas::DrawThroughCamera);
+}
+
+void RectTransform::stretch() {
+    anchorMin = {0.0f, 0.0f};
+    anchorMax = {1.0f, 1.0f};
+    anchoredPosition = {0.0f, 0.0f};
+    sizeDelta = {0.0f, 0.0f};
+}
+
+Rect RectTransform::layoutIn(const Rect& parent) const {
+    const glm::vec2 p0(parent.x, parent.y), ps(parent.width, parent.height);
+    const glm::vec2 a0 = p0 + anchorMin * ps;
+    const glm::vec2 a1 = p0 + anchorMax * ps;
+    const glm::vec2 size = (a1 - a0) + sizeDelta;
+    const glm::vec2 pivotAt = a0 + (a1 - a0) * pivot + anchoredPosition;
+    const glm::vec2 corner = pivotAt - pivot * size;
+    return Rect{corner.x, corner.y, size.x, size.y};
+}
+
+void RectTransform::reflect(Reflector<RectTransform>& r) {
+    r.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .op("Stretch", &RectTransform::stretch);
+}
+
+void SafeArea::Fit() {
+    auto* rt = getComponent<RectTransform>();
+    if (!rt) return;
+    const glm::vec2 screen(Platform::screenSize());
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const glm::vec4 safe = Platform::safeArea();
+    rt->anchorMin = glm::vec2(safe.x / screen.x, safe.y / screen.y);
+    rt->anchorMax = glm::vec2((safe.x + safe.z) / screen.x, (safe.y + safe.w) / screen.y);
+}
+
+void SafeArea::reflect(Reflector<SafeArea>& r) {
+    r.field("everyLayout", &SafeArea::everyLayout).op("Fit", &SafeArea::Fit);
+}
+
+void CanvasGroup::reflect(Reflector<CanvasGroup>& r) {
+    r.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksPointers", &CanvasGroup::blocksPointers);
+}
+
+}  // namespace furrow::ui

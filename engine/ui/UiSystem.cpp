@@ -1,0 +1,311 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphics.h"
+
+namespace furrow::ui {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(Input::install(engine)) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::install(Engine& engine) {
+    if (UiSystem* existing = engine.service<UiSystem>()) return *existing;
+    Input::install(engine);  // before us, so its frame start runs first
+    auto ui = std::make_shared<UiSystem>(engine);
+    engine.addSystem<UiSystem>(ui);
+    return engine.setService<UiSystem>(ui);
+}
+
+std::optional<TextureId> UiSystem::resolveTexture(std::string_view name) const {
+    if (name.empty() || !textures_) return std::nullopt;
+    return textures_(name);
+}
+
+InputField* UiSystem::focusedField() const { return focus_.get(); }
+
+void UiSystem::setFocus(InputField* field) {
+    InputField* old = focus_.get();
+    if (old == field) return;
+    focus_ = Ref<InputField>(field);
+    if (old) old->endEdit();
+    if (field) field->focus();
+    input_.setTextInputActive(field != nullptr);
+}
+
+// ---- layout ----
+
+void UiSystem::layout() {
+    laid_.clear();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : engine_.findComponents<Canvas>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        bool nested = false;
+        for (Object* p = c->object().parent(); p && !nested; p = p->parent())
+            if (Canvas* outer = p->getComponent<Canvas>(); outer && outer->isActiveAndEnabled()) nested = true;
+        if (!nested) roots.push_back(c);
+    }
+    const glm::vec2 screen(Platform::screenSize());
+    struct Entry {
+        Canvas* canvas;
+        Rect viewport;
+        bool overlay;
+    };
+    std::vector<Entry> entries;
+    for (Canvas* c : roots) {
+        Entry e{c, Rect{0, 0, screen.x, screen.y}, true};
+        if (c->renderMode == RenderMode::Camera) {
+            Object* cam = c->camera.get();
+            if (cam && cam->activeInHierarchy()) {
+                e.overlay = false;
+                if (cameraViewport_)
+                    if (auto v = cameraViewport_(*cam)) e.viewport = *v;
+            }
+        }
+        entries.push_back(e);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.overlay != b.overlay) return !a.overlay;  // camera canvases first
+        return a.canvas->sortOrder < b.canvas->sortOrder;
+    });
+    for (const Entry& e : entries) {
+        LaidCanvas lc{e.canvas, e.viewport, e.overlay, {}};
+        Canvas& c = *e.canvas;
+        const float scale = c.scaleFor(e.viewport.size());
+        c.scale_ = scale;
+        c.viewport_ = e.viewport;
+        c.size_ = e.viewport.size() / scale;
+        const Rect root{0.0f, 0.0f, c.size_.x, c.size_.y};
+        layoutObject(lc, c.object(), root, Affine{}, scale, std::nullopt, 1.0f, true, true);
+        laid_.push_back(std::move(lc));
+    }
+}
+
+void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, const Affine& parent,
+                            float canvasScale, std::optional<Rect> clip, float alpha, bool interactable, bool blocks) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* g = o.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        interactable = interactable && g->interactable;
+        blocks = blocks && g->blocksPointers;
+    }
+    RectTransform* rt = o.getComponent<RectTransform>();
+    const bool isCanvas = &o == &lc.canvas->object();
+    if (auto* sa = o.getComponent<SafeArea>(); sa && sa->isActiveAndEnabled() && sa->everyLayout) sa->Fit();
+    const Rect local = (rt && !isCanvas) ? rt->layoutIn(parentRect) : parentRect;
+
+    // The object's scale acts about its pivot.
+    const glm::vec3 s3 = o.transform().localScale();
+    const glm::vec2 ls(s3.x, s3.y);
+    const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    const glm::vec2 pivotPoint(local.x + pivot.x * local.width, local.y + pivot.y * local.height);
+    Affine a;
+    a.scale = parent.scale * ls;
+    a.offset = parent.offset + parent.scale * pivotPoint * (glm::vec2(1.0f) - ls);
+    const glm::vec2 p0 = a.offset + a.scale * glm::vec2(local.x, local.y);
+    const glm::vec2 p1 = a.offset + a.scale * glm::vec2(local.right(), local.top());
+    const Rect units{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    const Rect pixels{lc.viewport.x + units.x * canvasScale, lc.viewport.y + units.y * canvasScale,
+                      units.width * canvasScale, units.height * canvasScale};
+    if (rt) {
+        rt->rect_ = units;
+        rt->screenRect_ = pixels;
+    }
+
+    bool hittable = false;
+    ScrollView* scroll = nullptr;
+    for (const auto& comp : o.components()) {
+        if (auto* g = dynamic_cast<Graphic*>(comp.get())) {
+            g->screenRect_ = pixels;
+            if (g->isActiveAndEnabled() && g->raycastTarget) hittable = true;
+        } else if (auto* c = dynamic_cast<Control*>(comp.get())) {
+            c->screenRect_ = pixels;
+            c->scale_ = canvasScale * std::fabs(a.scale.x);
+            c->groupInteractable_ = interactable;
+            if (!c->isActiveAndEnabled()) continue;
+            hittable = true;
+            if (auto* sel = dynamic_cast<Selectable*>(c))
+                if (Graphic* t = sel->tintTarget()) t->tint = sel->currentTint();
+            if (auto* slider = dynamic_cast<Slider*>(c)) slider->placeParts();
+            if (auto* sv = dynamic_cast<ScrollView*>(c)) {
+                sv->placeContent(local);
+                scroll = sv;
+            }
+        }
+    }
+    lc.nodes.push_back(Node{&o, pixels, clip, alpha, canvasScale * std::fabs(a.scale.x), hittable && blocks});
+
+    std::optional<Rect> childClip = clip;
+    if (scroll && scroll->clip) childClip = clip ? intersect(*clip, pixels) : pixels;
+    // Children may be added or removed by nothing here; iterate by index anyway.
+    for (size_t i = 0; i < o.childCount(); ++i)
+        layoutObject(lc, *o.child(i), local, a, canvasScale, childClip, alpha, interactable, blocks);
+}
+
+// ---- hit testing ----
+
+UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) const {
+    Hit hit;
+    for (auto c = laid_.rbegin(); c != laid_.rend() && !hit.object; ++c) {
+        if (!c->viewport.contains(p)) continue;
+        for (auto n = c->nodes.rbegin(); n != c->nodes.rend(); ++n) {
+            if (!n->hittable || n->rect.empty() || !n->rect.contains(p)) continue;
+            if (n->clip && !n->clip->contains(p)) continue;
+            hit.object = n->object;
+            break;
+        }
+    }
+    if (!hit.object) return hit;
+    // The nearest control at or above the object that was hit.
+    for (Object* o = hit.object; o; o = o->parent()) {
+        for (const auto& comp : o->components()) {
+            auto* c = dynamic_cast<Control*>(comp.get());
+            if (!c || !c->isActiveAndEnabled()) continue;
+            if (c->acceptsPointer()) hit.control = c;
+            else hit.refused = c;
+            return hit;
+        }
+    }
+    return hit;
+}
+
+UiSystem::Hit UiSystem::hitTest(glm::vec2 screenPosition) {
+    layout();
+    return hitTestLaid(screenPosition);
+}
+
+bool UiSystem::pointerOnUi(int pointerId) const {
+    if (auto it = captures_.find(pointerId); it != captures_.end()) return it->second.onUi;
+    auto it = lastOnUi_.find(pointerId);
+    return it != lastOnUi_.end() && it->second;
+}
+
+// ---- routing ----
+
+void UiSystem::processInput() {
+    for (const Input::PointerEvent& e : input_.takePointerEvents()) {
+        layout();
+        switch (e.type) {
+            case Input::PointerEvent::Down: pointerDown(e.id, e.position); break;
+            case Input::PointerEvent::Move: pointerMove(e.id, e.position); break;
+            case Input::PointerEvent::Up:
+            case Input::PointerEvent::Cancel: pointerUp(e.id, e.position); break;
+        }
+    }
+    for (const Input::TextEvent& t : input_.takeTextEvents()) {
+        InputField* f = focus_.get();
+        if (!f) continue;
+        switch (t.type) {
+            case Input::TextEvent::Insert: f->insert(t.text); break;
+            case Input::TextEvent::Backspace: f->backspace(); break;
+            case Input::TextEvent::Submit:
+            case Input::TextEvent::Cancel: setFocus(nullptr); break;
+        }
+    }
+    laid_.clear();
+}
+
+void UiSystem::pointerDown(int id, glm::vec2 p) {
+    if (auto old = captures_.find(id); old != captures_.end()) {  // a lost up: let the old press go
+        if (Control* c = old->second.control.get()) c->pointerCancel();
+        captures_.erase(old);
+    }
+    Hit hit = hitTestLaid(p);
+    if (InputField* f = focus_.get(); f && hit.control != f) {
+        setFocus(nullptr);  // ending the edit may change the screen
+        layout();
+        hit = hitTestLaid(p);
+    }
+    Capture cap;
+    cap.pressPosition = p;
+    cap.onUi = hit.object != nullptr;
+    lastOnUi_[id] = cap.onUi;
+    if (Control* c = hit.control) {
+        cap.control = Ref<Control>(c);
+        if (!c->keepsDrag())
+            for (Object* o = c->object().parent(); o; o = o->parent())
+                if (auto* sv = o->getComponent<ScrollView>(); sv && sv->acceptsPointer()) {
+                    cap.scroll = Ref<ScrollView>(sv);
+                    break;
+                }
+        captures_[id] = cap;
+        c->pointerDown(PointerData{id, p, p, true});
+    } else {
+        captures_[id] = cap;
+    }
+}
+
+void UiSystem::pointerMove(int id, glm::vec2 p) {
+    auto it = captures_.find(id);
+    if (it == captures_.end()) return;
+    Capture& cap = it->second;
+    Control* c = cap.control.get();
+    if (!c) return;
+    if (!c->acceptsPointer()) {
+        c->pointerCancel();
+        cap.control.reset();
+        return;
+    }
+    if (ScrollView* sv = cap.scroll.get(); sv && glm::length(p - cap.pressPosition) > dragThreshold) {
+        // The press becomes a scroll: the control lets go without acting.
+        c->pointerCancel();
+        cap.control = Ref<Control>(sv);
+        cap.scroll.reset();
+        sv->pointerDown(PointerData{id, cap.pressPosition, cap.pressPosition, true});
+        sv->pointerDrag(PointerData{id, p, cap.pressPosition, true});
+        return;
+    }
+    const Hit hit = hitTestLaid(p);
+    c->pointerDrag(PointerData{id, p, cap.pressPosition, hit.control == c});
+}
+
+void UiSystem::pointerUp(int id, glm::vec2 p) {
+    auto it = captures_.find(id);
+    if (it == captures_.end()) return;
+    const Capture cap = it->second;
+    captures_.erase(it);
+    lastOnUi_[id] = cap.onUi;
+    Control* c = cap.control.get();
+    if (!c) return;
+    if (!c->acceptsPointer()) {
+        c->pointerCancel();
+        return;
+    }
+    const Hit hit = hitTestLaid(p);
+    c->pointerUp(PointerData{id, p, cap.pressPosition, hit.control == c});
+}
+
+// ---- drawing ----
+
+void UiSystem::draw(Renderer& renderer) {
+    layout();
+    for (const LaidCanvas& lc : laid_) {
+        renderer.beginUi(lc.fullScreen ? std::nullopt : std::optional<Rect>(lc.viewport));
+        const glm::vec2 origin(lc.viewport.x, lc.viewport.y);
+        auto toPass = [&](const Rect& r) { return Rect{r.x - origin.x, r.y - origin.y, r.width, r.height}; };
+        std::optional<Rect> current;
+        for (const Node& n : lc.nodes) {
+            if (n.clip != current) {
+                if (current) renderer.popClip();
+                if (n.clip) renderer.pushClip(toPass(*n.clip));
+                current = n.clip;
+            }
+            if (n.alpha <= 0.0f) continue;
+            for (const auto& comp : n.object->components()) {
+                auto* g = dynamic_cast<Graphic*>(comp.get());
+                if (!g || !g->isActiveAndEnabled()) continue;
+                g->draw(DrawContext{renderer, *this, toPass(n.rect), n.scale, n.alpha});
+            }
+        }
+        if (current) renderer.popClip();
+    }
+    laid_.clear();
+}
+
+}  // namespace furrow::ui

@@ -1,0 +1,135 @@
+#pragma once
+// The UI system: lays out every Canvas for the current screen, hands pointer
+// and text input to the controls, and draws each canvas as a UI pass.
+//
+//   UiSystem& ui = UiSystem::install(engine);   // also installs Input
+//   ...each frame the render system calls ui.draw(renderer) after the cameras.
+//
+// Scene data only places Canvas, RectTransform, Image, Text and the controls
+// (see Canvas.h, Graphics.h, Controls.h); nothing there talks to this class.
+//
+// Input arrives from the Input system: at the start of every frame (and
+// whenever processInput() is called, as the scripted UI helpers do) the
+// pointer events since the last look are routed one by one, each against a
+// fresh layout, so a click that opens a panel is seen by the next event.
+// Screen size and safe area come from the Platform.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Handles.h"
+#include "engine/render/Rect.h"
+
+namespace furrow {
+class Input;
+class Renderer;
+}  // namespace furrow
+
+namespace furrow::ui {
+
+class Canvas;
+class Control;
+class InputField;
+class ScrollView;
+
+class UiSystem final : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    // Adds the UI system (and the Input system, first, if missing) to the
+    // engine as a system and a service, or returns the one already there.
+    static UiSystem& install(Engine& engine);
+    static UiSystem* of(const Engine& engine) { return engine.service<UiSystem>(); }
+
+    Engine& engine() const { return engine_; }
+    Input& input() const { return input_; }
+
+    // Routes the pointer and text events that arrived since the last call.
+    void processInput();
+    // Lays out every canvas now (rectangles of RectTransforms, controls and
+    // graphics then read as of this moment). Drawing and routing do it themselves.
+    void layout();
+    // Draws every active canvas: camera canvases first, then overlays, each
+    // group by sortOrder; one UI pass per canvas.
+    void draw(Renderer& renderer);
+
+    struct Hit {
+        Object* object = nullptr;    // the top-most object catching pointers there; null: none
+        Control* control = nullptr;  // the control that receives it; null: none (or it is refused)
+        Control* refused = nullptr;  // a control that was hit but takes no pointers (not interactable)
+    };
+    // What a pointer going down at this screen position would reach (lays out first).
+    Hit hitTest(glm::vec2 screenPosition);
+    // The pointer went down on the UI (not on the 3D world), for camera drags.
+    bool pointerOnUi(int pointerId) const;
+
+    // Pictures named in scene data become textures through this (the render
+    // system supplies it); without one, images draw untextured.
+    using TextureResolver = std::function<std::optional<TextureId>(std::string_view name)>;
+    void setTextureResolver(TextureResolver r) { textures_ = std::move(r); }
+    std::optional<TextureId> resolveTexture(std::string_view name) const;
+    // The pixel viewport of a camera object, for canvases drawn through a camera.
+    using CameraViewport = std::function<std::optional<Rect>(Object& camera)>;
+    void setCameraViewport(CameraViewport v) { cameraViewport_ = std::move(v); }
+
+    // The input field being edited, if any.
+    InputField* focusedField() const;
+    void setFocus(InputField* field);
+
+    // Pixels a pointer must travel before a press inside a scroll view becomes a scroll.
+    float dragThreshold = 12.0f;
+
+    void frameStart() override { processInput(); }
+    void frameEnd() override { laid_.clear(); }
+
+private:
+    struct Node {
+        Object* object;
+        Rect rect;                  // screen pixels
+        std::optional<Rect> clip;   // screen pixels
+        float alpha;
+        float scale;                // pixels per unit
+        bool hittable;
+    };
+    struct LaidCanvas {
+        Canvas* canvas;
+        Rect viewport;              // pixels
+        bool fullScreen;            // drawn as an overlay
+        std::vector<Node> nodes;    // in drawing order
+    };
+    struct Affine {
+        glm::vec2 scale{1.0f};
+        glm::vec2 offset{0.0f};
+    };
+    struct Capture {
+        Ref<Control> control;
+        glm::vec2 pressPosition{0.0f};
+        Ref<ScrollView> scroll;  // takes over when the press turns into a drag
+        bool onUi = false;
+    };
+
+    void layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, const Affine& parent, float canvasScale,
+                      std::optional<Rect> clip, float alpha, bool interactable, bool blocks);
+    Hit hitTestLaid(glm::vec2 p) const;
+    void pointerDown(int id, glm::vec2 p);
+    void pointerMove(int id, glm::vec2 p);
+    void pointerUp(int id, glm::vec2 p);
+
+    Engine& engine_;
+    Input& input_;
+    std::vector<LaidCanvas> laid_;  // valid only inside one call; rebuilt by layout()
+    std::map<int, Capture> captures_;
+    std::map<int, bool> lastOnUi_;
+    Ref<InputField> focus_;
+    TextureResolver textures_;
+    CameraViewport cameraViewport_;
+};
+
+}  // namespace furrow::ui
