@@ -1,3 +1,6 @@
+#include "engine/core/TypeRegistry.h"
+#include "kits/vehicle/VehicleKit.h"
+
 namespace furrow::kits {
-void registerKits() {}
+void registerKits() { registerVehicleKit(TypeRegistry::global()); }
 }

@@ -75,33 +75,54 @@ DriveCommand DriveModel::update(const VehicleInput& input, float forwardSpeed, f
     return cmd;
 }
 
+void levelOnSprings(VehicleSetup& s, glm::vec3 centreOfMass) {
+    if (s.wheels.empty()) return;
+    // Each wheel carries a share of the weight by how near its axle is to the
+    // centre of mass; its spring sags by that share.
+    float front = -1e9f, rear = 1e9f;
+    for (const WheelSetup& w : s.wheels) {
+        front = std::max(front, w.mount.z);
+        rear = std::min(rear, w.mount.z);
+    }
+    const float g = 9.81f;
+    for (WheelSetup& w : s.wheels) {
+        int onAxle = 0;
+        for (const WheelSetup& o : s.wheels) onAxle += std::fabs(o.mount.z - w.mount.z) < 0.05f ? 1 : 0;
+        float share = 1.0f / static_cast<float>(s.wheels.size()) * static_cast<float>(onAxle);
+        if (front - rear > 0.1f) {
+            const float t = std::clamp((centreOfMass.z - rear) / (front - rear), 0.0f, 1.0f);
+            share = std::fabs(w.mount.z - front) < 0.05f ? t : (std::fabs(w.mount.z - rear) < 0.05f ? 1.0f - t : share);
+        }
+        const float sag = share * g / (static_cast<float>(onAxle) * std::max(s.suspension.stiffness, 1.0f));
+        w.mount.y += s.suspension.restLength - std::min(sag, s.suspension.travel);
+    }
+}
+
 VehicleSetup farmTractorSetup() {
     VehicleSetup s;
     s.suspension.restLength = 0.3f;
     s.suspension.travel = 0.2f;
-    s.suspension.stiffness = 35.0f;
+    s.suspension.stiffness = 30.0f;
     s.suspension.compressionDamping = 2.5f;
     s.suspension.reboundDamping = 3.5f;
     s.suspension.tyreGrip = 1.2f;
     s.suspension.rollInfluence = 0.1f;
-    // Sag under the tractor's own weight, so the chassis origin rests on the ground.
-    const float sag = 9.81f / (4.0f * s.suspension.stiffness);
     const float rearR = 0.75f, frontR = 0.45f;
-    const float rearZ = -1.0f, frontZ = 1.4f;
     auto wheel = [&](float x, float z, float r, bool front) {
         WheelSetup w;
-        w.mount = {x, r + s.suspension.restLength - sag, z};
+        w.mount = {x, r, z};  // the wheel's centre for now
         w.radius = r;
         w.steered = front;
         w.driven = !front;
         w.handbrake = !front;
         return w;
     };
-    s.wheels = {wheel(-0.85f, frontZ, frontR, true), wheel(0.85f, frontZ, frontR, true),
-                wheel(-0.95f, rearZ, rearR, false), wheel(0.95f, rearZ, rearR, false)};
+    s.wheels = {wheel(-0.85f, 1.4f, frontR, true), wheel(0.85f, 1.4f, frontR, true),
+                wheel(-0.95f, -1.0f, rearR, false), wheel(0.95f, -1.0f, rearR, false)};
+    levelOnSprings(s, tractorCentreOfMass());
     s.ratings.topSpeedKmh = 30.0f;
     s.ratings.reverseTopSpeedKmh = 10.0f;
-    s.ratings.acceleration = 1.5f;
+    s.ratings.acceleration = 1.2f;
     s.ratings.brakeDeceleration = 6.0f;
     return s;
 }

@@ -62,6 +62,7 @@ PhysicsSystem* PhysicsSystem::of(Engine& engine) { return engine.system<PhysicsS
 
 PhysicsSystem& PhysicsSystem::install(Engine& engine) {
     if (PhysicsSystem* s = of(engine)) return *s;
+    registerPhysicsTypes(TypeRegistry::global());
     auto sys = std::make_shared<PhysicsSystem>(engine);
     PhysicsSystem& ref = *sys;
     engine.addSystem(sys);

@@ -429,7 +429,7 @@ public:
             if (w.handbrake && braking > 0) brake += cmd.handbrakeDeceleration * m * dt / braking;
             rv.applyEngineForce(force, i);
             rv.setBrake(brake, i);
-            rv.setSteeringValue(w.steered ? -cmd.steerAngle : 0.0f, i);
+            rv.setSteeringValue(w.steered ? cmd.steerAngle : 0.0f, i);
         }
     }
 

@@ -82,5 +82,9 @@ struct VehicleInput {
 // the tractor; pair it with BodyDesc::centreOfMass = tractorCentreOfMass().
 VehicleSetup farmTractorSetup();
 glm::vec3 tractorCentreOfMass();
+// Turns wheel centres (in `mount`) into suspension mounts such that the
+// chassis sits level with its origin on the ground once the springs have
+// taken the weight of a chassis balanced on `centreOfMass`.
+void levelOnSprings(VehicleSetup& setup, glm::vec3 centreOfMass);
 
 }  // namespace furrow

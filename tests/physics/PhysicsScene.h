@@ -31,11 +31,11 @@ public:
     PhysicsScene() : physics(PhysicsSystem::install(engine)) { TriggerLog::sink = &log; }
     ~PhysicsScene() { TriggerLog::sink = nullptr; }
 
+    // Flat ground at height 0: a terrain of two triangles, as level ground is built.
     Object& ground(float size = 200.0f) {
         Object& g = engine.createObject("Ground");
         g.setTag("Ground");
-        g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<BoxCollider>()->size = {size, 1.0f, size};
+        g.addComponent<TerrainCollider>()->setHeights(2, 2, size, {0, 0, 0, 0});
         return g;
     }
     Object& volume(const std::string& name, const std::string& tag, glm::vec3 at, glm::vec3 size) {
