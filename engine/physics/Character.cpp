@@ -20,7 +20,7 @@ std::optional<Character::GroundProbe> Character::probeGround() const {
     const Pose p = world_.pose(body_);
     const float half = setup_.height * 0.5f;
     const float reach = half + setup_.groundSnap + 0.05f;
-    const float r = setup_.radius * 0.7f;
+    const float r = setup_.radius * 0.95f;
     const glm::vec3 offsets[5] = {{0, 0, 0}, {r, 0, 0}, {-r, 0, 0}, {0, 0, r}, {0, 0, -r}};
     QueryFilter filter;
     filter.ignore = body_;
@@ -41,7 +41,7 @@ void Character::move(glm::vec3 desiredVelocity, float dt) {
     glm::vec3 v = world_.linearVelocity(body_);
     auto ground = probeGround();
     const float maxStep = setup_.groundSnap;
-    if (ground && ground->gap <= setup_.groundSnap && ground->gap >= -maxStep && v.y <= 2.0f) {
+    if (ground && ground->gap <= setup_.groundSnap && ground->gap >= -maxStep && v.y <= 4.0f) {
         // On the ground: glide along it, up kerbs and down small drops, with no sliding.
         grounded_ = true;
         groundNormal_ = ground->normal;
@@ -50,7 +50,7 @@ void Character::move(glm::vec3 desiredVelocity, float dt) {
         // Follow the slope under the feet so walking downhill does not hop.
         if (ground->normal.y > 1e-3f)
             vertical += -(ground->normal.x * horizontal.x + ground->normal.z * horizontal.z) / ground->normal.y;
-        vertical = std::clamp(vertical, -8.0f, 4.0f);
+        vertical = std::clamp(vertical, -8.0f, 2.0f);  // up a kerb in a few steps, not a hop
         world_.setLinearVelocity(body_, {horizontal.x, vertical, horizontal.z});
     } else {
         grounded_ = false;
