@@ -80,7 +80,6 @@ void PhysicsSystem::addCollider(Collider& c) {
     if (!rec) rec = std::make_unique<ColliderRec>();
     rec->collider = Ref<Collider>(&c);
     rec->serial = c.serial();
-    dirty_ = true;
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -97,7 +96,6 @@ void PhysicsSystem::removeCollider(Collider& c) {
         if (r != rigids_.end()) r->second->key.clear();  // rebuilt without it at the next sync
     }
     colliders_.erase(it);
-    dirty_ = true;
 }
 
 void PhysicsSystem::addRigidbody(Rigidbody& rb) {
@@ -107,7 +105,6 @@ void PhysicsSystem::addRigidbody(Rigidbody& rb) {
     if (!rec) rec = std::make_unique<RigidRec>();
     rec->rb = Ref<Rigidbody>(&rb);
     rec->serial = it->second;
-    dirty_ = true;
 }
 
 void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
@@ -119,7 +116,6 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
         rigids_.erase(it);
     }
     rigidSerial_.erase(s);
-    dirty_ = true;
 }
 
 BodyHandle PhysicsSystem::bodyOf(Rigidbody& rb) {
@@ -383,7 +379,6 @@ void PhysicsSystem::rebuild() {
             c.built = true;
         }
     }
-    dirty_ = false;
 }
 
 void PhysicsSystem::sync() {

@@ -98,7 +98,6 @@ private:
     std::unordered_map<const Rigidbody*, std::uint64_t> rigidSerial_;
     std::uint64_t nextRigidSerial_ = 1;
     std::map<PairKey, bool> pairs_;  // overlapping now; value: the other side is a trigger too
-    bool dirty_ = true;
 };
 
 // Game-facing queries on the current engine's physics.
