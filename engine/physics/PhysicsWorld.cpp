@@ -82,7 +82,31 @@ struct ShapeRec {
     btVector3 shift{0, 0, 0};
     bool staticOnly = false;  // height fields and triangle meshes
     bool compound = false;
+    std::optional<glm::vec3> boxHalf;
+    // A big box as scenery is hit by rays and wheels as triangles: Bullet's
+    // ray test against a convex shape loses centimetres on a box hundreds of
+    // metres wide, which a tractor standing on it would show.
+    std::shared_ptr<ShapeRec> sceneryMesh;
 };
+
+namespace {
+constexpr float kSceneryBoxSize = 40.0f;  // half extent from which a static box is built of triangles
+
+std::shared_ptr<ShapeRec> boxAsMesh(const glm::vec3& h) {
+    auto rec = std::make_shared<ShapeRec>();
+    rec->mesh = std::make_unique<btTriangleMesh>();
+    btVector3 c[8];
+    for (int i = 0; i < 8; ++i) c[i] = btVector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    for (const auto& f : faces) {
+        rec->mesh->addTriangle(c[f[0]], c[f[1]], c[f[2]]);
+        rec->mesh->addTriangle(c[f[0]], c[f[2]], c[f[3]]);
+    }
+    rec->shape = std::make_unique<btBvhTriangleMeshShape>(rec->mesh.get(), true);
+    rec->staticOnly = true;
+    return rec;
+}
+}  // namespace
 
 struct ShapeSlot {
     std::shared_ptr<ShapeRec> rec;
@@ -273,6 +297,7 @@ public:
                 using D = std::decay_t<decltype(d)>;
                 if constexpr (std::is_same_v<D, BoxShape>) {
                     rec->shape = std::make_unique<btBoxShape>(toBt(glm::max(d.halfExtents, glm::vec3(1e-3f))));
+                    rec->boxHalf = glm::max(d.halfExtents, glm::vec3(1e-3f));
                 } else if constexpr (std::is_same_v<D, SphereShape>) {
                     rec->shape = std::make_unique<btSphereShape>(std::max(d.radius, 1e-3f));
                 } else if constexpr (std::is_same_v<D, CapsuleShape>) {
@@ -699,6 +724,11 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     auto b = std::make_unique<BodyRec>();
     b->shape = slot->rec;
     b->type = slot->rec->staticOnly ? BodyType::Static : d.type;
+    if (b->type == BodyType::Static && slot->rec->boxHalf &&
+        std::max({slot->rec->boxHalf->x, slot->rec->boxHalf->y, slot->rec->boxHalf->z}) >= kSceneryBoxSize) {
+        if (!slot->rec->sceneryMesh) slot->rec->sceneryMesh = boxAsMesh(*slot->rec->boxHalf);
+        b->shape = slot->rec->sceneryMesh;
+    }
     b->mass = std::max(d.mass, 1e-3f);
     b->drag = d.linearDrag;
     b->angularDrag = d.angularDrag;
@@ -708,11 +738,11 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     b->filter = d.filter.value_or(CollisionFilter{b->type == BodyType::Static ? layers::Static : layers::Default, layers::All});
 
     // Bullet's body frame sits on the centre of mass; ours on the object's origin.
-    btVector3 com = b->type == BodyType::Static ? slot->rec->shift : toBt(d.centreOfMass);
+    btVector3 com = b->type == BodyType::Static ? b->shape->shift : toBt(d.centreOfMass);
     b->offset.setIdentity();
     b->offset.setOrigin(com);
-    btCollisionShape* shape = slot->rec->shape.get();
-    btVector3 local = slot->rec->shift - com;
+    btCollisionShape* shape = b->shape->shape.get();
+    btVector3 local = b->shape->shift - com;
     if (!nearZero(local)) {
         b->wrapper = std::make_unique<btCompoundShape>(false, 1);
         btTransform t;

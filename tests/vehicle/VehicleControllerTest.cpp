@@ -21,6 +21,24 @@ TEST(VehicleControllerTest, StandsOnItsWheelsWithoutInput) {
     EXPECT_LT(glm::length(glm::vec2(t.transform().position().x, t.transform().position().z)), 0.1f);
 }
 
+TEST(VehicleControllerTest, DrivesStraightOnAWideConcreteYard) {
+    // A big static box as the ground: wheels must find its top exactly.
+    TractorScene s;
+    Object& yard = s.engine.createObject("Yard");
+    yard.transform().setPosition({0, -0.5f, 0});
+    yard.addComponent<BoxCollider>()->size = {2000, 1, 2000};
+    Object& crate = s.box("Crate", "Crate", {30, 2, 30});
+    Object& t = s.tractor();
+    s.engine.advance(2.0);
+    EXPECT_NEAR(t.transform().position().y, 0.0f, 0.03f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
+    s.input->throttle = 1.0f;
+    s.engine.advance(10.0);
+    EXPECT_GT(t.transform().position().z, 40.0f);
+    EXPECT_NEAR(t.transform().position().x, 0.0f, 0.2f);
+    EXPECT_LT(TractorScene::tilt(t), 3.0f);
+}
+
 TEST(VehicleControllerTest, PullsAwaySlowlyAndTopsOutAtTractorSpeed) {
     TractorScene s;
     s.ground(2000.0f);
