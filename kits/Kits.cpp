@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "kits/minimap/MinimapRoute.h"
+#include "kits/vehicle/VehicleKit.h"
 
 namespace furrow::kits {
 
@@ -9,6 +10,7 @@ void registerKits() {
     auto& r = TypeRegistry::global();
     r.add<MinimapWaypoint>();
     r.add<MinimapRoute>();
+    registerVehicleKit(r);
 }
 
 }  // namespace furrow::kits

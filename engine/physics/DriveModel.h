@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/physics/VehicleSetup.h"
+
+namespace furrow {
+
+// What the vehicle asks of its wheels for one step.
+struct DriveCommand {
+    float acceleration = 0.0f;       // m/s^2 along the chassis forward, negative backwards
+    float brakeDeceleration = 0.0f;  // m/s^2, all wheels
+    float handbrakeDeceleration = 0.0f;  // m/s^2, handbrake wheels only
+    float steerAngle = 0.0f;         // radians at the steered wheels, positive turns right
+};
+
+// Turns stick and pedal input into engine, brake and steering demands: smooths
+// the inputs, fades the engine out at top speed, swaps the brake pedal for
+// reverse at a standstill and narrows the steering lock with speed. Knows
+// nothing of physics, so it is the same on every platform and easy to test.
+class DriveModel {
+public:
+    DriveModel(const DriveRatings& ratings, const DriveFeel& feel);
+
+    DriveCommand update(const VehicleInput& input, float forwardSpeed, float dt);
+    void reset();  // pedals and steering back at rest
+
+    void setRatings(const DriveRatings& ratings) { ratings_ = ratings; }
+    const DriveRatings& ratings() const { return ratings_; }
+    float pedal() const { return pedal_; }
+    float steer() const { return steer_; }
+
+private:
+    void smoothInputs(const VehicleInput& input, float dt);
+    float engineAcceleration(float forwardSpeed) const;
+    float steerAngle(float forwardSpeed) const;
+
+    DriveRatings ratings_;
+    DriveFeel feel_;
+    float pedal_ = 0.0f;  // throttle minus brake, smoothed: -1..1
+    float steer_ = 0.0f;  // smoothed stick
+};
+
+}  // namespace furrow

@@ -1,0 +1,159 @@
+#include "kits/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Vehicle.h"
+
+namespace furrow {
+
+void VehicleController::reflect(Reflector<VehicleController>& r) {
+    r.field("speed", &VehicleController::speed)
+        .field("brakes", &VehicleController::brakes)
+        .field("sensitivity", &VehicleController::sensitivity)
+        .field("wheelModels", &VehicleController::wheelModels)
+        .field("frontWheelRadius", &VehicleController::frontWheelRadius)
+        .field("rearWheelRadius", &VehicleController::rearWheelRadius)
+        .field("centreOfMass", &VehicleController::centreOfMass)
+        .field("useSharedInput", &VehicleController::useSharedInput);
+}
+
+DriveInput VehicleController::input() const {
+    if (useSharedInput)
+        if (const DriveInput* shared = engine().service<DriveInput>()) return *shared;
+    return input_;
+}
+
+DriveRatings VehicleController::ratings() const {
+    auto share = [](float rating) { return std::clamp(rating, 0.0f, 100.0f) / 100.0f; };
+    DriveRatings r;
+    r.topSpeedKmh = 25.0f + 10.0f * share(speed);
+    r.reverseTopSpeedKmh = 10.0f;
+    r.acceleration = 0.9f + 0.6f * share(speed);
+    r.brakeDeceleration = 4.5f + 3.5f * share(brakes);
+    r.steeringSensitivity = 0.6f + 0.8f * share(sensitivity);
+    return r;
+}
+
+VehicleSetup VehicleController::makeSetup() const {
+    VehicleSetup s = farmTractorSetup();
+    s.ratings = ratings();
+    const bool placed = wheelModels.size() == 4 &&
+                        std::all_of(wheelModels.begin(), wheelModels.end(), [](const Ref<Object>& w) { return bool(w); });
+    if (placed) {
+        const Transform& me = transform();
+        for (size_t i = 0; i < 4; ++i) {
+            s.wheels[i].mount = me.inverseTransformPoint(wheelModels[i]->transform().position());
+            s.wheels[i].radius = i < 2 ? frontWheelRadius : rearWheelRadius;
+        }
+        levelOnSprings(s, centreOfMass);
+    }
+    return s;
+}
+
+Vehicle* VehicleController::vehicle() {
+    auto* rb = getComponent<Rigidbody>();
+    PhysicsSystem* sys = PhysicsSystem::of(engine());
+    if (!rb || !sys || !rb->isActiveAndEnabled()) return nullptr;
+    if (rb->centerOfMass != centreOfMass) rb->centerOfMass = centreOfMass;
+    BodyHandle body = rb->body();
+    if (!body) return nullptr;
+    PhysicsWorld& world = sys->world();
+    Vehicle* v = world.vehicle(handle_);
+    if (!v || chassis_ != body) {
+        if (v) world.destroyVehicle(handle_);
+        handle_ = world.createVehicle(body, makeSetup());
+        chassis_ = body;
+        v = world.vehicle(handle_);
+        if (!v) return nullptr;
+    }
+    v->setEnabled(isActiveAndEnabled());
+    return v;
+}
+
+void VehicleController::onEnable() {
+    if (Vehicle* v = vehicle()) v->setEnabled(true);
+}
+
+void VehicleController::onDisable() {
+    PhysicsSystem* sys = PhysicsSystem::of(engine());
+    if (!sys) return;
+    if (Vehicle* v = sys->world().vehicle(handle_)) {
+        v->setInput({});
+        v->setEnabled(false);
+    }
+}
+
+void VehicleController::onDestroy() {
+    if (PhysicsSystem* sys = PhysicsSystem::of(engine())) sys->world().destroyVehicle(handle_);
+    handle_ = {};
+}
+
+void VehicleController::onFixedUpdate() {
+    Vehicle* v = vehicle();
+    if (!v) return;
+    const DriveRatings want = ratings();
+    const DriveRatings& have = v->ratings();
+    if (want.topSpeedKmh != have.topSpeedKmh || want.acceleration != have.acceleration ||
+        want.brakeDeceleration != have.brakeDeceleration || want.steeringSensitivity != have.steeringSensitivity)
+        v->setRatings(want);
+    const DriveInput in = input();
+    v->setInput({in.throttle, in.brake, in.steer, in.handbrake});
+}
+
+void VehicleController::onLateUpdate() {
+    PhysicsSystem* sys = PhysicsSystem::of(engine());
+    Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
+    if (!v) return;
+    if (!restTaken_) {
+        wheelRest_.clear();
+        for (const auto& w : wheelModels) wheelRest_.push_back(w ? w->transform().localRotation() : glm::quat(1, 0, 0, 0));
+        restTaken_ = true;
+    }
+    for (size_t i = 0; i < wheelModels.size() && i < v->wheelCount() && i < wheelRest_.size(); ++i) {
+        Object* w = wheelModels[i].get();
+        if (!w) continue;
+        const bool front = i < 2;
+        glm::quat steer = glm::angleAxis(front ? v->steerAngle() : 0.0f, glm::vec3(0, 1, 0));
+        glm::quat spin = glm::angleAxis(v->wheelSpin(i), glm::vec3(1, 0, 0));
+        w->transform().setLocalRotation(steer * wheelRest_[i] * spin);
+    }
+}
+
+float VehicleController::speedKmh() const {
+    auto* self = const_cast<VehicleController*>(this);
+    PhysicsSystem* sys = PhysicsSystem::of(self->engine());
+    Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
+    return v ? v->speedKmh() : 0.0f;
+}
+
+float VehicleController::forwardSpeed() const {
+    auto* self = const_cast<VehicleController*>(this);
+    PhysicsSystem* sys = PhysicsSystem::of(self->engine());
+    Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
+    return v ? v->forwardSpeed() : 0.0f;
+}
+
+float VehicleController::engineLoad() const {
+    auto* self = const_cast<VehicleController*>(this);
+    PhysicsSystem* sys = PhysicsSystem::of(self->engine());
+    Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
+    return v ? v->engineLoad() : 0.0f;
+}
+
+float VehicleController::enginePitch() const {
+    const float top = std::max(ratings().topSpeedKmh, 1.0f);
+    return 1.0f + 0.7f * std::clamp(speedKmh() / top, 0.0f, 1.0f) + 0.3f * engineLoad();
+}
+
+float VehicleController::steerAngle() const {
+    auto* self = const_cast<VehicleController*>(this);
+    PhysicsSystem* sys = PhysicsSystem::of(self->engine());
+    Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
+    return v ? v->steerAngle() : 0.0f;
+}
+
+}  // namespace furrow

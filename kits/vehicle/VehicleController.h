@@ -1,0 +1,69 @@
+#pragma once
+// Makes a tractor drivable: sits on the object beside its Rigidbody and runs
+// it as a raycast vehicle (four sprung wheels, engine on the rear axle,
+// steering on the front). While the component is disabled it does nothing:
+// input is ignored and the tractor stands on its brakes.
+//
+// The three store ratings (percent, as shown on the store's sliders) shape the
+// drive: speed gives 25..35 km/h and the pull, brakes the stopping power,
+// sensitivity how quickly the steering follows the stick.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/VehicleSetup.h"
+#include "kits/vehicle/DriveInput.h"
+
+namespace furrow {
+
+class Vehicle;
+
+class VehicleController : public Component {
+public:
+    float speed = 50.0f;        // rating, 0..100
+    float brakes = 50.0f;       // rating, 0..100
+    float sensitivity = 50.0f;  // rating, 0..100
+    // Wheel models (front left, front right, rear left, rear right), spun and
+    // steered to match the simulation. When all four are set their places
+    // decide where the wheels are; otherwise a standard tractor layout is used.
+    std::vector<Ref<Object>> wheelModels;
+    float frontWheelRadius = 0.45f;
+    float rearWheelRadius = 0.75f;
+    glm::vec3 centreOfMass = tractorCentreOfMass();
+    bool useSharedInput = true;  // read the DriveInput service when there is one
+
+    static void reflect(Reflector<VehicleController>& r);
+
+    // Input for this vehicle alone (used when there is no shared DriveInput or
+    // useSharedInput is off).
+    void setInput(const DriveInput& input) { input_ = input; }
+    DriveInput input() const;
+
+    float speedKmh() const;      // unsigned
+    float forwardSpeed() const;  // m/s, negative when reversing
+    float engineLoad() const;    // 0..1
+    // A pitch factor for the engine sound: 1 at idle, about 2 flat out.
+    float enginePitch() const;
+    float steerAngle() const;    // radians at the front wheels, positive right
+
+    // What the ratings make of the tractor.
+    DriveRatings ratings() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onFixedUpdate() override;
+    void onLateUpdate() override;
+    void onDestroy() override;
+
+private:
+    Vehicle* vehicle();  // built on demand; null without a body
+    VehicleSetup makeSetup() const;
+
+    DriveInput input_;
+    VehicleHandle handle_;
+    BodyHandle chassis_;
+    std::vector<glm::quat> wheelRest_;
+    bool restTaken_ = false;
+};
+
+}  // namespace furrow

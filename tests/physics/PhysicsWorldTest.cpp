@@ -1,0 +1,103 @@
+// The physics world on its own: handles that go stale, the order of trigger
+// events, and the drive model that turns pedals and stick into demands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/DriveModel.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace furrow;
+
+namespace {
+
+TEST(PhysicsWorldTest, HandlesOfDestroyedThingsStayGoneWhenSlotsAreReused) {
+    PhysicsWorld w;
+    ShapeHandle box = w.createShape(BoxShape{});
+    BodyDesc d;
+    d.shape = box;
+    BodyHandle first = w.createBody(d);
+    w.destroyBody(first);
+    BodyHandle second = w.createBody(d);
+    EXPECT_EQ(first.index, second.index) << "the slot is reused";
+    EXPECT_FALSE(w.contains(first));
+    EXPECT_TRUE(w.contains(second));
+    w.setLinearVelocity(first, {5, 0, 0});  // does nothing
+    EXPECT_EQ(w.linearVelocity(second), glm::vec3(0.0f));
+    EXPECT_FALSE(w.createShape(HeightFieldShape{3, 3, 1.0f, {0, 0}})) << "wrong number of heights";
+}
+
+TEST(PhysicsWorldTest, TriggerEventsComeExitsThenEntersThenStays) {
+    PhysicsWorld w;
+    w.setGravity({0, 0, 0});
+    ShapeHandle box = w.createShape(BoxShape{{1, 1, 1}});
+    TriggerDesc t;
+    t.shape = box;
+    TriggerHandle area = w.createTrigger(t);
+    BodyDesc d;
+    d.shape = box;
+    d.userId = 7;
+    BodyHandle a = w.createBody(d);
+    w.step(0.02f);
+    ASSERT_EQ(w.triggerEvents().size(), 1u);
+    EXPECT_EQ(w.triggerEvents()[0].phase, TriggerPhase::Enter);
+    EXPECT_EQ(w.triggerEvents()[0].otherUserId, 7u);
+    d.userId = 8;
+    BodyHandle b = w.createBody(d);
+    w.setPose(a, {{10, 0, 0}, {1, 0, 0, 0}});
+    w.step(0.02f);
+    ASSERT_EQ(w.triggerEvents().size(), 2u);
+    EXPECT_EQ(w.triggerEvents()[0].phase, TriggerPhase::Exit);
+    EXPECT_EQ(w.triggerEvents()[1].phase, TriggerPhase::Enter);
+    EXPECT_EQ(std::get<BodyHandle>(w.triggerEvents()[1].other), b);
+    w.destroyTrigger(area);
+    w.step(0.02f);
+    ASSERT_EQ(w.triggerEvents().size(), 1u);
+    EXPECT_EQ(w.triggerEvents()[0].phase, TriggerPhase::Exit) << "a destroyed volume ends its overlaps";
+    w.step(0.02f);
+    EXPECT_TRUE(w.triggerEvents().empty());
+}
+
+struct PedalCase {
+    const char* name;
+    VehicleInput input;
+    float speed;  // m/s along the tractor
+    bool accelerates, brakes;
+    float accelerationSign;
+};
+class DriveModelTest : public ::testing::TestWithParam<PedalCase> {};
+
+TEST_P(DriveModelTest, PedalsMeanWhatADriverExpects) {
+    const VehicleSetup setup = farmTractorSetup();
+    DriveModel m(setup.ratings, setup.feel);
+    DriveCommand cmd;
+    for (int i = 0; i < 50; ++i) cmd = m.update(GetParam().input, GetParam().speed, 0.02f);  // pedal fully down
+    EXPECT_EQ(cmd.acceleration != 0.0f, GetParam().accelerates);
+    EXPECT_EQ(cmd.brakeDeceleration > setup.feel.coastDeceleration, GetParam().brakes);
+    if (GetParam().accelerates) {
+        EXPECT_GT(cmd.acceleration * GetParam().accelerationSign, 0.0f);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Pedals, DriveModelTest,
+    ::testing::Values(PedalCase{"ThrottleFromRest", {1, 0, 0, false}, 0.0f, true, false, 1.0f},
+                      PedalCase{"ThrottleAtTopSpeed", {1, 0, 0, false}, 30.0f / 3.6f, false, false, 0.0f},
+                      PedalCase{"BrakeWhileRolling", {0, 1, 0, false}, 5.0f, false, true, 0.0f},
+                      PedalCase{"BrakeAtAStandstillReverses", {0, 1, 0, false}, 0.0f, true, false, -1.0f},
+                      PedalCase{"ThrottleWhileRollingBack", {1, 0, 0, false}, -3.0f, false, true, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DriveModelSteerTest, SteeringEasesInAndNarrowsWithSpeed) {
+    const VehicleSetup setup = farmTractorSetup();
+    DriveModel m(setup.ratings, setup.feel);
+    DriveCommand first = m.update({0, 0, 1, false}, 0.0f, 0.02f);
+    EXPECT_GT(first.steerAngle, 0.0f);
+    EXPECT_LT(first.steerAngle, glm::radians(setup.feel.maxSteerAngleDegrees) * 0.1f) << "no snap to full lock";
+    DriveCommand slow, fast;
+    for (int i = 0; i < 100; ++i) slow = m.update({0, 0, 1, false}, 0.0f, 0.02f);
+    fast = m.update({0, 0, 1, false}, 30.0f / 3.6f, 0.02f);
+    EXPECT_NEAR(slow.steerAngle, glm::radians(setup.feel.maxSteerAngleDegrees), 1e-4f);
+    EXPECT_NEAR(fast.steerAngle, slow.steerAngle * setup.feel.highSpeedSteerShare, 1e-3f);
+}
+
+}  // namespace

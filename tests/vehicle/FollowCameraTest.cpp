@@ -1,0 +1,110 @@
+// The follow camera behind the tractor or the farmer: its place, its easing,
+// runtime changes of target, distance and height, and walls in the way.
+#include <gtest/gtest.h>
+
+#include "engine/physics/CharacterMover.h"
+#include "kits/vehicle/FollowCamera.h"
+#include "tests/vehicle/TractorScene.h"
+
+using namespace furrow;
+using namespace furrow::testing;
+
+namespace {
+
+class FollowCameraTest : public ::testing::Test {
+protected:
+    FollowCamera& camera(Object* target) {
+        Object& c = s.engine.createObject("TruckCam");
+        cam = c.addComponent<FollowCamera>();
+        cam->setTarget(target);
+        return *cam;
+    }
+    glm::vec3 camPos() const { return cam->transform().position(); }
+    TractorScene s;
+    FollowCamera* cam = nullptr;
+};
+
+TEST_F(FollowCameraTest, SitsBehindAndAboveLookingAtTheTarget) {
+    s.ground();
+    Object& t = s.tractor();
+    camera(&t);
+    s.steps(1);
+    glm::vec3 p = camPos();
+    EXPECT_NEAR(p.z, t.transform().position().z - 6.0f, 0.05f);
+    EXPECT_NEAR(p.y, t.transform().position().y + 2.5f, 0.05f);
+    const glm::vec3 toPivot = glm::normalize(t.transform().position() + glm::vec3(0, 1, 0) - p);
+    EXPECT_GT(glm::dot(cam->transform().forward(), toPivot), 0.999f);
+}
+
+TEST_F(FollowCameraTest, TrailsTheTractorWhileItDrivesAndTurns) {
+    s.ground(2000.0f);
+    Object& t = s.tractor();
+    camera(&t);
+    s.input->throttle = 1.0f;
+    s.input->steer = 0.4f;
+    s.engine.advance(8.0);
+    s.input->steer = 0.0f;
+    s.engine.advance(4.0);  // straight again: the camera swings in behind
+    const glm::vec3 tp = t.transform().position();
+    const glm::vec3 behind = tp - t.transform().forward() * 6.0f;
+    EXPECT_LT(glm::distance(glm::vec2(camPos().x, camPos().z), glm::vec2(behind.x, behind.z)), 0.6f);
+    EXPECT_NEAR(glm::distance(glm::vec2(camPos().x, camPos().z), glm::vec2(tp.x, tp.z)), 6.0f, 0.05f);
+}
+
+TEST_F(FollowCameraTest, DistanceHeightAndTargetChangeAtRuntime) {
+    s.ground();
+    Object& t = s.tractor();
+    Object& farmerObj = s.engine.createObject("Farmer");
+    farmerObj.transform().setPosition({10, 0, 0});
+    camera(&t);
+    s.steps(1);
+    cam->setDistance(12.0f);  // a trolley behind the tractor
+    cam->setHeight(3.5f);
+    s.engine.advance(3.0);
+    EXPECT_NEAR(camPos().z, -12.0f, 0.1f);
+    EXPECT_NEAR(camPos().y, 3.5f, 0.1f) << "the height eases in";
+    cam->setTarget(&farmerObj);
+    s.steps(1);
+    EXPECT_NEAR(camPos().x, 10.0f, 0.05f);
+}
+
+TEST_F(FollowCameraTest, WithoutTargetItStopsFollowing) {
+    s.ground(2000.0f);
+    Object& t = s.tractor();
+    camera(&t);
+    s.input->throttle = 1.0f;
+    s.engine.advance(2.0);
+    cam->clearTarget();  // the tractor went into the water
+    const glm::vec3 p = camPos();
+    s.engine.advance(2.0);
+    EXPECT_EQ(camPos(), p);
+    EXPECT_GT(t.transform().position().z - p.z, 10.0f) << "the tractor drove on";
+}
+
+TEST_F(FollowCameraTest, WallBehindPullsTheCameraIn) {
+    s.ground();
+    Object& t = s.tractor();
+    Object& barn = s.engine.createObject("Barn");
+    barn.transform().setPosition({0, 3, -4});
+    barn.addComponent<BoxCollider>()->size = {10, 6, 1};  // near face at z = -3.5
+    camera(&t);
+    s.steps(1);
+    EXPECT_GT(camPos().z, -3.5f + cam->collisionRadius - 0.1f) << "in front of the barn";
+    EXPECT_LT(camPos().z, -2.0f);
+}
+
+TEST_F(FollowCameraTest, FollowsTheFarmerOnFootThroughHisOwnCapsule) {
+    s.ground();
+    Object& f = s.engine.createObject("Farmer");
+    f.setTag("Farmer");
+    auto* mover = f.addComponent<CharacterMover>();
+    auto& c = camera(&f);
+    c.distance = 4.0f;
+    c.height = 2.0f;
+    mover->setMoveInput({0, 1});
+    mover->useSharedInput = false;
+    s.engine.advance(2.0);
+    EXPECT_NEAR(camPos().z, f.transform().position().z - 4.0f, 0.1f);
+}
+
+}  // namespace
