@@ -17,6 +17,9 @@ enum class SampleFormat { Int16, Float32 };
 // voices as std::shared_ptr<const AudioClip>; backends may cache per clip.
 class AudioClip {
 public:
+    // Scene data names clips as assets of this kind (Asset<AudioClip>).
+    static constexpr const char* kAssetKind = "AudioClip";
+
     // Throws std::invalid_argument unless channels is 1 or 2, sampleRate > 0
     // and samples holds a non-zero whole number of frames.
     static std::shared_ptr<const AudioClip> fromInt16(std::string name, int sampleRate, int channels,

@@ -38,7 +38,7 @@ void marimba(MixBuffer& out, const Note& n, float hz, Rng&) {
     const float bodyDecay = decayPerSample(ring, rate);
     const float overtoneDecay = decayPerSample(ring * 0.2f, rate);
     const float knockDecay = decayPerSample(0.02f, rate);
-    Envelope env({0.002f, 0.05f, 1.0f, 0.25f}, std::max(n.length, double(ring)), rate);
+    Envelope env({0.002f, 0.05f, 1.0f, 0.25f}, std::max(n.length, 0.6 * ring), rate);
     Phasor p1, p4, p10;
     const float level = 0.5f * n.velocity;
     out.add(out.frameAt(n.start), ringLength(env, rate), [&] {
@@ -57,7 +57,7 @@ void bell(MixBuffer& out, const Note& n, float hz, Rng&) {
     float a1 = 1.0f, a2 = 0.2f, a3 = 0.06f, a4 = 0.08f;
     const float d1 = decayPerSample(1.6f, rate), d2 = decayPerSample(0.5f, rate);
     const float d3 = decayPerSample(0.2f, rate), d4 = decayPerSample(0.3f, rate);
-    Envelope env({0.001f, 0.05f, 1.0f, 0.4f}, std::max(n.length, 1.2), rate);
+    Envelope env({0.001f, 0.05f, 1.0f, 0.4f}, std::max(n.length, 0.6), rate);  // the first partial has mostly faded by then
     Phasor p1, p2, p3, p4;
     const float level = 0.35f * n.velocity;
     // The 2.76 partial is the glockenspiel's inharmonic sparkle; keep it below Nyquist.
