@@ -2,7 +2,7 @@
 
 #include "engine/audio/synth/StockClips.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/platform/Log.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ AudioClipPtr ClipLibrary::build(Entry& e, std::string_view name) {
             e.built = true;
         });
     } catch (const std::exception& ex) {
-        spdlog::error("audio: building clip '{}' failed: {}", name, ex.what());
+        logError("audio: building clip '{}' failed: {}", name, ex.what());
         return nullptr;
     }
     return e.clip;
@@ -74,7 +74,7 @@ AudioClipPtr ClipLibrary::build(Entry& e, std::string_view name) {
 AudioClipPtr ClipLibrary::get(std::string_view name) {
     const auto e = find(name);
     if (!e) {
-        spdlog::error("audio: no clip named '{}'", name);
+        logError("audio: no clip named '{}'", name);
         return nullptr;
     }
     return build(*e, name);

@@ -23,9 +23,9 @@ std::size_t ringLength(const Envelope& env, int rate) {
 
 void pluck(MixBuffer& out, const Note& n, float hz, Rng& rng) {
     const int rate = out.sampleRate();
-    KarplusString string(hz, rate, 0.25f + 0.35f * n.velocity, 0.996f, rng);
+    KarplusString string(hz, rate, 0.25f + 0.35f * n.velocity, 0.997f, rng);
     Envelope env({0.001f, 0.1f, 1.0f, 0.15f}, n.length, rate);
-    const float level = 0.55f * n.velocity;
+    const float level = 0.45f * n.velocity;
     out.add(out.frameAt(n.start), ringLength(env, rate), [&] { return string.next() * env.next() * level; });
 }
 

@@ -22,7 +22,15 @@ KarplusString::KarplusString(float frequencyHz, int sampleRate, float brightness
         mean += smooth;
     }
     mean /= static_cast<float>(line_.size());
-    for (float& s : line_) s -= mean;  // no DC thump
+    float power = 0.0f;
+    for (float& s : line_) {
+        s -= mean;  // no DC thump
+        power += s * s;
+    }
+    // The same loudness whatever the brightness: a soft pick is duller, not quieter.
+    const float rms = std::sqrt(power / static_cast<float>(line_.size()));
+    if (rms > 0.0f)
+        for (float& s : line_) s *= 0.5f / rms;
 }
 
 float KarplusString::next() {

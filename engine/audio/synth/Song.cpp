@@ -17,9 +17,11 @@ constexpr std::array<int, 7> kMajor = {0, 2, 4, 5, 7, 9, 11};
 // Part levels of the band, before the final normalisation.
 constexpr float kBassLevel = 0.8f;
 constexpr float kCompLevel = 0.6f;
+constexpr float kPluckBoost = 1.6f;  // plucked strings die away fast; they need a firmer hand
 constexpr float kLeadLevel = 0.85f;
 constexpr float kCounterLevel = 0.4f;
 constexpr float kDrumLevel = 0.7f;
+constexpr double kTargetRms = 0.17;  // average loudness of every song
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -193,7 +195,7 @@ void playComping(MixBuffer& out, const SongPlan& plan, const Timing& t, Rng& rng
                 const double start = t.at(b0 + beat) + 0.011 * s;
                 playNote(out, Instrument::Pluck,
                          {start, 0.42 * t.beatSeconds, pitchOf(plan, chord[static_cast<std::size_t>(i)]),
-                          velocity * kCompLevel * rng.between(0.85f, 1.0f)},
+                          velocity * kCompLevel * kPluckBoost * rng.between(0.85f, 1.0f)},
                          rng);
             }
         };
@@ -214,7 +216,7 @@ void playComping(MixBuffer& out, const SongPlan& plan, const Timing& t, Rng& rng
                     const int tone = chord[static_cast<std::size_t>(kPick[static_cast<std::size_t>(e % 8)])];
                     playNote(out, Instrument::Pluck,
                              {t.at(b0 + e * 0.5), 1.2 * t.beatSeconds, pitchOf(plan, tone),
-                              (e % 2 == 0 ? 0.5f : 0.38f) * kCompLevel},
+                              (e % 2 == 0 ? 0.55f : 0.42f) * kCompLevel * kPluckBoost},
                              rng);
                 }
                 break;
@@ -235,6 +237,18 @@ void playComping(MixBuffer& out, const SongPlan& plan, const Timing& t, Rng& rng
                              rng);
                 break;
         }
+    }
+}
+
+void playPadBed(MixBuffer& out, const SongPlan& plan, const Timing& t, Rng& rng) {
+    const int bars = static_cast<int>(plan.chords.size());
+    for (int bar = 0; bar < bars; ++bar) {
+        const auto chord = voicing(plan.chords[static_cast<std::size_t>(bar)]);
+        for (int s = 0; s < 3; ++s)
+            playNote(out, Instrument::Pad,
+                     {t.at(bar * plan.beatsPerBar), (plan.beatsPerBar - 0.3) * t.beatSeconds,
+                      pitchOf(plan, chord[static_cast<std::size_t>(s)]), 0.55f * kCompLevel},
+                     rng);
     }
 }
 
@@ -312,17 +326,28 @@ MixBuffer renderSong(const SongPlan& plan, int sampleRate) {
     playComping(out, plan, timing, compRng);
     playTune(out, plan, timing, tuneRng);
     if (plan.counterMelody) playCounter(out, plan, timing, counterRng);
+    if (plan.padBed) {
+        Rng padRng(plan.seed + 6);
+        playPadBed(out, plan, timing, padRng);
+    }
     if (plan.drums) playDrums(out, plan, timing, drumRng);
 
     Reverb room(sampleRate, 0.8f, 0.4f);
     const float wet = plan.reverb;
     out.filter(Reverb::kTailSeconds, [&](float x) { return x + wet * room.process(x); });
 
-    float loudest = 0.0f;
-    for (float s : out.samples()) loudest = std::max(loudest, std::abs(s));
-    if (loudest > 0.0f) {
-        const float gain = plan.peak / loudest;
-        for (float& s : out.samples()) s *= gain;
+    // Every song as loud as the next: set the average level, then round off
+    // the few peaks above the knee instead of turning the whole song down for them.
+    double power = 0.0;
+    for (float s : out.samples()) power += double(s) * s;
+    const double rms = std::sqrt(power / static_cast<double>(out.size()));
+    if (rms > 0.0) {
+        const float gain = static_cast<float>(kTargetRms / rms);
+        const float knee = plan.peak * 0.7f, room = plan.peak - knee;
+        for (float& s : out.samples()) {
+            const float x = s * gain, m = std::abs(x);
+            s = m <= knee ? x : std::copysign(knee + room * std::tanh((m - knee) / room), x);
+        }
     }
     return out;
 }

@@ -31,19 +31,20 @@ struct SongPlan {
     int leadOctave = 1;          // octaves above the tonic the tune centres on
     float leadDensity = 0.5f;    // 0: long notes, 1: busy eighths
     Comping comping = Comping::Strum;
+    bool padBed = false;         // soft held chords under everything
     bool counterMelody = false;  // marimba / bell arpeggios in the second half
     Instrument counter = Instrument::Marimba;
     bool drums = true;
     bool kick = true;
     float swing = 0.0f;          // 0 straight eighths, 0.33 shuffled
     float reverb = 0.3f;         // wet level of the room
-    float peak = 0.8f;           // loudest sample after mixing
+    float peak = 0.8f;           // ceiling of the loudest peaks after mixing
 };
 
 // Length of the loop, in seconds: bars * beats * 60 / bpm.
 double songSeconds(const SongPlan& plan);
 
-// Renders the loop, normalised to plan.peak.
+// Renders the loop at the common song loudness, peaks held under plan.peak.
 MixBuffer renderSong(const SongPlan& plan, int sampleRate);
 
 // Semitones above the tonic of a scale step of the major scale (7 = an octave up).

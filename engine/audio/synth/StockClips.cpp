@@ -23,6 +23,7 @@ constexpr float kInvRate = 1.0f / static_cast<float>(kSampleRate);
 std::size_t samplesOf(double seconds) { return static_cast<std::size_t>(seconds * kSampleRate); }
 
 void normalise(MixBuffer& b, float peak) {
+    if (peak <= 0.0f) return;  // already mastered
     float loudest = 0.0f;
     for (float s : b.samples()) loudest = std::max(loudest, std::abs(s));
     if (loudest <= 0.0f) return;
@@ -256,6 +257,7 @@ SongPlan menuMusic() {
     p.leadOctave = 1;
     p.leadDensity = 0.35f;
     p.comping = Comping::Arpeggio;
+    p.padBed = true;
     p.counterMelody = false;
     p.drums = false;
     p.reverb = 0.45f;
@@ -272,6 +274,7 @@ SongPlan gameplayBackground() {
     p.secondLead = Instrument::Marimba;
     p.leadDensity = 0.25f;
     p.comping = Comping::Strum;
+    p.padBed = true;
     p.drums = true;
     p.kick = false;  // just brushes and shaker: it sits behind the play
     p.swing = 0.25f;
@@ -355,11 +358,11 @@ const std::vector<Recipe>& recipes() {
         {{"LevelFailed", false}, levelFailed, 0.8f},
         {{"ReviveTimer", false}, reviveTimer, 0.7f},
         {{"EngineHum", true}, engineHum, 0.7f},
-        {{"MenuMusic", true}, [] { return song(menuMusic()); }, 0.8f},
-        {{"GameplayBackground", true}, [] { return song(gameplayBackground()); }, 0.7f},
-        {{"Song1", true}, [] { return song(song1()); }, 0.8f},
-        {{"Song2", true}, [] { return song(song2()); }, 0.8f},
-        {{"Song3", true}, [] { return song(song3()); }, 0.8f},
+        {{"MenuMusic", true}, [] { return song(menuMusic()); }, 0.0f},
+        {{"GameplayBackground", true}, [] { return song(gameplayBackground()); }, 0.0f},
+        {{"Song1", true}, [] { return song(song1()); }, 0.0f},
+        {{"Song2", true}, [] { return song(song2()); }, 0.0f},
+        {{"Song3", true}, [] { return song(song3()); }, 0.0f},
     };
     return all;
 }

@@ -34,7 +34,8 @@ AudioClipPtr buildStockClip(std::string_view name);
 // Registers every stock clip's recipe in the library.
 void addStockClips(ClipLibrary& library);
 
-// A finished buffer as a 16-bit clip. One-shots are faded out over their last
+// A finished buffer as a 16-bit clip, its loudest sample at `peak` (0: as it
+// is, for songs mastered by renderSong). One-shots are faded out over their last
 // few milliseconds so a cut-off tail never clicks; loops are left whole.
 AudioClipPtr toClip(std::string name, MixBuffer& buffer, float peak);
 
