@@ -1,0 +1,65 @@
+#include "engine/audio/AudioClip.h"
+
+#include <stdexcept>
+
+namespace furrow {
+
+namespace {
+
+constexpr float kInt16Scale = 1.0f / 32768.0f;
+
+void validate(int sampleRate, int channels, std::size_t sampleCount) {
+    if (channels != 1 && channels != 2)
+        throw std::invalid_argument("AudioClip: channels must be 1 or 2");
+    if (sampleRate <= 0)
+        throw std::invalid_argument("AudioClip: sample rate must be positive");
+    if (sampleCount == 0 || sampleCount % static_cast<std::size_t>(channels) != 0)
+        throw std::invalid_argument("AudioClip: samples must hold a whole, non-zero number of frames");
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, Samples samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {}
+
+std::shared_ptr<const AudioClip> AudioClip::fromInt16(std::string name, int sampleRate, int channels,
+                                                      std::vector<std::int16_t> samples) {
+    validate(sampleRate, channels, samples.size());
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), sampleRate, channels, Samples(std::move(samples))));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int sampleRate, int channels,
+                                                      std::vector<float> samples) {
+    validate(sampleRate, channels, samples.size());
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), sampleRate, channels, Samples(std::move(samples))));
+}
+
+SampleFormat AudioClip::format() const {
+    return std::holds_alternative<std::vector<std::int16_t>>(samples_) ? SampleFormat::Int16
+                                                                       : SampleFormat::Float32;
+}
+
+std::size_t AudioClip::sampleCount() const {
+    return std::visit([](const auto& v) { return v.size(); }, samples_);
+}
+
+std::span<const std::int16_t> AudioClip::int16Samples() const {
+    if (const auto* v = std::get_if<std::vector<std::int16_t>>(&samples_)) return *v;
+    return {};
+}
+
+std::span<const float> AudioClip::floatSamples() const {
+    if (const auto* v = std::get_if<std::vector<float>>(&samples_)) return *v;
+    return {};
+}
+
+float AudioClip::sampleAt(std::size_t frame, int channel) const {
+    const std::size_t index = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
+    if (const auto* v = std::get_if<std::vector<std::int16_t>>(&samples_))
+        return static_cast<float>(v->at(index)) * kInt16Scale;
+    return std::get<std::vector<float>>(samples_).at(index);
+}
+
+}  // namespace furrow

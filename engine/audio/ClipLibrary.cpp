@@ -1,0 +1,108 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include "engine/audio/synth/StockClips.h"
+
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+
+namespace furrow {
+
+ClipLibrary::~ClipLibrary() {
+    stopWorker_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+ClipLibrary& ClipLibrary::shared() {
+    static ClipLibrary library;
+    static std::once_flag stocked;
+    std::call_once(stocked, [] { synth::addStockClips(library); });
+    return library;
+}
+
+void ClipLibrary::add(std::string name, Recipe recipe, bool loops) {
+    auto entry = std::make_shared<Entry>();
+    entry->recipe = std::move(recipe);
+    entry->loops = loops;
+    std::lock_guard lock(mutex_);
+    entries_[std::move(name)] = std::move(entry);
+}
+
+void ClipLibrary::add(AudioClipPtr clip, bool loops) {
+    std::string name = clip->name();
+    add(std::move(name), [clip] { return clip; }, loops);
+}
+
+std::shared_ptr<ClipLibrary::Entry> ClipLibrary::find(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
+bool ClipLibrary::has(std::string_view name) const { return find(name) != nullptr; }
+
+bool ClipLibrary::loops(std::string_view name) const {
+    const auto e = find(name);
+    return e && e->loops;
+}
+
+bool ClipLibrary::isBuilt(std::string_view name) const {
+    const auto e = find(name);
+    return e && e->built.load();
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& [name, entry] : entries_) out.push_back(name);
+    return out;
+}
+
+AudioClipPtr ClipLibrary::build(Entry& e, std::string_view name) {
+    try {
+        std::call_once(e.once, [&] {
+            e.clip = e.recipe();
+            e.built = true;
+        });
+    } catch (const std::exception& ex) {
+        logError("audio: building clip '{}' failed: {}", name, ex.what());
+        return nullptr;
+    }
+    return e.clip;
+}
+
+AudioClipPtr ClipLibrary::get(std::string_view name) {
+    const auto e = find(name);
+    if (!e) {
+        logError("audio: no clip named '{}'", name);
+        return nullptr;
+    }
+    return build(*e, name);
+}
+
+void ClipLibrary::warmUp() {
+    for (const std::string& name : names()) get(name);
+}
+
+void ClipLibrary::warmUpInBackground() {
+    if (worker_.joinable()) return;
+    std::vector<std::pair<std::string, std::shared_ptr<Entry>>> todo;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [name, entry] : entries_) todo.emplace_back(name, entry);
+    }
+    // One-shots first: a button click is wanted in the first second, a song later.
+    std::stable_partition(todo.begin(), todo.end(), [](const auto& t) { return !t.second->loops; });
+    worker_ = std::thread([this, todo = std::move(todo)] {
+        for (const auto& [name, entry] : todo) {
+            if (stopWorker_) return;
+            build(*entry, name);
+        }
+    });
+}
+
+void ClipLibrary::finishWarmUp() {
+    if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace furrow
