@@ -35,7 +35,7 @@ private:
 }  // namespace
 
 void installInputBridge(Engine& engine) {
-    if (!engine.system<InputBridge>()) engine.addSystem<InputBridge>(engine);
+    if (!engine.system<InputBridge>()) engine.addSystem(std::make_shared<InputBridge>(engine));
 }
 
 }  // namespace furrow

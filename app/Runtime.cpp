@@ -7,6 +7,7 @@
 
 #include "app/InputBridge.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -85,7 +86,9 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     ui::UiSystem& uiSystem = ui::UiSystem::install(e);
     installInputBridge(e);
     AudioSystem::install(e, options.realAudio ? AudioBackend::OpenAL : AudioBackend::Simulated);
-    impl_->render = &e.addSystem<RenderSystem>(e, impl_->renderer);
+    auto render = std::make_shared<RenderSystem>(e, impl_->renderer);
+    impl_->render = render.get();
+    e.addSystem(render);
     impl_->render->addOverlay([&uiSystem](Renderer& r) { uiSystem.draw(r); });
     uiSystem.setTextureResolver([render = impl_->render](std::string_view name) { return render->texture(std::string(name)); });
 
@@ -140,19 +143,24 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
         Input* in = Input::of(*engine);
         if (!in) return "no input system";
         const std::string how = a.size() > 2 ? a[2] : "tap";
-        if (how == "down") return in->injectKey(a[1], true);
-        if (how == "up") return in->injectKey(a[1], false);
-        if (how != "tap") return "expected down, up or tap";
-        if (auto e = in->injectKey(a[1], true)) return e;
-        engine->runFrames(1, scenario->frameTime);
-        return in->injectKey(a[1], false);
+        if (!in->isKeyName(a[1])) return "unknown key " + a[1];
+        if (how == "down") in->keyDown(a[1]);
+        else if (how == "up") in->keyUp(a[1]);
+        else if (how == "tap") {
+            in->keyDown(a[1]);
+            engine->runFrames(1, scenario->frameTime);
+            in->keyUp(a[1]);
+            engine->runFrames(1, scenario->frameTime);
+        } else return "expected down, up or tap";
+        return std::nullopt;
     });
     s.add("axis", "axis <name> <value>", [this](const Scenario::Args& a) -> std::optional<std::string> {
         if (a.size() < 3) return "usage: axis <name> <value>";
         Input* in = Input::of(*engine);
         if (!in) return "no input system";
         try {
-            return in->injectAxis(a[1], std::clamp(std::stof(a[2]), -1.0f, 1.0f));
+            in->setAxis(a[1], std::clamp(std::stof(a[2]), -1.0f, 1.0f));
+            return std::nullopt;
         } catch (...) {
             return "the value must be a number";
         }

@@ -8,13 +8,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 #include "game/state/GameEnums.h"
+#include "kits/minimap/MinimapRoute.h"
 #include "game/util/Ui.h"
-
-namespace furrow {
-class MinimapRoute;
-}
 
 namespace furrow::game {
 

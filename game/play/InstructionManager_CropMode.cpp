@@ -17,7 +17,8 @@ void InstructionManager_CropMode::reflect(Reflector<InstructionManager_CropMode>
         .field("activeInstructionIcon", &InstructionManager_CropMode::activeInstructionIcon)
         .field("instrctionPanel", &InstructionManager_CropMode::instrctionPanel)
         .field("message", &InstructionManager_CropMode::message);
-    r.op("ShowInstructionText", [](InstructionManager_CropMode& m, int n) { m.ShowInstructionText(n, n); })
+    r.op("ShowInstructionText", ValueKind::Int,
+         [](InstructionManager_CropMode& m, const Value& n) { m.ShowInstructionText(n.asInt().value_or(0), 0); })
         .op("ManualPrintMessage", &InstructionManager_CropMode::ManualPrintMessage)
         .op("UpdatePanelIcon", &InstructionManager_CropMode::UpdatePanelIcon)
         .op("CloseInstructionPanel", &InstructionManager_CropMode::CloseInstructionPanel);

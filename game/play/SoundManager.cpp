@@ -26,10 +26,10 @@ void SoundManager::reflect(Reflector<SoundManager>& r) {
         .op("BgMusicVolumeChange", &SoundManager::BgMusicVolumeChange)
         .op("sfxVolume", &SoundManager::sfxVolume)
         .op("changeVolume", &SoundManager::changeVolume)
-        .op("playMainMenuSounds", [](SoundManager& s) { s.playMainMenuSounds(); })
-        .op("playMainMenuSounds", [](SoundManager& s, float v) { s.playMainMenuSounds(v); })
-        .op("playGameplayBGSounds", [](SoundManager& s) { s.playGameplayBGSounds(); })
-        .op("playGameplayBGSounds", [](SoundManager& s, float v) { s.playGameplayBGSounds(v); })
+        .op("playMainMenuSounds", static_cast<void (SoundManager::*)()>(&SoundManager::playMainMenuSounds))
+        .op("playMainMenuSounds", static_cast<void (SoundManager::*)(float)>(&SoundManager::playMainMenuSounds))
+        .op("playGameplayBGSounds", static_cast<void (SoundManager::*)()>(&SoundManager::playGameplayBGSounds))
+        .op("playGameplayBGSounds", static_cast<void (SoundManager::*)(float)>(&SoundManager::playGameplayBGSounds))
         .op("StopGameplayBGSounds", &SoundManager::StopGameplayBGSounds)
         .op("playGamePlaySongs", &SoundManager::playGamePlaySongs)
         .op("playNextGamePlaySongTrack", &SoundManager::playNextGamePlaySongTrack)
@@ -84,7 +84,7 @@ void SoundManager::changeVolume() { AudioListener::setVolume(Prefs::getFloat("Li
 void SoundManager::playMainMenuSounds() {
     if (!musicSource) return;
     musicSource->clip = mainMenuSound;
-    musicSource->Play();
+    musicSource->play();
 }
 
 void SoundManager::playMainMenuSounds(float temp) {
@@ -95,7 +95,7 @@ void SoundManager::playMainMenuSounds(float temp) {
 void SoundManager::playGameplayBGSounds() {
     if (!musicSource) return;
     musicSource->clip = gamePlaySound;
-    musicSource->Play();
+    musicSource->play();
 }
 
 void SoundManager::playGameplayBGSounds(float temp) {
@@ -104,14 +104,14 @@ void SoundManager::playGameplayBGSounds(float temp) {
 }
 
 void SoundManager::StopGameplayBGSounds() {
-    if (musicSource) musicSource->Stop();
+    if (musicSource) musicSource->stop();
 }
 
 void SoundManager::playSong(int index) {
     if (!gamePlaySongsSource || gamePlayTracks.empty()) return;
     currentGPTrack = index;
     gamePlaySongsSource->clip = gamePlayTracks[static_cast<size_t>(index)];
-    gamePlaySongsSource->Play();
+    gamePlaySongsSource->play();
     songWait_.stop();  // only one end-of-song wait at a time
     songWait_ = startSequence(EndOfSongWait(index));
 }
@@ -149,8 +149,9 @@ Sequence SoundManager::EndOfSongWait(int track) {
         co_await nextFrame();
         if (!gamePlaySongsSource) co_return;
         AudioSource& s = *gamePlaySongsSource;
-        const float length = s.clipLength();
-        const float pos = s.time();
+        AudioClipPtr clip = s.clipData();
+        const float length = clip ? static_cast<float>(clip->length()) : 0.0f;
+        const float pos = static_cast<float>(s.time());
         const bool wrapped = s.isPlaying() && pos + 0.25f < last;
         if ((length > 0.0f && pos >= length) || wrapped) break;
         if (s.isPlaying()) last = pos;
@@ -161,55 +162,55 @@ Sequence SoundManager::EndOfSongWait(int track) {
 
 void SoundManager::PauseGamePlaySongsTrack() {
     songsPaused = true;
-    if (gamePlaySongsSource) gamePlaySongsSource->Pause();
+    if (gamePlaySongsSource) gamePlaySongsSource->pause();
 }
 
 void SoundManager::ResumeGamePlaySongsTrack() {
     songsPaused = false;
-    if (gamePlaySongsSource) gamePlaySongsSource->UnPause();
+    if (gamePlaySongsSource) gamePlaySongsSource->unPause();
 }
 
 void SoundManager::playButtonClickSound() {
     if (!sfxSource) return;
     sfxSource->clip = buttonClick;
-    sfxSource->Play();
+    sfxSource->play();
 }
 
 void SoundManager::PlayLetterTypingSound() {
-    if (typingSfxSource && !typingSfxSource->isPlaying()) typingSfxSource->Play();
+    if (typingSfxSource && !typingSfxSource->isPlaying()) typingSfxSource->play();
 }
 
 void SoundManager::StopLetterTypingSound() {
-    if (typingSfxSource && typingSfxSource->isPlaying()) typingSfxSource->Stop();
+    if (typingSfxSource && typingSfxSource->isPlaying()) typingSfxSource->stop();
 }
 
 void SoundManager::playReviveSound() {
     if (!levelFail_CompleteSource) return;
     levelFail_CompleteSource->clip = reviveTimerSound;
-    levelFail_CompleteSource->Play();
+    levelFail_CompleteSource->play();
     levelFail_CompleteSource->volume = 1.0f;
 }
 
 void SoundManager::StoplevelFail_Complete_Revive_Sounds() {
-    if (levelFail_CompleteSource) levelFail_CompleteSource->Stop();
+    if (levelFail_CompleteSource) levelFail_CompleteSource->stop();
 }
 
 void SoundManager::playLevelFailedSound() {
     if (!levelFail_CompleteSource) return;
     levelFail_CompleteSource->clip = levelFailed;
-    levelFail_CompleteSource->Play();
+    levelFail_CompleteSource->play();
 }
 
 void SoundManager::playLevelCompleteSound() {
     if (!levelFail_CompleteSource) return;
     levelFail_CompleteSource->clip = levelComplete;
-    levelFail_CompleteSource->Play();
+    levelFail_CompleteSource->play();
 }
 
 void SoundManager::playLevelVictorySound() {
     if (!levelFail_CompleteSource) return;
     levelFail_CompleteSource->clip = victorySound;
-    levelFail_CompleteSource->Play();
+    levelFail_CompleteSource->play();
 }
 
 }  // namespace furrow::game

@@ -54,7 +54,7 @@ void TimerScript::onLateUpdate() {
         if (spinnerImage->fillAmount > 0.99f) {
             stopSpinner = true;
             setActive(rewardedAd, false);
-            if (auto* s = SoundManager::Get(); s && s->levelFail_CompleteSource) s->levelFail_CompleteSource->Stop();
+            if (auto* s = SoundManager::Get(); s && s->levelFail_CompleteSource) s->levelFail_CompleteSource->stop();
             if (gm) {
                 gm->GameOver = true;
                 gm->levelFail_CompleteStatusEvent(false);
@@ -70,7 +70,7 @@ void TimerScript::VideoRewarded() {
     stopSpinner = false;
     if (auto* s = SoundManager::Get()) {
         s->ResumeGamePlaySongsTrack();
-        if (s->levelFail_CompleteSource) s->levelFail_CompleteSource->Stop();
+        if (s->levelFail_CompleteSource) s->levelFail_CompleteSource->stop();
     }
     setActive(rewardedAd, false);
 }

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "game/state/Game_Controller.h"
 
 namespace furrow::game {
 
 void UIFader::reflect(Reflector<UIFader>& r) {
     r.field("img", &UIFader::img);
-    r.op("FadeOutQuick", [](UIFader& f) { f.Fade(FADE::FadeOut, 1.0f, 0.0f); });
-    r.op("FadeInQuick", [](UIFader& f) { f.Fade(FADE::FadeIn, 1.0f, 0.0f); });
+    // For scene bindings: a one-second fade either way.
+    r.op("FadeOutQuick", ValueKind::None, [](UIFader& f, const Value&) { f.Fade(FADE::FadeOut, 1.0f, 0.0f); });
+    r.op("FadeInQuick", ValueKind::None, [](UIFader& f, const Value&) { f.Fade(FADE::FadeIn, 1.0f, 0.0f); });
 }
 
 void UIFader::onCreate() {
