@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "kits/minimap/MinimapRoute.h"
+#include "kits/minimap/MinimapView.h"
+#include "kits/vehicle/EngineAudio.h"
 #include "kits/vehicle/VehicleKit.h"
 
 namespace furrow::kits {
@@ -10,7 +12,9 @@ void registerKits() {
     auto& r = TypeRegistry::global();
     r.add<MinimapWaypoint>();
     r.add<MinimapRoute>();
+    r.add<MinimapView>();
     registerVehicleKit(r);
+    r.add<EngineAudio>();
 }
 
 }  // namespace furrow::kits
