@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/frontend/QuickStart.h"
 #include "game/frontend/SettingManager.h"
+#include "game/play/CutSceneCamera.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelMeta.h"
@@ -39,6 +40,7 @@ void registerPlayTypes() {
     r.add<SoundManager>();
     r.add<SettingManager>();
     r.add<TitleScreen>();
+    r.add<CutSceneCamera>();
     r.add<UIFader>();
     r.add<RideTractorTrigger>();
     r.add<ToolPickAndDrop>();
