@@ -139,6 +139,17 @@ glm::ivec2 Window::drawableSize() const {
   return size;
 }
 
+glm::vec2 Window::toFramePixels(glm::vec2 windowPoint) const {
+  const glm::vec2 window(windowSize()), drawable(drawableSize());
+  const glm::vec2 scale = glm::vec2(window.x > 0 ? drawable.x / window.x : 1.0f, window.y > 0 ? drawable.y / window.y : 1.0f);
+  return {windowPoint.x * scale.x, drawable.y - windowPoint.y * scale.y};
+}
+
+glm::vec2 Window::touchToFramePixels(glm::vec2 normalised) const {
+  const glm::vec2 drawable(drawableSize());
+  return {normalised.x * drawable.x, (1.0f - normalised.y) * drawable.y};
+}
+
 glm::ivec2 Window::windowSize() const {
   glm::ivec2 size;
   SDL_GetWindowSize(window_, &size.x, &size.y);

@@ -74,6 +74,11 @@ class Window {
   void swapBuffers();
 
   glm::ivec2 drawableSize() const;  // pixels of the GL surface
+  // SDL's mouse coordinates (window units, top-left origin, y down) as frame
+  // pixels with the UI's bottom-left origin and y up.
+  glm::vec2 toFramePixels(glm::vec2 windowPoint) const;
+  // SDL's touch coordinates (0..1 across the window, top-left origin) likewise.
+  glm::vec2 touchToFramePixels(glm::vec2 normalised) const;
   glm::ivec2 windowSize() const;    // screen units (differs from pixels on high-density displays)
   // Hz of the display mode the window is on; 60 when the display does not say.
   int refreshRate() const;

@@ -235,8 +235,11 @@ TEST(GLRenderer, ScreenshotIsWrittenAsPng) {
   char magic[8] = {};
   file.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  const Image back = Image::load(path.string());
   std::filesystem::remove(path);
+  ASSERT_EQ(back.width(), shot.width());
+  ASSERT_EQ(back.height(), shot.height());
+  EXPECT_EQ(back.bytes(), shot.bytes()) << "the file holds the frame exactly";
 }
 
 #include "engine/core/Engine.h"
@@ -272,4 +275,112 @@ TEST(GLRenderer, SceneOfComponentsDrawsThroughTheRenderSystem) {
   engine.destroy(box);
   engine.frame(1.0 / 60.0);
   system.reset();
+}
+
+namespace {
+
+// Left half red, right half green, as a picture (top row first).
+Image halves() {
+  Image img(2, 2);
+  for (int row = 0; row < 2; ++row) {
+    img.set(0, row, Colour(1, 0, 0, 1));
+    img.set(1, row, Colour(0, 1, 0, 1));
+  }
+  return img;
+}
+
+}  // namespace
+
+TEST(GLRenderer, TexturedQuadsShowThePartOfThePictureAsked) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const TextureId tex = r.createTexture(halves(), TextureOptions{TextureWrap::Clamp, TextureFilter::Nearest, false});
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.beginUi(std::nullopt);
+  r.drawQuad(Rect{0, 0, 100, 100}, colours::white, tex, Rect::unit());
+  r.drawQuad(Rect{120, 0, 100, 100}, colours::white, tex, Rect{0.5f, 0.0f, 0.5f, 1.0f});  // the green half only
+  r.drawQuad(Rect{240, 0, 60, 60}, Colour(1, 1, 1, 0.5f), tex, Rect{0.0f, 0.0f, 0.5f, 1.0f});  // half-see-through red
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  EXPECT_TRUE(near(pixelUp(shot, 20, 50), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 80, 50), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 130, 50), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 210, 50), {0, 255, 0, 255}));
+  EXPECT_NEAR(pixelUp(shot, 270, 30).r, 128, 3) << "blended over black";
+  r.destroyTexture(tex);
+}
+
+TEST(GLRenderer, ScrollingTheUvOffsetMovesTheTexture) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const TextureId tex = r.createTexture(halves(), TextureOptions{TextureWrap::Repeat, TextureFilter::Nearest, false});
+  // A square facing the camera, filling the view.
+  const MeshId quad = r.createMesh(primitives::box(glm::vec3(20, 20, 0.01f)));
+  const auto draw = [&](glm::vec2 offset) {
+    Material m;
+    m.texture = tex;
+    m.unlit = true;
+    m.uvOffset = offset;
+    r.beginFrame(Colour(0, 0, 0, 1));
+    r.setCamera(lookingDownMinusZ(r.frameSize()));
+    r.drawMesh(quad, glm::mat4(1.0f), m);
+    r.endFrame();
+    return r.captureFrame();
+  };
+  const Image still = draw({0.0f, 0.0f});
+  EXPECT_TRUE(near(still.at(100, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(still.at(220, 90), {0, 255, 0, 255}));
+  const Image scrolled = draw({0.5f, 0.0f});
+  EXPECT_TRUE(near(scrolled.at(100, 90), {0, 255, 0, 255})) << "half a turn along u swaps the halves";
+  EXPECT_TRUE(near(scrolled.at(220, 90), {255, 0, 0, 255}));
+}
+
+TEST(GLRenderer, CamerasDrawOnlyIntoTheirViewports) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  CameraView left = lookingDownMinusZ({160, 180});
+  left.viewport = Rect{0, 0, 160, 180};
+  left.clearColour = Colour(1, 0, 0, 1);
+  CameraView right = left;
+  right.viewport = Rect{160, 0, 160, 180};
+  right.clearColour = Colour(0, 0, 1, 1);
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.setCamera(left);
+  r.setCamera(right);
+  r.beginUi(right.viewport);
+  r.fillRect(Rect{0, 0, 20, 20}, colours::white);  // UI pass origin is its viewport's corner
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  EXPECT_TRUE(near(pixelUp(shot, 80, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 240, 90), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 170, 10), {255, 255, 255, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 10, 10), {255, 0, 0, 255}));
+}
+
+TEST(GLRenderer, TextStaysRightWhenTheGlyphAtlasGrows) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const int heightBefore = r.font().atlas().height();
+  std::string many;
+  for (char32_t c = 0xC0; c < 0x17F; ++c) {  // accented Latin letters: far more than the first atlas holds
+    if (c < 0x80) many += char(c);
+    else {
+      many += char(0xC0 | (c >> 6));
+      many += char(0x80 | (c & 0x3F));
+    }
+  }
+  TextStyle small;
+  small.size = 8;
+  TextStyle big;
+  big.size = 40;
+  const Rect box{10, 120, 300, 50};
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.beginUi(std::nullopt);
+  r.drawText("Tractor", box, big);  // baked first, into the small atlas
+  r.drawText(many, Rect{0, 0, 320, 100}, small);
+  r.endFrame();
+  EXPECT_GT(r.font().atlas().height(), heightBefore) << "the atlas grew";
+  const Image shot = r.captureFrame();
+  keepShot(shot, "gl-atlas-growth");
+  EXPECT_GT(inkIn(shot, box), 300) << "the first text still finds its glyphs";
 }
