@@ -49,6 +49,8 @@ GraphicsApi preferredGraphicsApi() {
 }
 
 Window::Window(const WindowConfig& config) {
+  // The game is played in landscape only, either way up.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
   requestContext(config);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

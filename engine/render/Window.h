@@ -25,7 +25,11 @@ struct WindowConfig {
   std::string title = "Furrow";
   glm::ivec2 size{1280, 720};  // landscape, like the phone the game is made for
   bool resizable = true;
+#if defined(__ANDROID__)
+  bool fullscreen = true;
+#else
   bool fullscreen = false;
+#endif
   GraphicsApi api = preferredGraphicsApi();
   bool vsync = true;
   int msaaSamples = 0;  // 0 for none; 4 is cheap on phones, expensive on software GL
