@@ -384,3 +384,69 @@ TEST(GLRenderer, TextStaysRightWhenTheGlyphAtlasGrows) {
   keepShot(shot, "gl-atlas-growth");
   EXPECT_GT(inkIn(shot, box), 300) << "the first text still finds its glyphs";
 }
+
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/ParticleEmitter.h"
+
+TEST(GLRenderer, FarmSceneOfComponentsLooksRight) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl, glm::ivec2(640, 360));
+  Engine engine;
+  std::shared_ptr<Renderer> renderer(gl.renderer.get(), [](Renderer*) {});
+  auto system = std::make_shared<RenderSystem>(engine, renderer);
+  engine.addSystem(system);
+  ModelLibrary::global().add("test-tractor", [] {
+    ModelBuilder b;
+    b.add(primitives::box({1.4f, 0.8f, 2.4f}), {0, 0.9f, 0}, colourFromHex(0xd83a2a));
+    b.add(primitives::box({1.2f, 0.9f, 1.0f}), {0, 1.75f, -0.5f}, colourFromHex(0xeeeeee));
+    for (float x : {-0.8f, 0.8f}) {
+      b.add(primitives::torus(0.45f, 0.18f, 20, 10), {x, 0.6f, -0.6f}, colourFromHex(0x2b2b2b), {0, 0, 90});
+      b.add(primitives::torus(0.3f, 0.12f, 16, 8), {x, 0.42f, 0.8f}, colourFromHex(0x2b2b2b), {0, 0, 90});
+    }
+    return b.take();
+  });
+  Object& cam = engine.createObject("Camera");
+  cam.transform().setPosition({4, 4, -8});
+  cam.transform().lookAt({0, 1, 0});
+  cam.addComponent<Camera>()->fieldOfView = 50;
+  Object& sun = engine.createObject("Sun");
+  sun.transform().setEulerAngles({50, -30, 0});
+  sun.addComponent<Light>();
+  auto* env = engine.createObject("Env").addComponent<Environment>();
+  env->fog = true;
+  env->fogStart = 20;
+  env->fogEnd = 90;
+  Object& ground = engine.createObject("Ground");
+  auto* g = ground.addComponent<MeshRenderer>();
+  g->shape = "plane";
+  g->size = {60, 0, 60};
+  g->material.texture = "grass";
+  g->material.uvScale = {12, 12};
+  Object& tractor = engine.createObject("Tractor");
+  tractor.transform().setEulerAngles({0, 20, 0});
+  tractor.addComponent<MeshRenderer>()->model = "test-tractor";
+  tractor.addComponent<BlobShadowCaster>()->size = {2.2f, 3.4f};
+  tractor.getComponent<BlobShadowCaster>()->opacity = 0.5f;
+  Object& puddle = engine.createObject("ShadowOnly");
+  puddle.transform().setPosition({-3, 0, -2});
+  puddle.addComponent<BlobShadowCaster>()->size = {2, 2};
+  puddle.getComponent<BlobShadowCaster>()->opacity = 0.6f;
+  Object& party = engine.createObject("Party");
+  party.transform().setPosition({-2, 0.5f, 2});
+  auto* confetti = party.addComponent<ParticleEmitter>();
+  confetti->applyPreset(ParticlePreset::Confetti);
+  confetti->play();
+  engine.runFrames(20);
+  const Image shot = gl.renderer->captureFrame();
+  keepShot(shot, "gl-farm-scene");
+  const glm::u8vec4 sky = pixelUp(shot, 320, 350);
+  EXPECT_GT(sky.b, sky.r) << "blue sky at the top";
+  const glm::u8vec4 grass = pixelUp(shot, 40, 20);
+  EXPECT_GT(grass.g, grass.r);
+  EXPECT_GT(grass.g, grass.b);
+  EXPECT_GE(gl.renderer->lastFrameStats().drawCalls, 5) << "ground, tractor, sky, shadow, confetti";
+  const glm::vec3 spot = cam.getComponent<Camera>()->worldToScreenPoint({-3, 0, -2}, {640, 360});
+  const glm::u8vec4 shaded = pixelUp(shot, int(spot.x), int(spot.y));
+  const glm::u8vec4 open = pixelUp(shot, int(spot.x), int(spot.y) - 60);
+  EXPECT_LT(int(shaded.g) + 40, int(open.g)) << "the blob shadow darkens the grass";
+  system.reset();
+}
