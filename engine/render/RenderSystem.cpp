@@ -269,8 +269,12 @@ void RenderSystem::render() {
     }
     for (const Ref<BlobShadowCaster>& s : scene.shadows)
       if (s->isActiveAndEnabled()) r.drawBlobShadow(s->toShadow());
-    for (const Ref<ParticleEmitter>& e : scene.emitters)
-      if (e->isActiveAndEnabled() && e->particleCount() > 0) r.drawParticles(e->particles(), e->style());
+    for (const Ref<ParticleEmitter>& e : scene.emitters) {
+      if (!e->isActiveAndEnabled() || e->particleCount() == 0) continue;
+      ParticleStyle style = e->style();
+      if (!e->texture.empty()) style.texture = texture(e->texture);
+      r.drawParticles(e->particles(), style);
+    }
   }
 
   for (const OverlayEntry& o : overlays_) o.draw(r);

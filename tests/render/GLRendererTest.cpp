@@ -450,3 +450,31 @@ TEST(GLRenderer, FarmSceneOfComponentsLooksRight) {
   EXPECT_LT(int(shaded.g) + 40, int(open.g)) << "the blob shadow darkens the grass";
   system.reset();
 }
+
+TEST(GLRenderer, CoinParticlesShowTheCoinPicture) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Engine engine;
+  std::shared_ptr<Renderer> renderer(gl.renderer.get(), [](Renderer*) {});
+  auto system = std::make_shared<RenderSystem>(engine, renderer);
+  engine.addSystem(system);
+  auto* cam = engine.createObject("Camera").addComponent<Camera>();
+  cam->clear = CameraClear::Colour;
+  cam->clearColour = Colour(0, 0, 0, 1);
+  Object& fx = engine.createObject("Reward");
+  fx.transform().setPosition({0, -0.5f, 3});
+  auto* coins = fx.addComponent<ParticleEmitter>();
+  coins->applyPreset(ParticlePreset::Coins);
+  coins->startSize = coins->endSize = 0.6f;
+  coins->play();
+  engine.runFrames(3);
+  const Image shot = gl.renderer->captureFrame();
+  keepShot(shot, "gl-coins");
+  int gold = 0;
+  for (int row = 0; row < shot.height(); ++row)
+    for (int x = 0; x < shot.width(); ++x) {
+      const glm::u8vec4 p = shot.at(x, row);
+      if (p.r > 200 && p.g > 150 && p.b < 110) ++gold;
+    }
+  EXPECT_GT(gold, 200);
+  system.reset();
+}
