@@ -652,7 +652,13 @@ struct GLRenderer::Impl {
 
 GLRenderer::GLRenderer(Window& window, std::string fontPath) : impl_(std::make_unique<Impl>(window, fontPath)) {}
 
-GLRenderer::~GLRenderer() = default;
+GLRenderer::GLRenderer(std::shared_ptr<Window> window, std::string fontPath)
+    : impl_(std::make_unique<Impl>(*window, fontPath)), keptWindow_(std::move(window)) {}
+
+GLRenderer::~GLRenderer() {
+  impl_.reset();  // GL objects go while the context still exists
+  keptWindow_.reset();
+}
 
 GraphicsApi GLRenderer::api() const { return impl_->api; }
 
