@@ -466,10 +466,10 @@ struct GLRenderer::Impl {
     spriteDraws.clear();
   }
 
-  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 eye) {
+  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 cameraPos) {
     setMat4(pu.viewProj, viewProj);
     glUniform1i(pu.texture, 0);
-    setVec3(pu.cameraPos, eye);
+    setVec3(pu.cameraPos, cameraPos);
     setFogUniforms(pu.fog, pu.fogColour);
     glActiveTexture(GL_TEXTURE0);
   }
@@ -511,10 +511,10 @@ struct GLRenderer::Impl {
     }
   }
 
-  void drawSky(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 toLight) {
+  void drawSky(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 toLight) {
     glUseProgram(skyProgram.id());
     setMat4(su.invViewProj, glm::inverse(viewProj));
-    setVec3(su.cameraPos, eye);
+    setVec3(su.cameraPos, cameraPos);
     setVec3(su.zenith, glm::vec3(sky->zenith));
     setVec3(su.horizon, glm::vec3(sky->horizon));
     setVec3(su.ground, glm::vec3(sky->ground));
@@ -652,7 +652,13 @@ struct GLRenderer::Impl {
 
 GLRenderer::GLRenderer(Window& window, std::string fontPath) : impl_(std::make_unique<Impl>(window, fontPath)) {}
 
-GLRenderer::~GLRenderer() = default;
+GLRenderer::GLRenderer(std::shared_ptr<Window> window, std::string fontPath)
+    : impl_(std::make_unique<Impl>(*window, fontPath)), keptWindow_(std::move(window)) {}
+
+GLRenderer::~GLRenderer() {
+  impl_.reset();  // GL objects go while the context still exists
+  keptWindow_.reset();
+}
 
 GraphicsApi GLRenderer::api() const { return impl_->api; }
 
