@@ -5,6 +5,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -37,6 +39,17 @@ void UiSystem::setFocus(InputField* field) {
     if (old) old->endEdit();
     if (field) field->focus();
     input_.setTextInputActive(field != nullptr);
+}
+
+void UiSystem::connectTo(RenderSystem& render, int order) {
+    RenderSystem* rs = &render;  // the engine owns both and drops them together
+    setTextureResolver([rs](std::string_view name) { return rs->texture(std::string(name)); });
+    setCameraViewport([rs](Object& cameraObject) -> std::optional<Rect> {
+        auto* cam = cameraObject.getComponent<Camera>();
+        if (!cam || !cam->isActiveAndEnabled()) return std::nullopt;
+        return cam->pixelViewport(rs->renderer().frameSize());
+    });
+    render.addOverlay([this](Renderer& r) { draw(r); }, order);
 }
 
 // ---- layout ----
