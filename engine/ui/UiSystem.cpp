@@ -111,6 +111,7 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
     RectTransform* rt = o.getComponent<RectTransform>();
     const bool isCanvas = &o == &lc.canvas->object();
     if (auto* sa = o.getComponent<SafeArea>(); sa && sa->isActiveAndEnabled() && sa->everyLayout) sa->Fit();
+    if (auto* lg = o.getComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->arrange(parentRect);
     const Rect local = (rt && !isCanvas) ? rt->layoutIn(parentRect) : parentRect;
 
     // The object's scale acts about its pivot.

@@ -245,6 +245,29 @@ TEST_F(UiControlsTest, ToggleFlipsAndSendsItsState) {
     EXPECT_EQ(recorder().calls.size(), 4u) << "no change, no event";
 }
 
+TEST_F(UiControlsTest, ToggleGroupKeepsOneOn) {
+    Object& root = canvas().object();
+    Object& groupObj = engine.createObject("Quality", &root);
+    auto* group = groupObj.addComponent<ui::ToggleGroup>();
+    std::vector<ui::Toggle*> t;
+    for (int i = 0; i < 3; ++i) {
+        Object& o = box(groupObj, "Q" + std::to_string(i), {-200.0f + 200.0f * i, 0}, {100, 100});
+        t.push_back(o.addComponent<ui::Toggle>());
+        t.back()->group = Ref<ui::ToggleGroup>(group);
+        t.back()->onValueChanged = {callTo("Count", ui::CallArg::Int, std::to_string(i)), callTo("Flag")};
+    }
+    t[0]->setIsOnWithoutNotify(true);
+    tap({840, 360});
+    EXPECT_FALSE(t[0]->isOn);
+    EXPECT_TRUE(t[2]->isOn);
+    EXPECT_EQ(recorder().calls, (Calls{"Count(0)", "Flag(false)", "Count(2)", "Flag(true)"})) << "the old one goes off first";
+    tap({840, 360});
+    EXPECT_TRUE(t[2]->isOn) << "the last one on stays on";
+    group->allowSwitchOff = true;
+    tap({840, 360});
+    EXPECT_FALSE(t[2]->isOn);
+}
+
 struct ScrollSetup {
     ui::ScrollView* view;
     ui::RectTransform* content;
