@@ -429,6 +429,17 @@ void Input::setTextInputActive(bool on) {
     }
 }
 
+void Input::releaseAll() {
+    for (auto* m : {&keys_, &mouseButtons_, &padButtons_})
+        for (auto& [code, c] : *m) setControl(c, false);
+    padAxes_.clear();
+    for (const auto& [id, pos] : pointers_)
+        if (pointerEvents_.size() < kMaxQueued) pointerEvents_.push_back({PointerEvent::Cancel, id, pos});
+    pointers_.clear();
+    fingers_.clear();
+    primaryId_ = -1;
+}
+
 // ---- SDL ----
 
 void Input::setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
@@ -493,6 +504,7 @@ void Input::handleSdlEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse posing as a finger
             const glm::vec2 screen(Platform::screenSize());
             const glm::vec2 p(e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y);
             const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
@@ -505,6 +517,10 @@ void Input::handleSdlEvent(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: releaseAll(); break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);

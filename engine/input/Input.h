@@ -120,6 +120,11 @@ public:
     // pixels. The window sets both sizes (they differ on high-density displays).
     void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
+    // Lets go of every key, button and pointer (the window lost the focus, the
+    // app went to the background): held actions read released next frame and
+    // pointers end without a click.
+    void releaseAll();
+
     // ---- injection (tests, the scenario driver) ----
     bool keyDown(std::string_view key);
     bool keyUp(std::string_view key);

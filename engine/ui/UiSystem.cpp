@@ -208,8 +208,14 @@ void UiSystem::processInput() {
         switch (e.type) {
             case Input::PointerEvent::Down: pointerDown(e.id, e.position); break;
             case Input::PointerEvent::Move: pointerMove(e.id, e.position); break;
-            case Input::PointerEvent::Up:
-            case Input::PointerEvent::Cancel: pointerUp(e.id, e.position); break;
+            case Input::PointerEvent::Up: pointerUp(e.id, e.position); break;
+            case Input::PointerEvent::Cancel:
+                if (auto it = captures_.find(e.id); it != captures_.end()) {
+                    const Ref<Control> c = it->second.control;
+                    captures_.erase(it);
+                    if (c) c->pointerCancel();
+                }
+                break;
         }
     }
     for (const Input::TextEvent& t : input_.takeTextEvents()) {

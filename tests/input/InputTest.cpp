@@ -293,6 +293,19 @@ TEST_F(InputTest, FingersGetSmallIdsAndScreenPixels) {
     EXPECT_EQ(in.pointersDown().size(), 2u);
 }
 
+TEST_F(InputTest, EchoesBetweenMouseAndTouchAreNotCountedTwice) {
+    SDL_Event fakeFinger = fingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    fakeFinger.tfinger.touchId = SDL_MOUSE_TOUCHID;  // a mouse click reported as a touch
+    in.handleSdlEvent(fakeFinger);
+    SDL_Event fakeMouse{};
+    fakeMouse.type = SDL_MOUSEBUTTONDOWN;
+    fakeMouse.button.button = SDL_BUTTON_LEFT;
+    fakeMouse.button.which = SDL_TOUCH_MOUSEID;  // a touch reported as a mouse click
+    in.handleSdlEvent(fakeMouse);
+    EXPECT_TRUE(in.takePointerEvents().empty());
+    EXPECT_TRUE(in.pointersDown().empty());
+}
+
 TEST_F(InputTest, PrimaryPointerIsTheFirstFingerDown) {
     in.pointerDown(1, {10, 10});
     in.pointerDown(2, {500, 500});
