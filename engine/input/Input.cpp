@@ -105,6 +105,15 @@ Input::Input() { addDefaultBindings(); }
 
 Input::~Input() {
     for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Input::startControllers() {
+    if (controllersStarted_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    controllersStarted_ = true;
+    // Pads already plugged in are announced as added devices on the next poll.
+    return true;
 }
 
 Input& Input::install(Engine& engine) {

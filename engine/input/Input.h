@@ -115,6 +115,10 @@ public:
                              float scale = 1.0f);
 
     // ---- raw events (the app's event loop) ----
+    // Starts SDL's game-controller support (pads plugged in later arrive as
+    // events); false when SDL refuses. Without it pad events still count
+    // when they arrive, but no pad is opened.
+    bool startControllers();
     void handleSdlEvent(const SDL_Event& e);
     // Mouse coordinates arrive in window units; the UI works in drawable
     // pixels. The window sets both sizes (they differ on high-density displays).
@@ -212,6 +216,7 @@ private:
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 windowScale_{1.0f};
     bool textInput_ = false;
+    bool controllersStarted_ = false;
 };
 
 }  // namespace furrow

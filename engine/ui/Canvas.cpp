@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Platform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace furrow::ui {
 
@@ -15,6 +16,14 @@ float Canvas::scaleFor(glm::vec2 viewportPixels) const {
     const float byWidth = std::log2(viewportPixels.x / referenceResolution.x);
     const float byHeight = std::log2(viewportPixels.y / referenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+void Canvas::onEnable() {
+    if (UiSystem* ui = UiSystem::of(engine())) ui->addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+    if (UiSystem* ui = UiSystem::of(engine())) ui->removeCanvas(*this);
 }
 
 void Canvas::reflect(Reflector<Canvas>& r) {

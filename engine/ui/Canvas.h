@@ -72,6 +72,10 @@ public:
     void DrawOverScreen() { renderMode = RenderMode::Overlay; }
     void DrawThroughCamera() { renderMode = RenderMode::Camera; }
 
+    // Live canvases tell the UI system, so it never walks the 3D scene to find them.
+    void onEnable() override;
+    void onDisable() override;
+
     static void reflect(Reflector<Canvas>& r);
 
 private:

@@ -14,7 +14,20 @@
 
 namespace furrow::ui {
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(Input::install(engine)) {}
+UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(Input::install(engine)) {
+    for (Canvas* c : engine.findComponents<Canvas>())  // those alive before the system came
+        if (c->isActiveAndEnabled()) addCanvas(*c);
+}
+
+void UiSystem::addCanvas(Canvas& c) {
+    for (const auto& r : canvases_)
+        if (r.get() == &c) return;
+    canvases_.emplace_back(&c);
+}
+
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::install(Engine& engine) {
@@ -57,7 +70,9 @@ void UiSystem::connectTo(RenderSystem& render, int order) {
 void UiSystem::layout() {
     laid_.clear();
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine_.findComponents<Canvas>()) {
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
         if (!c->isActiveAndEnabled()) continue;
         bool nested = false;
         for (Object* p = c->object().parent(); p && !nested; p = p->parent())
@@ -103,15 +118,27 @@ void UiSystem::layout() {
 void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, const Affine& parent,
                             float canvasScale, std::optional<Rect> clip, float alpha, bool interactable, bool blocks) {
     if (!o.activeInHierarchy()) return;
-    if (auto* g = o.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
-        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        interactable = interactable && g->interactable;
-        blocks = blocks && g->blocksPointers;
+    // One look at the object's components finds the layout parts.
+    RectTransform* rt = nullptr;
+    CanvasGroup* group = nullptr;
+    SafeArea* safe = nullptr;
+    LayoutGroup* list = nullptr;
+    for (const auto& comp : o.components()) {
+        Component* c = comp.get();
+        if (dynamic_cast<Graphic*>(c) || dynamic_cast<Control*>(c)) continue;
+        if (!rt) rt = dynamic_cast<RectTransform*>(c);
+        if (!group) group = dynamic_cast<CanvasGroup*>(c);
+        if (!safe) safe = dynamic_cast<SafeArea*>(c);
+        if (!list) list = dynamic_cast<LayoutGroup*>(c);
     }
-    RectTransform* rt = o.getComponent<RectTransform>();
+    if (group && group->isActiveAndEnabled()) {
+        alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        interactable = interactable && group->interactable;
+        blocks = blocks && group->blocksPointers;
+    }
     const bool isCanvas = &o == &lc.canvas->object();
-    if (auto* sa = o.getComponent<SafeArea>(); sa && sa->isActiveAndEnabled() && sa->everyLayout) sa->Fit();
-    if (auto* lg = o.getComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->arrange(parentRect);
+    if (safe && safe->isActiveAndEnabled() && safe->everyLayout) safe->Fit();
+    if (list && list->isActiveAndEnabled()) list->arrange(parentRect);
     const Rect local = (rt && !isCanvas) ? rt->layoutIn(parentRect) : parentRect;
 
     // The object's scale acts about its pivot.

@@ -87,6 +87,10 @@ public:
     using CameraViewport = std::function<std::optional<Rect>(Object& camera)>;
     void setCameraViewport(CameraViewport v) { cameraViewport_ = std::move(v); }
 
+    // Canvases register themselves while enabled.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+
     // The input field being edited, if any.
     InputField* focusedField() const;
     void setFocus(InputField* field);
@@ -132,6 +136,7 @@ private:
 
     Engine& engine_;
     Input& input_;
+    std::vector<Ref<Canvas>> canvases_;  // enabled ones, in the order they came
     std::vector<LaidCanvas> laid_;  // valid only inside one call; rebuilt by layout()
     std::map<int, Capture> captures_;
     std::map<int, bool> lastOnUi_;

@@ -200,6 +200,18 @@ TEST_F(InputTest, GamepadButtonsAndAxesMapToActionsAndAxes) {
     EXPECT_NEAR(in.axis("Steer"), 0.5f, 1e-3);
 }
 
+TEST_F(InputTest, ControllerSupportStartsHeadless) {
+    EXPECT_TRUE(in.startControllers());
+    EXPECT_TRUE(in.startControllers()) << "once is enough";
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 0;  // no such pad here: nothing opens, nothing breaks
+    in.handleSdlEvent(added);
+    in.handleSdlEvent(padButtonEvent(SDL_CONTROLLER_BUTTON_A, true));
+    frame();
+    EXPECT_TRUE(in.pressed("Action"));
+}
+
 TEST_F(InputTest, PadAxisCanActAsAButton) {
     ASSERT_TRUE(in.bindPadAxisAsAction("Horn", "LeftTrigger", 0.5f));
     in.padAxis("LeftTrigger", 0.4f);
