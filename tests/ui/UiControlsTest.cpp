@@ -1,6 +1,8 @@
 // Pointer routing to controls: bound operations and their arguments, refused
 // and covered controls, click rules, sliders, toggles, scroll views, input
 // fields, the on-screen stick and pedals with several fingers.
+#include <SDL.h>
+
 #include "tests/ui/UiFixture.h"
 
 using namespace furrow;
@@ -245,6 +247,29 @@ TEST_F(UiControlsTest, ToggleFlipsAndSendsItsState) {
     EXPECT_EQ(recorder().calls.size(), 4u) << "no change, no event";
 }
 
+TEST_F(UiControlsTest, ToggleGroupKeepsOneOn) {
+    Object& root = canvas().object();
+    Object& groupObj = engine.createObject("Quality", &root);
+    auto* group = groupObj.addComponent<ui::ToggleGroup>();
+    std::vector<ui::Toggle*> t;
+    for (int i = 0; i < 3; ++i) {
+        Object& o = box(groupObj, "Q" + std::to_string(i), {-200.0f + 200.0f * i, 0}, {100, 100});
+        t.push_back(o.addComponent<ui::Toggle>());
+        t.back()->group = Ref<ui::ToggleGroup>(group);
+        t.back()->onValueChanged = {callTo("Count", ui::CallArg::Int, std::to_string(i)), callTo("Flag")};
+    }
+    t[0]->setIsOnWithoutNotify(true);
+    tap({840, 360});
+    EXPECT_FALSE(t[0]->isOn);
+    EXPECT_TRUE(t[2]->isOn);
+    EXPECT_EQ(recorder().calls, (Calls{"Count(0)", "Flag(false)", "Count(2)", "Flag(true)"})) << "the old one goes off first";
+    tap({840, 360});
+    EXPECT_TRUE(t[2]->isOn) << "the last one on stays on";
+    group->allowSwitchOff = true;
+    tap({840, 360});
+    EXPECT_FALSE(t[2]->isOn);
+}
+
 struct ScrollSetup {
     ui::ScrollView* view;
     ui::RectTransform* content;
@@ -401,6 +426,29 @@ TEST_F(UiControlsTest, HidingAHeldPedalLetsGoOfItsAxis) {
     input.pointerUp(1, {340, 360});
     ui.processInput();
     EXPECT_FLOAT_EQ(input.axis("Steer"), 0.0f);
+}
+
+TEST_F(UiControlsTest, LosingTheFocusLetsGoOfEverythingWithoutClicking) {
+    Object& root = canvas().object();
+    ui::Button& b = button(root, "Play", {0, 0});
+    b.onClick = {callTo("Hit")};
+    b.onRelease = {callTo("Name", ui::CallArg::String, "released")};
+    Object& gas = box(root, "Gas", {400, 0}, {100, 100});
+    gas.addComponent<ui::AxisButton>();
+    input.pointerDown(1, {640, 360});
+    input.pointerDown(2, {1040, 360});
+    input.keyDown("W");
+    ui.processInput();
+    EXPECT_FLOAT_EQ(input.axis("Throttle"), 1.0f);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.handleSdlEvent(lost);
+    ui.processInput();
+    EXPECT_FLOAT_EQ(input.axis("Throttle"), 0.0f);
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_EQ(recorder().calls, Calls{"Name(released)"});
+    EXPECT_TRUE(input.pointersDown().empty());
 }
 
 TEST_F(UiControlsTest, PointerOnUiTellsUiTouchesFromWorldTouches) {

@@ -188,3 +188,44 @@ TEST_F(UiDrawTest, PressedButtonDrawsTinted) {
 }
 
 }  // namespace
+
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+using UiRenderHookTest = furrow::test::UiTest;
+
+TEST_F(UiRenderHookTest, ConnectedUiDrawsAfterTheCamerasWithLibraryPicturesAndCameraViewports) {
+    auto null = std::make_shared<NullRenderer>(glm::ivec2(1280, 720));
+    auto render = std::make_shared<RenderSystem>(engine, null);
+    engine.addSystem(render);
+    ui.connectTo(*render);
+
+    Object& camObj = engine.createObject("StoreCamera");
+    auto* cam = camObj.addComponent<Camera>();
+    cam->viewport = {0.5f, 0.0f, 0.5f, 1.0f};  // the right half of the screen
+    ui::Canvas& store = canvas("Store");
+    store.renderMode = ui::RenderMode::Camera;
+    store.camera = Ref<Object>(camObj);
+    store.matchWidthOrHeight = 1.0f;  // full height: one pixel per unit
+    box(store.object(), "Badge", {0, 0}, {100, 100}).getComponent<ui::Image>()->picture.name = "checker";
+    ui::Canvas& hud = canvas("Hud");
+    box(hud.object(), "Coins", {0, 0}, {100, 100}).addComponent<ui::Text>()->text = "500";
+
+    engine.frame(1.0 / 60);
+    const FrameRecord& f = null->lastFrame();
+    ASSERT_EQ(f.cameras.size(), 1u);
+    ASSERT_EQ(f.uiPasses.size(), 2u);
+    ASSERT_TRUE(f.uiPasses[0].has_value());
+    EXPECT_EQ(*f.uiPasses[0], (Rect{640, 0, 640, 720}));
+    ASSERT_EQ(f.quads.size(), 2u);
+    EXPECT_TRUE(f.quads[0].texture.has_value()) << "the library's checker picture";
+    EXPECT_EQ(f.quads[0].uiPass, 0);
+    expectRect(f.quads[0].rect, 270, 310, 100, 100);  // centred in the pass's own coordinates
+    ASSERT_NE(f.findText("500"), nullptr);
+    EXPECT_EQ(f.findText("500")->uiPass, 1);
+    EXPECT_EQ(null->rejectedDraws(), 0);
+}
+
+}  // namespace

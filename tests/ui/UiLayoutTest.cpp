@@ -142,4 +142,45 @@ TEST_F(UiLayoutTest, ObjectsWithoutRectFillTheirParent) {
     expectRect(img->screenRect(), 590, 260, 300, 200);
 }
 
+TEST_F(UiLayoutTest, LayoutGroupLinesUpChildrenAndSizesScrollContent) {
+    Object& root = canvas().object();
+    Object& view = box(root, "List", {0, 0}, {400, 100});  // 440..840 x 310..410
+    auto* sv = view.addComponent<ui::ScrollView>();
+    Object& content = node(view, "Content", {0, 0}, {0, 1}, {0, 0}, {0, 0}, false, {0, 0.5f});
+    auto* group = content.addComponent<ui::LayoutGroup>();
+    group->spacing = 20;
+    group->padding = {20, 20, 0, 0};
+    sv->content = Ref<ui::RectTransform>(content.getComponent<ui::RectTransform>());
+    std::vector<Object*> items;
+    for (int i = 0; i < 5; ++i) items.push_back(&box(content, "Item" + std::to_string(i), {0, 0}, {180, 80}));
+    items[2]->setActive(false);  // hidden items take no room
+    ui.layout();
+    // 20 + 4 x 180 + 3 x 20 + 20 = 820 units wide.
+    expectRect(content.getComponent<ui::RectTransform>()->screenRect(), 440, 310, 820, 100);
+    for (int i : {0, 1, 3, 4}) {
+        const int slot = i < 2 ? i : i - 1;
+        SCOPED_TRACE(i);
+        expectRect(items[i]->getComponent<ui::RectTransform>()->screenRect(), 440 + 20 + 200.0f * slot, 320, 180, 80);
+    }
+    sv->SetHorizontalPosition(1.0f);
+    ui.layout();
+    EXPECT_NEAR(content.getComponent<ui::RectTransform>()->screenRect().right(), 840, 0.01f) << "scrolled to the end";
+
+    group->direction = ui::LayoutDirection::Vertical;
+    group->padding = {0, 0, 10, 10};
+    group->spacing = 5;
+    auto* crt = content.getComponent<ui::RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    sv->content = nullptr;  // laid out in place, no scrolling
+    crt->anchoredPosition = {0, 0};
+    crt->sizeDelta = {0, 0};
+    ui.layout();
+    // 10 + 4 x 80 + 3 x 5 + 10 = 355 tall, hanging from the view's top edge (410).
+    expectRect(crt->screenRect(), 440, 410 - 355, 400, 355);
+    expectRect(items[0]->getComponent<ui::RectTransform>()->screenRect(), 550, 410 - 10 - 80, 180, 80);
+    expectRect(items[1]->getComponent<ui::RectTransform>()->screenRect(), 550, 410 - 10 - 165, 180, 80);
+}
+
 }  // namespace
