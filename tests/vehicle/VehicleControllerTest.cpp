@@ -215,3 +215,28 @@ TEST(VehicleControllerTest, WheelModelsSpinWhenRolling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VehicleControllerTest, BodyIsBuiltOnceAndWheelModelsRideOnTheGround) {
+    TractorScene s;
+    s.ground(2000.0f);
+    Object& t = s.tractor();
+    Object& back = s.engine.createObject("BackCol", &t);
+    back.setTag("BackCol");
+    back.transform().setLocalPosition({0, 1, -2.5f});
+    back.addComponent<BoxCollider>()->isTrigger = true;
+    s.engine.advance(1.0);
+    const BodyHandle body = TractorScene::body(t).body();
+    s.input->throttle = 1.0f;
+    s.input->steer = 0.5f;
+    s.engine.advance(5.0);
+    EXPECT_EQ(TractorScene::body(t).body(), body) << "driving never rebuilds the body";
+    for (const char* name : {"FrontLeft", "RearRight"}) {
+        Object* w = t.findChild(name);
+        const float radius = name[0] == 'F' ? 0.45f : 0.75f;
+        EXPECT_NEAR(w->transform().position().y, radius, 0.05f) << name << " touches the ground";
+    }
+}
+
+}  // namespace
