@@ -240,3 +240,27 @@ TEST(VehicleControllerTest, BodyIsBuiltOnceAndWheelModelsRideOnTheGround) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VehicleControllerTest, SwitchingItsOwnVolumeDoesNotJoltTheTractor) {
+    // The farmer-detection volume beside an idle tractor comes and goes.
+    TractorScene s;
+    s.ground(2000.0f);
+    Object& t = s.tractor();
+    Object& detect = s.engine.createObject("FarmerDetection", &t);
+    detect.transform().setLocalPosition({2, 1, 0});
+    detect.addComponent<BoxCollider>()->isTrigger = true;
+    s.input->throttle = 1.0f;
+    s.engine.advance(3.0);
+    const BodyHandle body = TractorScene::body(t).body();
+    const float v = TractorScene::controller(t).speedKmh();
+    detect.setActive(false);
+    s.steps(1);
+    detect.setActive(true);
+    s.steps(1);
+    EXPECT_EQ(TractorScene::body(t).body(), body);
+    EXPECT_NEAR(TractorScene::controller(t).speedKmh(), v, 0.5f);
+}
+
+}  // namespace
