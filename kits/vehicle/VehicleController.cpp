@@ -10,6 +10,24 @@
 
 namespace furrow {
 
+namespace {
+// The controllers that are enabled now, so finding the one being driven needs no scene walk.
+struct LiveVehicles {
+    std::vector<Ref<VehicleController>> list;
+};
+LiveVehicles& liveVehicles(Engine& e) {
+    if (auto* l = e.service<LiveVehicles>()) return *l;
+    return e.setService(std::make_shared<LiveVehicles>());
+}
+}  // namespace
+
+VehicleController* VehicleController::firstLive(Engine& engine) {
+    auto* l = engine.service<LiveVehicles>();
+    if (!l) return nullptr;
+    std::erase_if(l->list, [](const Ref<VehicleController>& v) { return !v || !v->isActiveAndEnabled(); });
+    return l->list.empty() ? nullptr : l->list.front().get();
+}
+
 void VehicleController::reflect(Reflector<VehicleController>& r) {
     r.field("speed", &VehicleController::speed)
         .field("brakes", &VehicleController::brakes)
@@ -75,10 +93,12 @@ Vehicle* VehicleController::vehicle() {
 }
 
 void VehicleController::onEnable() {
+    liveVehicles(engine()).list.emplace_back(this);
     if (Vehicle* v = vehicle()) v->setEnabled(true);
 }
 
 void VehicleController::onDisable() {
+    if (auto* l = engine().service<LiveVehicles>()) std::erase_if(l->list, [&](const Ref<VehicleController>& v) { return v == this; });
     PhysicsSystem* sys = PhysicsSystem::of(engine());
     if (!sys) return;
     if (Vehicle* v = sys->world().vehicle(handle_)) {

@@ -50,6 +50,9 @@ public:
     // What the ratings make of the tractor.
     DriveRatings ratings() const;
 
+    // The first controller (by the order they were enabled) that is active and enabled now.
+    static VehicleController* firstLive(Engine& engine);
+
     void onEnable() override;
     void onDisable() override;
     void onFixedUpdate() override;
