@@ -310,6 +310,22 @@ void Engine::destroySceneObjects(Scene& s) {
         if (Object* o = r.get()) destroyNow(*o);
 }
 
+namespace {
+Component* findIn(const Object& o, const TypeInfo& type, bool includeInactive) {
+    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
+    if (Component* c = o.getComponent(type)) return c;
+    for (const auto& child : o.children())
+        if (Component* c = findIn(*child, type, includeInactive)) return c;
+    return nullptr;
+}
+}  // namespace
+
+Component* Engine::findComponent(const TypeInfo& type, bool includeInactive) const {
+    for (Object* r : roots())
+        if (Component* c = findIn(*r, type, includeInactive)) return c;
+    return nullptr;
+}
+
 // ---- scenes ----
 
 void Engine::startScene(Scene& s) {

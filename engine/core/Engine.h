@@ -78,6 +78,8 @@ public:
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
     template <class T> T* findComponent(bool includeInactive = false) const;
     template <class T> std::vector<T*> findComponents(bool includeInactive = false) const;
+    // The first component of a type known only by its description (a name from data).
+    Component* findComponent(const TypeInfo& type, bool includeInactive = false) const;
     // Every root of every running scene, active scene first.
     std::vector<Object*> roots() const;
 

@@ -470,6 +470,29 @@ std::optional<std::string> SceneLoader::loadScene(std::string_view file, Scene& 
     return all;
 }
 
+std::optional<std::string> SceneLoader::loadBuildList(std::vector<SceneEntry>& out) const {
+    auto parsed = parseFile(assetDir_ + "/build.json", "build.json");
+    if (auto* err = std::get_if<std::string>(&parsed)) return *err;
+    const json& root = std::get<json>(parsed);
+    auto scenes = root.is_object() ? root.find("scenes") : root.end();
+    if (scenes == root.end() || !scenes->is_array()) return "build.json: needs a \"scenes\" array";
+    std::vector<SceneEntry> list;
+    for (size_t i = 0; i < scenes->size(); ++i) {
+        const json& e = (*scenes)[i];
+        const std::string where = fmt::format("build.json: scenes[{}]", i);
+        if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() || !e.contains("file") ||
+            !e["file"].is_string())
+            return where + ": each scene needs an integer \"index\" and a \"file\"";
+        SceneEntry entry{e["index"].get<int>(), e.value("name", std::string()), e["file"].get<std::string>()};
+        if (!safeAssetName(entry.file)) return fmt::format("{}: \"{}\" is not a valid scene file name", where, entry.file);
+        for (const SceneEntry& other : list)
+            if (other.index == entry.index) return fmt::format("{}: scene number {} appears twice", where, entry.index);
+        list.push_back(std::move(entry));
+    }
+    out = std::move(list);
+    return std::nullopt;
+}
+
 Object* SceneLoader::instantiate(std::string_view prefabName, Object* parent) {
     Scene& scene = parent && parent->scene() ? *parent->scene() : engine_.activeScene();
     Build b{engine_, &scene, {fmt::format("prefabs/{}.json", prefabName)}, {}, {}};

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
 
 namespace furrow {
 
@@ -34,6 +37,10 @@ public:
 
     // Loads assets/data/<name>.json: {"type": "<registered data type>", "fields": {...}}.
     std::unique_ptr<DataAsset> loadData(std::string_view name, std::string* error = nullptr);
+
+    // Reads the numbered scene list from <assetDir>/build.json:
+    // {"scenes": [{"index": 0, "name": "Splash", "file": "scenes/splash.json"}, ...]}.
+    std::optional<std::string> loadBuildList(std::vector<SceneEntry>& out) const;
 
     // Scene-data text of one field (JSON; strings unquoted), for printing and checks.
     static std::string fieldText(const FieldType& type, const void* field);

@@ -1,5 +1,7 @@
 #include "engine/settings/SettingsStore.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -136,6 +138,18 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return impl_->cache.find(key) != impl_->cache.end(); }
+
+std::string SettingsStore::getText(std::string_view key) const {
+    auto it = impl_->cache.find(key);
+    if (it == impl_->cache.end()) return {};
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) return v;
+            else return fmt::format("{}", v);
+        },
+        it->second);
+}
 
 void SettingsStore::save() {
     if (!impl_->database) return;

@@ -44,6 +44,9 @@ public:
 
     // True once the key has been written with any type, whatever its value.
     bool hasKey(std::string_view key) const;
+    // The stored value as text whatever its type ("" when absent), for
+    // scripts and inspection.
+    std::string getText(std::string_view key) const;
 
     // Writes are already on disk; this also makes them safe against power
     // loss (a WAL checkpoint with fsync).

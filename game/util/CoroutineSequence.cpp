@@ -14,10 +14,10 @@ Sequence runCondition(std::shared_ptr<CoroutineCondition> step) {
 }
 }  // namespace
 
-Sequence CoroutineDelay::Behaviour() { return runDelay(std::static_pointer_cast<CoroutineDelay>(shared_from_this())); }
+Sequence CoroutineDelay::Behaviour() { return runDelay(heldCopy<CoroutineDelay>()); }
 
 Sequence CoroutineCondition::Behaviour() {
-    return runCondition(std::static_pointer_cast<CoroutineCondition>(shared_from_this()));
+    return runCondition(heldCopy<CoroutineCondition>());
 }
 
 }  // namespace furrow::game

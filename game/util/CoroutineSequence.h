@@ -20,6 +20,14 @@ protected:
     void act() const {
         if (action) action();
     }
+    // The step as its sequence should hold it: shared when the step is
+    // already owned by a shared_ptr, otherwise a copy of it (a step made on
+    // the stack may be gone before its wait ends).
+    template <class T>
+    std::shared_ptr<T> heldCopy() {
+        if (auto owned = weak_from_this().lock()) return std::static_pointer_cast<T>(owned);
+        return std::make_shared<T>(static_cast<const T&>(*this));
+    }
 };
 
 // Waits `seconds` (real time when `realTime`, else game time), then acts.

@@ -28,7 +28,15 @@ TimeCounter::TimeCounter(std::function<void()> OnComplete, float m_seconds, int 
     : CoroutineDelay(std::move(OnComplete), static_cast<float>(m_startFrom) + m_seconds, m_realTime),
       startFrom(m_startFrom) {}
 
-Sequence TimeCounter::Behaviour() { return count(std::static_pointer_cast<TimeCounter>(shared_from_this())); }
+Sequence TimeCounter::Behaviour() {
+    // A counter is watched from outside (incr, isPlaying), so its sequence
+    // must count on this very object: shared when owned by a shared_ptr,
+    // otherwise borrowed, and the destructor stops the sequence first.
+    if (auto owned = weak_from_this().lock()) return count(std::static_pointer_cast<TimeCounter>(owned));
+    return count(std::shared_ptr<TimeCounter>(std::shared_ptr<void>(), this));
+}
+
+TimeCounter::~TimeCounter() { coroutine.stop(); }
 
 void TimeCounter::Start(bool isPlay) {
     coroutine = CoroutineHandler::StartStaticCoroutine(Behaviour());

@@ -15,6 +15,9 @@ public:
     enum class Format { minsecs = 0, milisces = 1, milesecesInverse = 2, secs = 3 };
 
     TimeCounter(std::function<void()> OnComplete, float m_seconds, int m_startFrom, bool m_realTime);
+    ~TimeCounter() override;
+    TimeCounter(const TimeCounter&) = delete;
+    TimeCounter& operator=(const TimeCounter&) = delete;
 
     void Start(bool isPlay);
     void Pause() { isPlaying = false; }

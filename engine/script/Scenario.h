@@ -1,0 +1,106 @@
+#pragma once
+// The scenario driver: runs a plain-text script against the running game, one
+// command per line, as a tester would at the keyboard. Blank lines and lines
+// starting with '#' are skipped; arguments are split at spaces, and "double
+// quotes" keep spaces inside one argument.
+//
+// Built-in commands (docs/scripting.md has the full list with examples):
+//   load <scene number|name>            load a scene (takes effect at the end of the frame)
+//   advance <seconds> [real]            run frames for that much game time (or real time)
+//   frames <n>                          run n frames
+//   speed <factor>                      set the game clock speed
+//   call <object path> <Comp.Op> [arg]  call a public operation by name
+//   set <object path> <Comp.field> <v>  set a field from scene-data text
+//   get|print <object path> <Comp.field>|active|position
+//   active <object path> true|false     show or hide an object
+//   pref set int|float|string <Key> <v> | pref get <Key> | pref has <Key>
+//   expect <path> <Comp.field>|active|position [==] <v>   fail unless it reads v
+//   expect active <path> true|false     fail unless the object is (in)active in the scene
+//   expect pref <Key> <v>               fail unless the stored value reads v
+//   expect scene <number|name>          fail unless that scene is active
+//   expect log "<text>"                 fail unless a log line since the last check contains it
+//   net on|off|auto                     what the device reports as network reachability
+//   log                                 print the log lines since the last look
+//   echo <text>                         print a line
+//   quit                                stop the script (and the game) here
+//
+// Other layers add their commands (click, key, screenshot, ...) with add().
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace furrow {
+
+class Engine;
+class Object;
+class Component;
+struct FieldInfo;
+
+class Scenario {
+public:
+    using Args = std::vector<std::string>;
+    // Returns an error text when the command failed.
+    using Command = std::function<std::optional<std::string>(const Args& args)>;
+
+    Scenario(Engine& engine, std::ostream& out);
+
+    void add(std::string name, std::string usage, Command command);
+    bool has(std::string_view name) const;
+
+    struct Result {
+        bool ok = true;
+        bool quit = false;
+        int line = 0;        // the failing line (1-based), 0 when none failed
+        std::string error;   // "script.txt:12: expect: ..." when one failed
+    };
+    // Runs every line of `text`; stops at the first failing command.
+    Result run(std::string_view text, std::string_view name = "script");
+    Result runFile(const std::string& path);
+    // Runs one command line (already split).
+    std::optional<std::string> execute(const Args& args);
+
+    static std::optional<Args> split(std::string_view line, std::string* error = nullptr);
+
+    // Frame time the driver uses when it advances the simulated clocks.
+    float frameTime = 1.0f / 60.0f;
+
+    std::ostream& out() { return out_; }
+    Engine& engine() { return engine_; }
+
+    // Helpers for commands of other layers.
+    struct FieldRef {
+        Component* component = nullptr;
+        const FieldInfo* field = nullptr;
+        void* address = nullptr;
+    };
+    std::optional<std::string> findObject(std::string_view path, Object*& out) const;
+    std::optional<std::string> findComponent(Object& o, std::string_view type, Component*& out) const;
+    std::optional<std::string> findField(std::string_view path, std::string_view compField, FieldRef& out) const;
+
+    // "active", "position" (world, metres) or a field's scene-data text.
+    struct Text {
+        bool ok = true;
+        std::string value;
+        std::string error;
+    };
+    Text readText(std::string_view path, std::string_view what) const;
+
+private:
+    struct Entry {
+        std::string usage;
+        Command command;
+    };
+    void addBuiltins();
+    Engine& engine_;
+    std::ostream& out_;
+    std::map<std::string, Entry, std::less<>> commands_;
+    std::uint64_t logCursor_ = 0;
+    std::uint64_t printCursor_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace furrow

@@ -1,0 +1,56 @@
+#include "game/state/PrefKeys.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "engine/platform/Platform.h"
+#include "game/state/Prefs.h"
+
+namespace furrow::game {
+
+std::int32_t IntPref::get() const { return Prefs::getInt(name, fallback); }
+std::int32_t IntPref::get(std::int32_t readerDefault) const { return Prefs::getInt(name, readerDefault); }
+void IntPref::set(std::int32_t value) const { Prefs::setInt(name, value); }
+bool IntPref::present() const { return Prefs::hasKey(name); }
+
+float FloatPref::get() const { return Prefs::getFloat(name, fallback); }
+void FloatPref::set(float value) const { Prefs::setFloat(name, value); }
+bool FloatPref::present() const { return Prefs::hasKey(name); }
+
+std::string StringPref::get() const {
+    if (dynamicFallback && !Prefs::hasKey(name)) return dynamicFallback();
+    return Prefs::getString(name, fallback);
+}
+void StringPref::set(const std::string& value) const { Prefs::setString(name, value); }
+bool StringPref::present() const { return Prefs::hasKey(name); }
+
+namespace keys {
+
+namespace {
+std::string nowAsText() { return Platform::localDateTime(); }
+}  // namespace
+
+const StringPref RewardsCompletionDateTime{"RewardsCompletionDateTime", "", &nowAsText};
+
+IntPref UnlockedModeType(int mode) { return {kUnlockedModeTypePrefix + std::to_string(mode), 0}; }
+IntPref UnlockedPlayer(int tractor) { return {kUnlockedPlayerPrefix + std::to_string(tractor), 0}; }
+IntPref TotalLevelsUnlockedMode(int mode) { return {kLevelProgressPrefix + std::to_string(mode), 0}; }
+IntPref levelProgress(const std::string& keyName) { return {keyName, 0}; }
+
+}  // namespace keys
+
+std::optional<std::int64_t> lastWatchedTime() {
+    std::string text = keys::LastWatchedTime.get();
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+void setLastWatchedTime(std::optional<std::int64_t> moment) {
+    keys::LastWatchedTime.set(moment ? std::to_string(*moment) : std::string());
+}
+
+}  // namespace furrow::game

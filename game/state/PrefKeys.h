@@ -1,0 +1,123 @@
+#pragma once
+// Every key the game keeps in the settings store, with its type and the value
+// a reader gets while the key is absent. Nothing else in the game spells a
+// key name: screens use these descriptors (keys::SelectedLevel.get(), ...).
+//
+// Booleans are ints 0/1. Composed keys are a fixed prefix followed by a plain
+// decimal number ("UnlockedModeType_2", "UnlockedPlayer0").
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace furrow::game {
+
+struct IntPref {
+    std::string name;
+    std::int32_t fallback = 0;
+
+    std::int32_t get() const;
+    // With a reader-specific default (mode selection reads "CurrentMode" as 1).
+    std::int32_t get(std::int32_t readerDefault) const;
+    void set(std::int32_t value) const;
+    // Presence, whatever the value (a stored 0 counts).
+    bool present() const;
+};
+
+struct FloatPref {
+    std::string name;
+    float fallback = 0.0f;
+
+    float get() const;
+    void set(float value) const;
+    bool present() const;
+};
+
+struct StringPref {
+    std::string name;
+    std::string fallback;
+    // When set, the default is computed at read time instead.
+    std::string (*dynamicFallback)() = nullptr;
+
+    std::string get() const;
+    void set(const std::string& value) const;
+    bool present() const;
+};
+
+namespace keys {
+
+// ---- progress and selection ----
+// Selected mode, 1-based (1 to 4). Mode selection reads it with default 1.
+inline const IntPref CurrentMode{"CurrentMode", 0};
+// Index (0-based) of the level to play within the current mode.
+inline const IntPref SelectedLevel{"SelectedLevel", 0};
+// Highest unlocked level of the level-model controller.
+inline const IntPref TotalLevelsUnlocked{"TotalLevelsUnlocked", 0};
+// Index of the chosen tractor in the vehicle store.
+inline const IntPref currentSelectedPlayer{"currentSelectedPlayer", 0};
+// 0 = farmer on foot, 1 = driving.
+inline const IntPref currentPlayerType{"currentPlayerType", 0};
+// Presence = the opening cut scene has been shown (the hub holds this name).
+inline const IntPref InitialCutScenePlayed{"InitialCutScenePlayed", 0};
+// 0 = show the joystick hint when a level starts on foot.
+inline const IntPref JoystickTutorial{"JoystickTutorial", 0};
+// 1 = a gameplay scene has been entered since the main menu last opened.
+inline const IntPref ComingFromGP{"ComingFromGP", 0};
+// 1 = the player pressed rate-now once.
+inline const IntPref RateUs{"RateUs", 0};
+
+// 1 = mode n (1 to 4) is unlocked.
+inline constexpr const char* kUnlockedModeTypePrefix = "UnlockedModeType_";
+IntPref UnlockedModeType(int mode);
+// 1 = tractor n (0-based) is owned.
+inline constexpr const char* kUnlockedPlayerPrefix = "UnlockedPlayer";
+IntPref UnlockedPlayer(int tractor);
+
+// Per-mode level progress: index of the highest unlocked level of a mode.
+// Each level-selection screen names its key; these are the names the menus use.
+inline constexpr const char* kLevelProgressPrefix = "TotalLevelsUnlockedMode";
+IntPref TotalLevelsUnlockedMode(int mode);  // mode 1 to 4
+// The progress key of a given name (as carried by the hub), default 0.
+IntPref levelProgress(const std::string& keyName);
+
+// ---- wallet and rewards ----
+// The coin wallet. Only the wallet component reads or writes it.
+inline const IntPref TotalCoinsEarned{"TotalCoinsEarned", 0};
+// 1 = the first-run coin grant has been made.
+inline const IntPref FirstTimeComing_1{"FirstTimeComing_1", 0};
+// Reward-box tallies.
+inline const IntPref totalCoins{"totalCoins", 0};
+inline const IntPref Gems{"Gems", 0};
+// Tally of coins from rewarded interstitial adverts.
+inline const IntPref Coins{"Coins", 0};
+// Total of all timed-reward amounts claimed (saved explicitly after each claim).
+inline const IntPref MY_REWARD_KEY{"MY_REWARD_KEY", 0};
+// Reward-box rewards taken in the current cycle, 0 to 6 (6 = waiting).
+inline const IntPref CurrentRewardIndex{"CurrentRewardIndex", 0};
+// Local date and time the sixth reward was taken ("YYYY-MM-DD HH:MM:SS");
+// empty when the wait is over; absent reads as the current local time.
+extern const StringPref RewardsCompletionDateTime;
+// Moment of the last spin-wheel reward as decimal seconds; empty = no cooldown.
+inline const StringPref LastWatchedTime{"LastWatchedTime", ""};
+
+// ---- audio and display ----
+inline const FloatPref SFXVol{"SFXVol", 1.0f};
+inline const FloatPref MusicVol{"MusicVol", 1.0f};
+inline const FloatPref ListnerVol{"ListnerVol", 1.0f};
+inline const IntPref Graphic_Quality{"Graphic_Quality", 0};
+
+// ---- consent and profile ----
+// 1 = the splash privacy question was accepted.
+inline const IntPref consent{"consent", 0};
+// 1 = the profile screen's consent step has been answered.
+inline const IntPref Consents{"Consents", 0};
+// 1 = the profile still has to be filled in (the splash creates it as 1).
+inline const IntPref Profile{"Profile", 0};
+
+}  // namespace keys
+
+// "LastWatchedTime" as a number; nullopt when empty or not a decimal number
+// (a damaged value then means no cooldown rather than a crash).
+std::optional<std::int64_t> lastWatchedTime();
+void setLastWatchedTime(std::optional<std::int64_t> moment);
+
+}  // namespace furrow::game

@@ -1,0 +1,44 @@
+#pragma once
+// The game's door to the persistent settings store.
+//
+// The store is a process-wide service of the engine: the app opens it once
+// (<data folder>/settings.db) and installs it with
+//     engine.setService<SettingsStore>(std::make_shared<SettingsStore>(file));
+// Game code never holds the store; it calls these functions, which find the
+// store of the running engine on every call. They are exactly the store
+// operations the game uses; nothing deletes a key.
+//
+// When the running engine has no store (a test or tool that did not install
+// one), the first call installs an in-memory store and logs one error line,
+// so that writes are still visible to later reads of the same run. Without
+// any engine, reads give their defaults and writes are dropped.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace furrow {
+class Engine;
+class SettingsStore;
+}  // namespace furrow
+
+namespace furrow::game {
+
+class Prefs {
+public:
+    static std::int32_t getInt(std::string_view key, std::int32_t fallback = 0);
+    static void setInt(std::string_view key, std::int32_t value);
+    static float getFloat(std::string_view key, float fallback = 0.0f);
+    static void setFloat(std::string_view key, float value);
+    static std::string getString(std::string_view key, std::string_view fallback = "");
+    static void setString(std::string_view key, std::string_view value);
+    static bool hasKey(std::string_view key);
+    // Writes are kept as they happen; this also makes them safe against power loss.
+    static void save();
+
+private:
+    // The store of the running engine (installed in memory when missing); null without an engine.
+    static SettingsStore* store();
+    static SettingsStore* store(Engine& engine);
+};
+
+}  // namespace furrow::game

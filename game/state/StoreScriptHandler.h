@@ -1,0 +1,77 @@
+#pragma once
+// The coin wallet and the game's price list.
+//
+// The player's spendable coins are one stored number ("TotalCoinsEarned").
+// This component is the only code that reads or writes it: every coin
+// display, payment and charge goes through the live wallet,
+// StoreScriptHandler::storeScript. Every read goes to the store and every
+// change is written at once, so all screens always see the same number.
+//
+// The first wallet created in the process becomes storeScript and is kept
+// across scene loads; a copy in a later scene destroys its own object, so the
+// first one's prices stay. Put the wallet on a root object of its scene.
+//
+// The prices are scene data: either set on the component or, with
+// `priceListAsset` naming a StorePrices data asset (assets/data/<name>.json),
+// taken from that file when the wallet goes live.
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+
+namespace furrow::game {
+
+// The price list as a data asset.
+class StorePrices : public DataAsset {
+public:
+    int rewardPerVideo = 200;
+    std::vector<int> rewardPerLevels;  // coins for completing level i (0-based), any mode
+    std::vector<int> costOfProduct;    // price of tractor i in the vehicle store
+
+    static void reflect(Reflector<StorePrices>& r);
+};
+
+class StoreScriptHandler : public Component {
+public:
+    // The live wallet; absent before the first one is created. Test it before use.
+    static inline Ref<StoreScriptHandler> storeScript;
+
+    int rewardPerVideo = 200;
+    std::vector<int> rewardPerLevels;
+    std::vector<int> costOfProduct;
+    // Name of a StorePrices data asset that replaces the three values above; empty = use them as set.
+    std::string priceListAsset;
+
+    void onCreate() override;
+
+    // The first-run grant: once per install, adds `temp` to the wallet (on a
+    // fresh install the wallet then holds exactly `temp`).
+    void firstTimeComing(int temp);
+    // Sets the wallet (no range check: the caller decides what it stores).
+    void setTotalEarnedCoins(int temp);
+    // Adds to the stored balance (saturating at the int range instead of wrapping).
+    void AddRandomCoins(int coinAmount);
+    // Adds one rewarded video's coins.
+    void AddRewardedCoins();
+    // The stored balance (0 when absent); also refreshes totalEarnedCoins.
+    int getTotalEarnedCoins();
+    // Coins for completing level `temp`; 0 (and an error line) for a level the list does not cover.
+    int getRewardOfLevel(int temp) const;
+    // True when the wallet holds at least tractor `temp`'s price; deducts nothing.
+    // False for a tractor the list does not cover.
+    bool buyCurrentProduct(int temp);
+    // Price of tractor `temp`; 0 (and an error line) for a tractor the list does not cover.
+    int returnCostOfProduct(int temp) const;
+
+    // The last balance this component read or wrote (the stored key is the truth).
+    int shownTotalEarnedCoins() const { return totalEarnedCoins; }
+
+    static void reflect(Reflector<StoreScriptHandler>& r);
+
+private:
+    void applyPriceList();
+    int totalEarnedCoins = 0;
+};
+
+}  // namespace furrow::game

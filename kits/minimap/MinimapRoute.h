@@ -1,0 +1,47 @@
+#pragma once
+// The route drawn on the minimap from the player to the current destination.
+// Where the farm has a road network (waypoints joined by roads) the route
+// follows the roads along the shortest way; otherwise it is a straight line.
+//
+// Scene data:
+//   { "type": "MinimapRoute", "player": "/Player/Marker", "roads": "/Farm/Roads" }
+// `roads` is an object whose children are the waypoints; each waypoint's
+// `MinimapWaypoint` lists the neighbours it has a road to.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace furrow {
+
+class MinimapWaypoint : public Component {
+public:
+    std::vector<Ref<Object>> links;  // roads to these waypoints (both ways)
+    static void reflect(Reflector<MinimapWaypoint>& r);
+};
+
+class MinimapRoute : public Component {
+public:
+    Ref<Object> player;
+    Ref<Object> destination;
+    Ref<Object> roads;
+
+    void setDestination(const Ref<Object>& point) { destination = point; }
+
+    // The route in world positions, player first and destination last; empty
+    // without a player or a destination.
+    std::vector<glm::vec3> route() const;
+
+    static void reflect(Reflector<MinimapRoute>& r);
+};
+
+// Shortest way through a waypoint graph from `from` to `to`: the positions to
+// pass (start and end included). Entry and exit are the waypoints nearest to
+// each end; a straight line when there are no waypoints or no connection,
+// or when the direct way is shorter than going round by road.
+std::vector<glm::vec3> shortestRoute(const std::vector<glm::vec3>& points,
+                                     const std::vector<std::vector<int>>& links, glm::vec3 from, glm::vec3 to);
+
+}  // namespace furrow
