@@ -80,6 +80,7 @@ void PhysicsSystem::addCollider(Collider& c) {
     if (!rec) rec = std::make_unique<ColliderRec>();
     rec->collider = Ref<Collider>(&c);
     rec->serial = c.serial();
+    structureChanged_ = true;
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -91,11 +92,12 @@ void PhysicsSystem::removeCollider(Collider& c) {
     it = colliders_.find(c.serial());
     if (it == colliders_.end()) return;
     destroyLoose(*it->second);
-    if (it->second->rigid) {
+    if (it->second->rigid && !c.isTrigger) {
         auto r = rigids_.find(it->second->rigid);
         if (r != rigids_.end()) r->second->key.clear();  // rebuilt without it at the next sync
     }
     colliders_.erase(it);
+    structureChanged_ = true;
 }
 
 void PhysicsSystem::addRigidbody(Rigidbody& rb) {
@@ -105,6 +107,7 @@ void PhysicsSystem::addRigidbody(Rigidbody& rb) {
     if (!rec) rec = std::make_unique<RigidRec>();
     rec->rb = Ref<Rigidbody>(&rb);
     rec->serial = it->second;
+    structureChanged_ = true;
 }
 
 void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
@@ -116,10 +119,11 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
         rigids_.erase(it);
     }
     rigidSerial_.erase(s);
+    structureChanged_ = true;
 }
 
 BodyHandle PhysicsSystem::bodyOf(Rigidbody& rb) {
-    sync();
+    quickSync();
     auto s = rigidSerial_.find(&rb);
     if (s == rigidSerial_.end()) return {};
     auto it = rigids_.find(s->second);
@@ -328,13 +332,15 @@ void PhysicsSystem::rebuild() {
         }
         const bool moved = rec.rigid != rigid;
         if (moved || !sameKey(key, rec.key)) {
-            if (moved && rec.rigid)
-                if (auto o = rigids_.find(rec.rigid); o != rigids_.end()) o->second->key.clear();
+            // A solid part changes the body's shape, which is then rebuilt; a
+            // riding volume is only rebuilt itself (below), so switching a
+            // tractor's volume on and off never jolts the tractor.
+            // (A solid part that moves to another body changes both part lists.)
             destroyLoose(rec);
             rec.rigid = rigid;
             rec.key = key;
             if (rr) {
-                rr->key.clear();  // its body is rebuilt below
+                if (!c->isTrigger) rr->key.clear();
             } else {
                 buildLoose(rec);
             }
@@ -383,6 +389,15 @@ void PhysicsSystem::rebuild() {
 
 void PhysicsSystem::sync() {
     rebuild();
+    structureChanged_ = false;
+    pushPlacements();
+}
+
+void PhysicsSystem::quickSync() {
+    if (structureChanged_) {
+        rebuild();
+        structureChanged_ = false;
+    }
     pushPlacements();
 }
 
@@ -599,7 +614,7 @@ std::optional<PhysicsHit> PhysicsSystem::toHit(const std::optional<RayHit>& hit)
 
 std::optional<PhysicsHit> PhysicsSystem::rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  CollisionMask mask, const Rigidbody* ignore) {
-    sync();
+    quickSync();
     QueryFilter f;
     f.mask = mask;
     if (ignore) f.ignore = bodyOf(const_cast<Rigidbody&>(*ignore));
@@ -608,7 +623,7 @@ std::optional<PhysicsHit> PhysicsSystem::rayCast(glm::vec3 origin, glm::vec3 dir
 
 std::optional<PhysicsHit> PhysicsSystem::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                                     float maxDistance, CollisionMask mask, const Rigidbody* ignore) {
-    sync();
+    quickSync();
     QueryFilter f;
     f.mask = mask;
     if (ignore) f.ignore = bodyOf(const_cast<Rigidbody&>(*ignore));

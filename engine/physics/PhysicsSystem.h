@@ -49,7 +49,10 @@ public:
     Engine& engine() { return engine_; }
 
     void fixedStep(float dt) override;
-    // Brings the world up to date with the scene now (done by every step and query).
+    // Brings the world up to date with the scene now. Every step does it in
+    // full; queries between steps pick up added and removed colliders and
+    // bodies and objects placed by code (shape fields written directly wait
+    // for the next step).
     void sync();
 
     std::optional<PhysicsHit> rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -79,6 +82,7 @@ private:
     };
 
     void rebuild();
+    void quickSync();
     void buildRigid(RigidRec& r);
     void destroyRigid(RigidRec& r);
     void buildLoose(ColliderRec& c);
@@ -98,6 +102,7 @@ private:
     std::unordered_map<const Rigidbody*, std::uint64_t> rigidSerial_;
     std::uint64_t nextRigidSerial_ = 1;
     std::map<PairKey, bool> pairs_;  // overlapping now; value: the other side is a trigger too
+    bool structureChanged_ = true;   // colliders or bodies came or went since the last rebuild
 };
 
 // Game-facing queries on the current engine's physics.

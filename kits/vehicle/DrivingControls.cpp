@@ -34,11 +34,7 @@ bool DrivingControls::onScreenControls(Engine& engine) {
     return !s || s->on;
 }
 
-VehicleController* DrivingControls::activeVehicle(Engine& engine) {
-    for (VehicleController* v : engine.findComponents<VehicleController>())
-        if (v->isActiveAndEnabled()) return v;
-    return nullptr;
-}
+VehicleController* DrivingControls::activeVehicle(Engine& engine) { return VehicleController::firstLive(engine); }
 
 DriveInput& DrivingControls::sharedInput(Engine& engine) {
     if (auto* in = engine.service<DriveInput>()) return *in;

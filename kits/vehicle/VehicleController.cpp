@@ -10,6 +10,24 @@
 
 namespace furrow {
 
+namespace {
+// The controllers that are enabled now, so finding the one being driven needs no scene walk.
+struct LiveVehicles {
+    std::vector<Ref<VehicleController>> list;
+};
+LiveVehicles& liveVehicles(Engine& e) {
+    if (auto* l = e.service<LiveVehicles>()) return *l;
+    return e.setService(std::make_shared<LiveVehicles>());
+}
+}  // namespace
+
+VehicleController* VehicleController::firstLive(Engine& engine) {
+    auto* l = engine.service<LiveVehicles>();
+    if (!l) return nullptr;
+    std::erase_if(l->list, [](const Ref<VehicleController>& v) { return !v || !v->isActiveAndEnabled(); });
+    return l->list.empty() ? nullptr : l->list.front().get();
+}
+
 void VehicleController::reflect(Reflector<VehicleController>& r) {
     r.field("speed", &VehicleController::speed)
         .field("brakes", &VehicleController::brakes)
@@ -44,9 +62,9 @@ VehicleSetup VehicleController::makeSetup() const {
     const bool placed = wheelModels.size() == 4 &&
                         std::all_of(wheelModels.begin(), wheelModels.end(), [](const Ref<Object>& w) { return bool(w); });
     if (placed) {
-        const Transform& me = transform();
+        const_cast<VehicleController*>(this)->takeWheelRest();
         for (size_t i = 0; i < 4; ++i) {
-            s.wheels[i].mount = me.inverseTransformPoint(wheelModels[i]->transform().position());
+            s.wheels[i].mount = wheelRestPos_[i];
             s.wheels[i].radius = i < 2 ? frontWheelRadius : rearWheelRadius;
         }
         levelOnSprings(s, centreOfMass);
@@ -75,10 +93,12 @@ Vehicle* VehicleController::vehicle() {
 }
 
 void VehicleController::onEnable() {
+    liveVehicles(engine()).list.emplace_back(this);
     if (Vehicle* v = vehicle()) v->setEnabled(true);
 }
 
 void VehicleController::onDisable() {
+    if (auto* l = engine().service<LiveVehicles>()) std::erase_if(l->list, [&](const Ref<VehicleController>& v) { return v == this; });
     PhysicsSystem* sys = PhysicsSystem::of(engine());
     if (!sys) return;
     if (Vehicle* v = sys->world().vehicle(handle_)) {
@@ -104,15 +124,23 @@ void VehicleController::onFixedUpdate() {
     v->setInput({in.throttle, in.brake, in.steer, in.handbrake});
 }
 
+void VehicleController::takeWheelRest() {
+    if (restTaken_) return;
+    wheelRest_.clear();
+    wheelRestPos_.clear();
+    for (const auto& w : wheelModels) {
+        wheelRest_.push_back(w ? w->transform().localRotation() : glm::quat(1, 0, 0, 0));
+        wheelRestPos_.push_back(w ? transform().inverseTransformPoint(w->transform().position()) : glm::vec3(0.0f));
+    }
+    restTaken_ = true;
+}
+
 void VehicleController::onLateUpdate() {
     PhysicsSystem* sys = PhysicsSystem::of(engine());
     Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
     if (!v) return;
-    if (!restTaken_) {
-        wheelRest_.clear();
-        for (const auto& w : wheelModels) wheelRest_.push_back(w ? w->transform().localRotation() : glm::quat(1, 0, 0, 0));
-        restTaken_ = true;
-    }
+    takeWheelRest();
+    const bool placed = wheelModels.size() == v->wheelCount();
     for (size_t i = 0; i < wheelModels.size() && i < v->wheelCount() && i < wheelRest_.size(); ++i) {
         Object* w = wheelModels[i].get();
         if (!w) continue;
@@ -120,6 +148,12 @@ void VehicleController::onLateUpdate() {
         glm::quat steer = glm::angleAxis(front ? v->steerAngle() : 0.0f, glm::vec3(0, 1, 0));
         glm::quat spin = glm::angleAxis(v->wheelSpin(i), glm::vec3(1, 0, 0));
         w->transform().setLocalRotation(steer * wheelRest_[i] * spin);
+        // Up and down on its spring, straight below its rest place.
+        if (placed) {
+            const glm::vec3 centre = transform().inverseTransformPoint(v->wheelPose(i).position);
+            const glm::vec3 rest = wheelRestPos_[i];
+            w->transform().setPosition(transform().transformPoint({rest.x, centre.y, rest.z}));
+        }
     }
 }
 

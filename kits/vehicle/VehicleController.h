@@ -23,9 +23,10 @@ public:
     float speed = 50.0f;        // rating, 0..100
     float brakes = 50.0f;       // rating, 0..100
     float sensitivity = 50.0f;  // rating, 0..100
-    // Wheel models (front left, front right, rear left, rear right), spun and
-    // steered to match the simulation. When all four are set their places
-    // decide where the wheels are; otherwise a standard tractor layout is used.
+    // Wheel models (front left, front right, rear left, rear right), spun,
+    // steered and moved on their springs to match the simulation. When all four
+    // are set their places decide where the wheels are; otherwise a standard
+    // tractor layout is used.
     std::vector<Ref<Object>> wheelModels;
     float frontWheelRadius = 0.45f;
     float rearWheelRadius = 0.75f;
@@ -49,6 +50,9 @@ public:
     // What the ratings make of the tractor.
     DriveRatings ratings() const;
 
+    // The first controller (by the order they were enabled) that is active and enabled now.
+    static VehicleController* firstLive(Engine& engine);
+
     void onEnable() override;
     void onDisable() override;
     void onFixedUpdate() override;
@@ -59,9 +63,13 @@ private:
     Vehicle* vehicle();  // built on demand; null without a body
     VehicleSetup makeSetup() const;
 
+    void takeWheelRest();
+
     DriveInput input_;
     VehicleHandle handle_;
     BodyHandle chassis_;
+    // Where the wheel models sat in the tractor's frame before the springs moved them.
+    std::vector<glm::vec3> wheelRestPos_;
     std::vector<glm::quat> wheelRest_;
     bool restTaken_ = false;
 };

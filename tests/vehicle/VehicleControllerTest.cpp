@@ -215,3 +215,52 @@ TEST(VehicleControllerTest, WheelModelsSpinWhenRolling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VehicleControllerTest, BodyIsBuiltOnceAndWheelModelsRideOnTheGround) {
+    TractorScene s;
+    s.ground(2000.0f);
+    Object& t = s.tractor();
+    Object& back = s.engine.createObject("BackCol", &t);
+    back.setTag("BackCol");
+    back.transform().setLocalPosition({0, 1, -2.5f});
+    back.addComponent<BoxCollider>()->isTrigger = true;
+    s.engine.advance(1.0);
+    const BodyHandle body = TractorScene::body(t).body();
+    s.input->throttle = 1.0f;
+    s.input->steer = 0.5f;
+    s.engine.advance(5.0);
+    EXPECT_EQ(TractorScene::body(t).body(), body) << "driving never rebuilds the body";
+    for (const char* name : {"FrontLeft", "RearRight"}) {
+        Object* w = t.findChild(name);
+        const float radius = name[0] == 'F' ? 0.45f : 0.75f;
+        EXPECT_NEAR(w->transform().position().y, radius, 0.05f) << name << " touches the ground";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VehicleControllerTest, SwitchingItsOwnVolumeDoesNotJoltTheTractor) {
+    // The farmer-detection volume beside an idle tractor comes and goes.
+    TractorScene s;
+    s.ground(2000.0f);
+    Object& t = s.tractor();
+    Object& detect = s.engine.createObject("FarmerDetection", &t);
+    detect.transform().setLocalPosition({2, 1, 0});
+    detect.addComponent<BoxCollider>()->isTrigger = true;
+    s.input->throttle = 1.0f;
+    s.engine.advance(3.0);
+    const BodyHandle body = TractorScene::body(t).body();
+    const float v = TractorScene::controller(t).speedKmh();
+    detect.setActive(false);
+    s.steps(1);
+    detect.setActive(true);
+    s.steps(1);
+    EXPECT_EQ(TractorScene::body(t).body(), body);
+    EXPECT_NEAR(TractorScene::controller(t).speedKmh(), v, 0.5f);
+}
+
+}  // namespace
