@@ -1,3 +1,6 @@
+#include "engine/core/TypeRegistry.h"
+#include "kits/tween/TweenAnimation.h"
+
 namespace furrow::kits {
-void registerKits() {}
+void registerKits() { registerTweenTypes(TypeRegistry::global()); }
 }
