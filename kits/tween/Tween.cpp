@@ -95,7 +95,7 @@ TweenSystem& TweenSystem::install(Engine& engine) {
 }
 
 TweenHandle TweenSystem::start(std::shared_ptr<detail::TweenJob> job) {
-    job->skipFirstTick = inFrame_ && !tickedThisFrame_;
+    job->skipFirstTick = beforeTickInFrame();
     TweenHandle handle(job);
     jobs_.push_back(std::move(job));
     return handle;

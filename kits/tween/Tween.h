@@ -96,6 +96,8 @@ public:
 private:
     friend class TweenAnimation;
     TweenHandle start(std::shared_ptr<detail::TweenJob> job);
+    // Started now, a tween's first tick of this frame would count time from before it began.
+    bool beforeTickInFrame() const { return inFrame_ && !tickedThisFrame_; }
     void enlist(TweenAnimation& a);
     float delta(TweenClock clock) const;
 

@@ -33,6 +33,7 @@ void TweenAnimation::play() {
     elapsed_ = 0.0;
     playing_ = true;
     pausedByDeactivation_ = false;
+    skipTick_ = sys->beforeTickInFrame();
     applyAt(0.0f);
     sys->enlist(*this);
 }
@@ -50,6 +51,7 @@ void TweenAnimation::resume() {
     if (playing_) return;
     if (TweenSystem* sys = TweenSystem::of(engine())) {
         playing_ = true;
+        skipTick_ = sys->beforeTickInFrame();
         sys->enlist(*this);
     }
 }
@@ -89,6 +91,10 @@ void TweenAnimation::advance(float dt) {
     // Frame times are floats: a hundredth of a millisecond of slack keeps a
     // run that is due this frame from slipping to the next.
     constexpr double kSlack = 1e-5;
+    if (skipTick_) {
+        skipTick_ = false;
+        return;
+    }
     elapsed_ += dt;
     const double run = elapsed_ - delay + kSlack;
     if (run < kSlack) return;

@@ -62,6 +62,7 @@ private:
 
     bool playing_ = false;
     bool pausedByDeactivation_ = false;
+    bool skipTick_ = false;  // (re)started inside a frame, before the tweens' point of it
     double elapsed_ = 0.0;
     std::function<void(float)> setAlpha_;
     std::function<void()> onComplete_;

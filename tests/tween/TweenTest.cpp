@@ -4,10 +4,14 @@
 #include "kits/tween/TweenAnimation.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <vector>
 
 namespace furrow::kits {
@@ -257,19 +261,31 @@ TEST_F(TweenAnimationTest, HiddenObjectsHoldTheirAnimation) {
     EXPECT_TRUE(a.isPlaying());
 }
 
-TEST_F(TweenAnimationTest, PlaysOnStartFromSceneDataFields) {
+TEST_F(TweenAnimationTest, AHintArrowFromSceneDataBobsOnceTheSceneStarts) {
+    namespace fs = std::filesystem;
     registerTweenTypes(TypeRegistry::global());
-    const TypeInfo* info = TypeRegistry::global().find("TweenAnimation");
-    ASSERT_NE(info, nullptr);
-    EXPECT_TRUE(info->hasOp("Play"));
-    EXPECT_NE(info->findField("ease"), nullptr);
-    Object& o = engine.createObject("Hint");
-    auto* a = o.addComponent<TweenAnimation>();
-    a->playOnStart = true;
-    a->to = {0, 1, 0};
-    EXPECT_FALSE(a->isPlaying());
-    engine.runFrames(1);
+    const fs::path dir = fs::temp_directory_path() / ("furrow-tween-scene-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "hint.json") << R"({ "objects": [ { "name": "Arrow", "components": [
+        { "type": "TweenAnimation", "kind": "Move", "from": [0, 0, 0], "to": [0, 20, 0], "duration": 0.6,
+          "ease": "Linear", "loop": "PingPong", "playOnStart": true } ] } ] })";
+    SceneLoader loader(engine, dir.string());
+    auto scene = engine.makeScene("Hint", 0);
+    const auto error = loader.loadScene("hint.json", *scene);
+    fs::remove_all(dir);
+    ASSERT_FALSE(error) << *error;
+    engine.switchScene(std::move(scene));
+    auto* a = engine.find("/Arrow")->getComponent<TweenAnimation>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->loop, TweenAnimation::Loop::PingPong);
+    EXPECT_TRUE(a->typeInfo().hasOp("Play"));
+    engine.clock().setSpeed(0.0f);
+    passReal(0.02);  // the first frame starts it
     EXPECT_TRUE(a->isPlaying());
+    passReal(0.3);
+    EXPECT_NEAR(a->transform().localPosition().y, 10.0f, 1e-3);
+    passReal(0.6);
+    EXPECT_NEAR(a->transform().localPosition().y, 10.0f, 1e-3) << "on its way back";
 }
 
 }  // namespace
