@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
+#include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/EngineAudio.h"
 #include "kits/vehicle/VehicleKit.h"
 
@@ -15,6 +16,7 @@ void registerKits() {
     r.add<MinimapView>();
     registerVehicleKit(r);
     r.add<EngineAudio>();
+    registerTweenTypes(r);
 }
 
 }  // namespace furrow::kits

@@ -17,6 +17,7 @@ AudioSystem::~AudioSystem() = default;
 
 AudioSystem& AudioSystem::install(Engine& engine, AudioBackend backend, ClipLibrary& clips) {
     auto sys = std::make_shared<AudioSystem>(engine, createAudioDevice(backend), clips);
+    if (backend == AudioBackend::OpenAL) clips.warmUpInBackground();
     AudioSystem& ref = *sys;
     engine.addSystem(std::move(sys));
     return ref;

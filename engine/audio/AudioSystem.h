@@ -28,7 +28,9 @@ public:
     ~AudioSystem() override;
 
     // Creates the system on a device of that kind (OpenAL falls back to the
-    // simulated one when no output opens) and adds it to the engine.
+    // simulated one when no output opens) and adds it to the engine. On
+    // OpenAL (the game) the clip library starts building every clip on a
+    // worker thread, so sounds are ready by the time the menu wants them.
     static AudioSystem& install(Engine& engine, AudioBackend backend, ClipLibrary& clips = ClipLibrary::shared());
     // The system of the engine, or null.
     static AudioSystem* of(const Engine& engine) { return engine.system<AudioSystem>(); }

@@ -106,3 +106,31 @@ INSTANTIATE_TEST_SUITE_P(Each, StockClip, ::testing::ValuesIn(synth::stockClips(
 
 }  // namespace
 }  // namespace furrow
+
+namespace furrow {
+namespace {
+
+TEST(StockSongs, TunesStayInKeyMoveSinglyAndComeHome) {
+    for (const char* name : {"MenuMusic", "GameplayBackground", "Song1", "Song2", "Song3"}) {
+        SCOPED_TRACE(name);
+        const auto plan = synth::stockSongPlan(name);
+        ASSERT_TRUE(plan);
+        const auto tune = synth::melodyOf(*plan);
+        ASSERT_GE(tune.size(), plan->chords.size()) << "at least a note a bar";
+        for (std::size_t i = 0; i < tune.size(); ++i) {
+            const int semis = (static_cast<int>(tune[i].pitch) - plan->tonic) % 12;
+            const int inKey[] = {0, 2, 4, 5, 7, 9, 11};
+            EXPECT_TRUE(std::ranges::find(inKey, (semis + 12) % 12) != std::end(inKey)) << "note " << i;
+            if (i > 0) {
+                EXPECT_LE(std::abs(tune[i].pitch - tune[i - 1].pitch), 12.0f) << "no leap past an octave";
+            }
+            EXPECT_GE(tune[i].start, 0.0);
+            EXPECT_LE(tune[i].start + tune[i].length, synth::songSeconds(*plan) + 1e-9);
+        }
+        EXPECT_EQ((static_cast<int>(tune.back().pitch) - plan->tonic) % 12, 0) << "the loop closes on the tonic";
+        EXPECT_GE(tune.back().length, 60.0 / plan->bpm * 2) << "and rests there";
+    }
+}
+
+}  // namespace
+}  // namespace furrow

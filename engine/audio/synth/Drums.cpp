@@ -41,8 +41,8 @@ void snare(MixBuffer& out, const DrumHit& h, Rng& rng) {
     Phasor p;
     const float step = 185.0f * h.tune / static_cast<float>(rate);
     const float level = 0.45f * h.velocity;
-    out.add(out.frameAt(h.start), samples(0.35, rate), [&] {
-        const float s = noiseEnv * soften.process(band.process(rng.bipolar())) * 2.0f +
+    out.add(out.frameAt(h.start), samples(0.27, rate), [&] {
+        const float s = noiseEnv * soften.process(band.process(rng.bipolar())) * 1.5f +
                         toneEnv * SineTable::at(p.advance(step));
         noiseEnv *= noiseFall;
         toneEnv *= toneFall;
@@ -56,8 +56,8 @@ void shaker(MixBuffer& out, const DrumHit& h, Rng& rng) {
     const float attackStep = 1.0f / (0.006f * static_cast<float>(rate));
     const float fall = fallPerSample(0.03f, rate);
     float rise = 0.0f, env = 1.0f;
-    const float level = 0.16f * h.velocity;
-    out.add(out.frameAt(h.start), samples(0.18, rate), [&] {
+    const float level = 0.12f * h.velocity;
+    out.add(out.frameAt(h.start), samples(0.12, rate), [&] {
         rise = std::min(1.0f, rise + attackStep);
         if (rise >= 1.0f) env *= fall;
         return high.process(rng.bipolar()) * rise * env * level;

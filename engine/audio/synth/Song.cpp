@@ -311,6 +311,17 @@ int majorScaleSemitones(int step) {
     return octave * 12 + kMajor[static_cast<std::size_t>(step - octave * 7)];
 }
 
+std::vector<Note> melodyOf(const SongPlan& plan) {
+    const Timing t{60.0 / plan.bpm, plan.beatsPerBar, plan.swing};
+    std::vector<Note> out;
+    if (plan.chords.empty()) return out;
+    for (const TuneNote& n : tune(plan)) {
+        const double start = t.at(n.beat);
+        out.push_back({start, t.at(n.beat + n.length) - start, pitchOf(plan, n.step), 1.0f});
+    }
+    return out;
+}
+
 double songSeconds(const SongPlan& plan) {
     return static_cast<double>(plan.chords.size()) * plan.beatsPerBar * 60.0 / plan.bpm;
 }

@@ -47,6 +47,9 @@ double songSeconds(const SongPlan& plan);
 // Renders the loop at the common song loudness, peaks held under plan.peak.
 MixBuffer renderSong(const SongPlan& plan, int sampleRate);
 
+// The tune of the loop as notes (seconds, MIDI pitch), for checks and tools.
+std::vector<Note> melodyOf(const SongPlan& plan);
+
 // Semitones above the tonic of a scale step of the major scale (7 = an octave up).
 int majorScaleSemitones(int step);
 

@@ -383,6 +383,15 @@ AudioClipPtr toClip(std::string name, MixBuffer& buffer, float peak) {
     return AudioClip::fromInt16(std::move(name), buffer.sampleRate(), 1, std::move(pcm));
 }
 
+std::optional<SongPlan> stockSongPlan(std::string_view name) {
+    if (name == "MenuMusic") return menuMusic();
+    if (name == "GameplayBackground") return gameplayBackground();
+    if (name == "Song1") return song1();
+    if (name == "Song2") return song2();
+    if (name == "Song3") return song3();
+    return std::nullopt;
+}
+
 const std::vector<StockClip>& stockClips() {
     static const std::vector<StockClip> list = [] {
         std::vector<StockClip> out;

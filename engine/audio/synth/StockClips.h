@@ -2,6 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/synth/MixBuffer.h"
+#include "engine/audio/synth/Song.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -27,6 +30,9 @@ struct StockClip {
     bool loops;
 };
 const std::vector<StockClip>& stockClips();
+
+// The score of a stock music loop (MenuMusic, GameplayBackground, Song1..3).
+std::optional<SongPlan> stockSongPlan(std::string_view name);
 
 // Builds one stock clip; null for a name that is not one.
 AudioClipPtr buildStockClip(std::string_view name);
