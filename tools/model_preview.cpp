@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
   app.add_option("--pitch", pitch, "view height, degrees");
   CLI11_PARSE(app, argc, argv);
 
-  const ModelFilesResult loaded = registerModelFiles(assets);
-  for (const ModelFileError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.text().c_str());
+  const ModelFilesResult loaded = registerModelFiles(assets);  // problems go to the log, on stderr
   std::vector<std::string> names;
   for (const std::string& n : loaded.registered) {
     bool want = all || patterns.empty();
