@@ -15,6 +15,7 @@ struct DirectionalLight {
   float intensity = 0.85f;
   Colour ambientSky = colourFromHex(0xa9c4e0);
   Colour ambientGround = colourFromHex(0x7a6e5c);
+  float ambientIntensity = 0.5f;  // scales both ambient colours
 };
 
 enum class FogMode {

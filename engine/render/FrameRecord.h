@@ -9,6 +9,7 @@
 
 #include "engine/render/CameraView.h"
 #include "engine/render/Colour.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Handles.h"
 #include "engine/render/ImageFill.h"
 #include "engine/render/Material.h"
@@ -47,6 +48,10 @@ struct FrameRecord {
   };
 
   std::vector<CameraView> cameras;
+  // The light, fog and sky last set in the frame.
+  DirectionalLight light;
+  std::optional<Fog> fog;
+  std::optional<Sky> sky;
   std::vector<MeshDraw> meshes;
   std::size_t particles = 0;      // sprites over all particle draws
   std::size_t particleDraws = 0;

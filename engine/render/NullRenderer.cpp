@@ -63,9 +63,9 @@ bool NullRenderer::inUi() {
   return false;
 }
 
-void NullRenderer::setLight(const DirectionalLight&) {}
-void NullRenderer::setFog(const std::optional<Fog>&) {}
-void NullRenderer::setSky(const std::optional<Sky>&) {}
+void NullRenderer::setLight(const DirectionalLight& light) { current_.light = light; }
+void NullRenderer::setFog(const std::optional<Fog>& fog) { current_.fog = fog; }
+void NullRenderer::setSky(const std::optional<Sky>& sky) { current_.sky = sky; }
 
 bool NullRenderer::textureUsable(const std::optional<TextureId>& texture) {
   if (!texture || textures_.get(*texture)) return true;

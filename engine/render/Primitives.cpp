@@ -197,4 +197,19 @@ MeshData terrain(const TerrainDesc& desc, const HeightFunction& height, const Te
   return m;
 }
 
+std::optional<MeshData> shape(std::string_view name, glm::vec3 size, int segments) {
+  const int rings = std::max(segments / 2, 2);
+  if (name == "box" || name == "cube") return box(size);
+  if (name == "cylinder") return cylinder(size.x * 0.5f, size.y, segments);
+  if (name == "cone") return cone(size.x * 0.5f, size.y, segments);
+  if (name == "sphere") return sphere(size.x * 0.5f, segments, rings);
+  if (name == "capsule") return capsule(size.x * 0.5f, size.y, segments, std::max(rings / 2, 1));
+  if (name == "plane" || name == "quad") return plane({size.x, size.z});
+  if (name == "torus") {
+    const float minor = size.y * 0.5f;
+    return torus(std::max(size.x * 0.5f - minor, minor * 0.01f), minor, segments, std::max(segments / 2, 3));
+  }
+  return std::nullopt;
+}
+
 }  // namespace furrow::primitives

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -54,5 +56,14 @@ using TerrainColourFunction = std::function<Colour(const TerrainSample&)>;
 // colour function the vertex colours stay white.
 MeshData terrain(const TerrainDesc& desc, const HeightFunction& height,
                  const TerrainColourFunction& colour = nullptr);
+
+// A shape by name, as scene data names it, fitted to `size` (the extent of
+// its bounding box in metres, where the shape allows):
+//   box       size
+//   cylinder  diameter size.x, height size.y      cone     the same
+//   sphere    diameter size.x                     capsule  diameter size.x, height size.y
+//   plane     size.x by size.z, facing up         torus    outer diameter size.x, tube thickness size.y
+// Nothing for a name it does not know.
+std::optional<MeshData> shape(std::string_view name, glm::vec3 size, int segments = 24);
 
 }  // namespace furrow::primitives

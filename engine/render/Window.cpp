@@ -39,6 +39,15 @@ std::string glString(GLenum name) {
 
 }  // namespace
 
+GraphicsApi preferredGraphicsApi() {
+#if defined(__ANDROID__)
+  return GraphicsApi::GLES30;
+#else
+  const char* gles = SDL_getenv("FURROW_GLES");
+  return gles && gles[0] != '\0' && gles[0] != '0' ? GraphicsApi::GLES30 : GraphicsApi::DesktopGL33;
+#endif
+}
+
 Window::Window(const WindowConfig& config) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
   requestContext(config);
@@ -90,19 +99,29 @@ void Window::translate(const SDL_Event& e, std::vector<WindowEvent>& out) {
     out.emplace_back(CloseRequested{});
     return;
   }
+  // A phone sends the game to the background without any window event.
+  if (e.type == SDL_APP_DIDENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
+    const bool focused = e.type == SDL_APP_DIDENTERFOREGROUND;
+    if (focused != focused_) {
+      focused_ = focused;
+      out.emplace_back(FocusChanged{focused});
+    }
+    return;
+  }
   if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       out.emplace_back(WindowResized{drawableSize()});
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      focused_ = true;
-      out.emplace_back(FocusChanged{true});
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      if (focused != focused_) {
+        focused_ = focused;
+        out.emplace_back(FocusChanged{focused});
+      }
       break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      focused_ = false;
-      out.emplace_back(FocusChanged{false});
-      break;
+    }
     case SDL_WINDOWEVENT_CLOSE:
       closeRequested_ = true;
       out.emplace_back(CloseRequested{});

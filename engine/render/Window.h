@@ -16,12 +16,17 @@ enum class GraphicsApi {
   GLES30        // OpenGL ES 3.0 (phones, and the phone-like test mode)
 };
 
+// The API this build should ask for: GLES 3.0 on Android, or when the
+// environment says FURROW_GLES=1 (to try the phone's shaders on a desktop);
+// OpenGL 3.3 core otherwise.
+GraphicsApi preferredGraphicsApi();
+
 struct WindowConfig {
   std::string title = "Furrow";
   glm::ivec2 size{1280, 720};  // landscape, like the phone the game is made for
   bool resizable = true;
   bool fullscreen = false;
-  GraphicsApi api = GraphicsApi::DesktopGL33;
+  GraphicsApi api = preferredGraphicsApi();
   bool vsync = true;
   int msaaSamples = 0;  // 0 for none; 4 is cheap on phones, expensive on software GL
 };
@@ -59,9 +64,13 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Pumps SDL's queue: hands each event to `raw` (if given), keeps the
-  // window's own state up to date and returns the window's events in order.
+  // Pumps SDL's queue: hands each event to `raw` (if given; the input layer
+  // reads touches, keys and the back button there), keeps the window's own
+  // state up to date and returns the window's events in order.
   std::vector<WindowEvent> pollEvents(const RawEventHandler& raw = nullptr);
+  // Handles one event the way pollEvents does, for callers that pump SDL's
+  // queue themselves.
+  void handleEvent(const SDL_Event& e, std::vector<WindowEvent>& out) { translate(e, out); }
   void swapBuffers();
 
   glm::ivec2 drawableSize() const;  // pixels of the GL surface

@@ -1,0 +1,844 @@
+#include "engine/render/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/GLShaders.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/ResourcePool.h"
+#include "engine/render/TextLayout.h"
+
+namespace furrow {
+namespace {
+
+// ---- programs ----
+
+GLuint compileStage(GLenum type, const std::string& source, const char* name) {
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(std::size_t(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                             " does not compile: " + log);
+  }
+  return shader;
+}
+
+class Program {
+ public:
+  Program() = default;
+  Program(GraphicsApi api, const char* name, const char* vertex, const char* fragment) {
+    const GLuint vs = compileStage(GL_VERTEX_SHADER, glsl::withHeader(api, glsl::Stage::Vertex, vertex), name);
+    GLuint fs = 0;
+    try {
+      fs = compileStage(GL_FRAGMENT_SHADER, glsl::withHeader(api, glsl::Stage::Fragment, fragment), name);
+    } catch (...) {
+      glDeleteShader(vs);
+      throw;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      GLint length = 0;
+      glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
+      std::string log(std::size_t(std::max(length, 1)), '\0');
+      glGetProgramInfoLog(id_, length, nullptr, log.data());
+      glDeleteProgram(id_);
+      id_ = 0;
+      throw std::runtime_error(std::string("shader ") + name + " does not link: " + log);
+    }
+  }
+  Program(Program&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+  Program& operator=(Program&& o) noexcept {
+    std::swap(id_, o.id_);
+    return *this;
+  }
+  ~Program() {
+    if (id_) glDeleteProgram(id_);
+  }
+
+  GLuint id() const { return id_; }
+  GLint at(const char* uniform) const { return glGetUniformLocation(id_, uniform); }
+
+ private:
+  GLuint id_ = 0;
+};
+
+void setVec3(GLint loc, glm::vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void setVec4(GLint loc, glm::vec4 v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+void setMat4(GLint loc, const glm::mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
+
+// ---- vertex layouts ----
+
+struct SpriteVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::u8vec4 colour;
+};
+
+struct UiVertex {
+  glm::vec2 position;
+  glm::vec2 uv;
+  glm::u8vec4 colour;
+  glm::u8vec4 colour2;
+  glm::vec4 shape;
+  glm::vec4 extra;
+};
+
+enum class UiKind { Picture = 0, RoundedRect = 1, Text = 2 };
+
+void floatAttribute(GLuint index, int count, GLenum type, bool normalise, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, count, type, normalise ? GL_TRUE : GL_FALSE, GLsizei(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+// ---- resources ----
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  glm::ivec2 size{0};
+  TextureOptions options;
+};
+
+void uploadImage(const GpuTexture& t, const Image& image) {
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Images are stored top row first; GL wants the bottom row first.
+  const Image flipped = image.flippedVertically();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped.bytes().data());
+  const bool mips = t.options.mipmaps;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  const bool linear = t.options.filter == TextureFilter::Linear;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = t.options.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+struct PendingMesh {
+  MeshId mesh;
+  glm::mat4 world;
+  Material material;
+  float distance2;
+};
+
+struct PendingSprites {
+  std::size_t first, count;  // vertices in spriteVertices
+  GLuint texture;
+  ParticleBlend blend;
+};
+
+}  // namespace
+
+struct GLRenderer::Impl {
+  Window& window;
+  GraphicsApi api;
+  std::unique_ptr<Font> font;
+
+  Program meshProgram, skyProgram, spriteProgram, uiProgram;
+  struct {
+    GLint model, normalMatrix, viewProj, uvTransform, colour, texture, unlit, toLight, lightColour, ambientSky,
+        ambientGround, cameraPos, fog, fogColour;
+  } mu{};
+  struct {
+    GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness;
+  } su{};
+  struct {
+    GLint viewProj, texture, cameraPos, fog, fogColour;
+  } pu{};
+  struct {
+    GLint screen, image, atlas;
+  } uu{};
+
+  ResourcePool<GpuMesh, MeshTag> meshes;
+  ResourcePool<GpuTexture, TextureTag> textures;
+  GLuint whiteTexture = 0, softTexture = 0;
+  GLuint atlasTexture = 0;
+  glm::ivec2 atlasSize{0};
+  std::uint64_t atlasVersion = 0;
+  GLuint emptyVao = 0;
+  GLuint spriteVao = 0, spriteVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0;
+
+  // Frame state.
+  enum class Pass { None, Camera, Ui };
+  Pass pass = Pass::None;
+  glm::ivec2 frame{0};
+  DirectionalLight light;
+  std::optional<Fog> fog;
+  std::optional<Sky> sky;
+  CameraView camera;
+  glm::vec3 eye{0.0f};  // the camera's position in the world
+  std::vector<PendingMesh> opaque, seeThrough;
+  std::vector<SpriteVertex> shadowVertices;
+  std::vector<SpriteVertex> spriteVertices;
+  std::vector<PendingSprites> spriteDraws;
+  Rect uiViewport;
+  std::vector<Rect> clips;  // in UI pass coordinates
+  std::vector<UiVertex> uiVertices;
+  GLuint uiBatchImage = 0;
+  RenderStats stats, lastStats;
+  bool warnedStale = false;
+
+  Impl(Window& w, const std::string& fontPath)
+      : window(w), api(w.graphicsInfo().api), font(std::make_unique<Font>(fontPath)) {
+    meshProgram = Program(api, "mesh", glsl::kMeshVertex, glsl::kMeshFragment);
+    skyProgram = Program(api, "sky", glsl::kSkyVertex, glsl::kSkyFragment);
+    spriteProgram = Program(api, "sprite", glsl::kSpriteVertex, glsl::kSpriteFragment);
+    uiProgram = Program(api, "ui", glsl::kUiVertex, glsl::kUiFragment);
+    const Program& m = meshProgram;
+    mu = {m.at("uModel"), m.at("uNormalMatrix"), m.at("uViewProj"), m.at("uUvTransform"), m.at("uColour"),
+          m.at("uTexture"), m.at("uUnlit"), m.at("uToLight"), m.at("uLightColour"), m.at("uAmbientSky"),
+          m.at("uAmbientGround"), m.at("uCameraPos"), m.at("uFog"), m.at("uFogColour")};
+    const Program& s = skyProgram;
+    su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
+          s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness")};
+    const Program& p = spriteProgram;
+    pu = {p.at("uViewProj"), p.at("uTexture"), p.at("uCameraPos"), p.at("uFog"), p.at("uFogColour")};
+    const Program& u = uiProgram;
+    uu = {u.at("uScreen"), u.at("uImage"), u.at("uAtlas")};
+
+    whiteTexture = makeTexture(textures::solid(4, colours::white), {TextureWrap::Repeat, TextureFilter::Nearest, false});
+    softTexture = makeTexture(textures::softCircle(64, 0.35f), {TextureWrap::Clamp, TextureFilter::Linear, true});
+    glGenTextures(1, &atlasTexture);
+
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &spriteVao);
+    glGenBuffers(1, &spriteVbo);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    floatAttribute(0, 3, GL_FLOAT, false, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
+    floatAttribute(1, 2, GL_FLOAT, false, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
+    floatAttribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(SpriteVertex), offsetof(SpriteVertex, colour));
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    floatAttribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, position));
+    floatAttribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
+    floatAttribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(UiVertex), offsetof(UiVertex, colour));
+    floatAttribute(3, 4, GL_UNSIGNED_BYTE, true, sizeof(UiVertex), offsetof(UiVertex, colour2));
+    floatAttribute(4, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, shape));
+    floatAttribute(5, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, extra));
+    glBindVertexArray(0);
+  }
+
+  ~Impl() {
+    meshes.forEach([](GpuMesh& m) { releaseMesh(m); });
+    textures.forEach([](GpuTexture& t) { glDeleteTextures(1, &t.id); });
+    const GLuint own[] = {whiteTexture, softTexture, atlasTexture};
+    glDeleteTextures(3, own);
+    const GLuint vaos[] = {emptyVao, spriteVao, uiVao};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint buffers[] = {spriteVbo, uiVbo};
+    glDeleteBuffers(2, buffers);
+  }
+
+  static void releaseMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+
+  GLuint makeTexture(const Image& image, const TextureOptions& options) {
+    GpuTexture t{0, {image.width(), image.height()}, options};
+    glGenTextures(1, &t.id);
+    uploadImage(t, image);
+    return t.id;
+  }
+
+  void stale(const char* what) {
+    if (!warnedStale) spdlog::warn("renderer: {} with a destroyed or unknown handle is skipped", what);
+    warnedStale = true;
+  }
+
+  // The GL texture of an optional handle; white for none, 0 for a stale one.
+  GLuint textureOf(const std::optional<TextureId>& id, GLuint none) {
+    if (!id) return none;
+    const GpuTexture* t = textures.get(*id);
+    return t ? t->id : 0;
+  }
+
+  // ---- passes ----
+
+  void endPass() {
+    if (pass == Pass::Camera) flushCamera();
+    if (pass == Pass::Ui) flushUi();
+    pass = Pass::None;
+  }
+
+  void setViewport(const Rect& r) {
+    const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
+    const GLsizei w = GLsizei(std::lround(r.width)), h = GLsizei(std::lround(r.height));
+    glViewport(x, y, std::max(w, 0), std::max(h, 0));
+  }
+
+  void setScissor(const Rect& r) {
+    const GLint x0 = GLint(std::lround(r.left())), y0 = GLint(std::lround(r.bottom()));
+    const GLint x1 = GLint(std::lround(r.right())), y1 = GLint(std::lround(r.top()));
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  }
+
+
+  void setFogUniforms(GLint fogLoc, GLint colourLoc) {
+    if (fog) {
+      const float mode = fog->mode == FogMode::Linear ? 1.0f : 2.0f;
+      setVec4(fogLoc, {mode, fog->start, fog->end, fog->density});
+      setVec3(colourLoc, glm::vec3(fog->colour));
+    } else {
+      setVec4(fogLoc, glm::vec4(0.0f));
+      setVec3(colourLoc, glm::vec3(0.0f));
+    }
+  }
+
+  void flushCamera() {
+    const Rect& vp = camera.viewport;
+    setViewport(vp);
+    glEnable(GL_SCISSOR_TEST);
+    setScissor(vp);
+    GLbitfield clear = 0;
+    if (camera.clearColour) {
+      const Colour c = *camera.clearColour;
+      glClearColor(c.r, c.g, c.b, c.a);
+      clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.clearDepth) {
+      glDepthMask(GL_TRUE);
+      clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+
+    const glm::mat4 viewProj = camera.projection * camera.view;
+    const glm::vec3 toLight = -glm::normalize(light.direction);
+
+    // Opaque meshes near to far so the depth test saves shading.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const PendingMesh& a, const PendingMesh& b) { return a.distance2 < b.distance2; });
+    std::sort(seeThrough.begin(), seeThrough.end(),
+              [](const PendingMesh& a, const PendingMesh& b) { return a.distance2 > b.distance2; });
+
+    glUseProgram(meshProgram.id());
+    setMat4(mu.viewProj, viewProj);
+    setVec3(mu.toLight, toLight);
+    setVec3(mu.lightColour, glm::vec3(light.colour) * light.intensity);
+    setVec3(mu.ambientSky, glm::vec3(light.ambientSky) * light.ambientIntensity);
+    setVec3(mu.ambientGround, glm::vec3(light.ambientGround) * light.ambientIntensity);
+    setVec3(mu.cameraPos, eye);
+    setFogUniforms(mu.fog, mu.fogColour);
+    glUniform1i(mu.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // A view that mirrors (the game's cameras turn z round) flips how
+    // triangles wind on screen.
+    glFrontFace(glm::determinant(glm::mat3(camera.view)) < 0.0f ? GL_CW : GL_CCW);
+    glDisable(GL_BLEND);
+    for (const PendingMesh& d : opaque) drawPending(d);
+
+    if (sky) drawSky(viewProj, eye, toLight);
+
+    if (!shadowVertices.empty() || !seeThrough.empty() || !spriteDraws.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+
+    // Blob shadows and sprites share one upload.
+    const std::size_t shadowCount = shadowVertices.size();
+    if (shadowCount || !spriteVertices.empty()) {
+      shadowVertices.insert(shadowVertices.end(), spriteVertices.begin(), spriteVertices.end());
+      glBindVertexArray(spriteVao);
+      glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowVertices.size() * sizeof(SpriteVertex)), shadowVertices.data(),
+                   GL_STREAM_DRAW);
+    }
+    if (shadowCount) {
+      glUseProgram(spriteProgram.id());
+      setSpriteUniforms(viewProj, eye);
+      glDisable(GL_CULL_FACE);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+      glBindTexture(GL_TEXTURE_2D, softTexture);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(shadowCount));
+      ++stats.drawCalls;
+      stats.triangles += shadowCount / 3;
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    if (!seeThrough.empty()) {
+      glUseProgram(meshProgram.id());
+      glEnable(GL_CULL_FACE);
+      glDepthFunc(GL_LESS);
+      for (const PendingMesh& d : seeThrough) drawPending(d);
+    }
+
+    if (!spriteDraws.empty()) {
+      glUseProgram(spriteProgram.id());
+      setSpriteUniforms(viewProj, eye);
+      glBindVertexArray(spriteVao);
+      glDisable(GL_CULL_FACE);
+      glDepthFunc(GL_LESS);
+      for (const PendingSprites& s : spriteDraws) {
+        if (s.blend == ParticleBlend::Additive)
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glDrawArrays(GL_TRIANGLES, GLint(shadowCount + s.first), GLsizei(s.count));
+        ++stats.drawCalls;
+        stats.triangles += s.count / 3;
+      }
+    }
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    opaque.clear();
+    seeThrough.clear();
+    shadowVertices.clear();
+    spriteVertices.clear();
+    spriteDraws.clear();
+  }
+
+  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 eye) {
+    setMat4(pu.viewProj, viewProj);
+    glUniform1i(pu.texture, 0);
+    setVec3(pu.cameraPos, eye);
+    setFogUniforms(pu.fog, pu.fogColour);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  void drawPending(const PendingMesh& d) {
+    const GpuMesh* m = meshes.get(d.mesh);
+    if (!m) return;  // destroyed since it was submitted
+    const GLuint tex = textureOf(d.material.texture, whiteTexture);
+    if (!tex) return;
+    setMat4(mu.model, d.world);
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.world));
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    setVec4(mu.colour, d.material.colour);
+    glUniform4f(mu.uvTransform, d.material.uvScale.x, d.material.uvScale.y, d.material.uvOffset.x,
+                d.material.uvOffset.y);
+    glUniform1f(mu.unlit, d.material.unlit ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += std::size_t(m->indexCount) / 3;
+  }
+
+  void drawSky(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 toLight) {
+    glUseProgram(skyProgram.id());
+    setMat4(su.invViewProj, glm::inverse(viewProj));
+    setVec3(su.cameraPos, eye);
+    setVec3(su.zenith, glm::vec3(sky->zenith));
+    setVec3(su.horizon, glm::vec3(sky->horizon));
+    setVec3(su.ground, glm::vec3(sky->ground));
+    setVec4(su.sun, glm::vec4(toLight, sky->sunDisc ? sky->sunSize : 0.0f));
+    setVec3(su.sunColour, glm::vec3(sky->sunColour));
+    glUniform1f(su.sharpness, std::max(sky->sharpness, 0.01f));
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+  }
+
+  // ---- UI ----
+
+  void syncAtlas() {
+    const GlyphAtlas& atlas = font->atlas();
+    if (atlas.version() == atlasVersion) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const glm::ivec2 size(atlas.width(), atlas.height());
+    if (size != atlasSize) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      atlasSize = size;
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.x, size.y, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
+    }
+    atlasVersion = atlas.version();
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  void applyClip() {
+    Rect r = uiViewport;
+    if (!clips.empty()) {
+      const Rect& c = clips.back();
+      r = intersect(uiViewport, Rect{c.x + uiViewport.x, c.y + uiViewport.y, c.width, c.height});
+    }
+    setScissor(r);
+  }
+
+  void flushUi() {
+    if (uiVertices.empty()) return;
+    glFrontFace(GL_CCW);
+    syncAtlas();
+    setViewport(uiViewport);
+    glEnable(GL_SCISSOR_TEST);
+    applyClip();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram.id());
+    glUniform2f(uu.screen, std::max(uiViewport.width, 1.0f), std::max(uiViewport.height, 1.0f));
+    glUniform1i(uu.image, 0);
+    glUniform1i(uu.atlas, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uiBatchImage ? uiBatchImage : whiteTexture);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += uiVertices.size() / 3;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    uiVertices.clear();
+    uiBatchImage = 0;
+  }
+
+  // Starts a picture draw with `image`, ending the batch if it used another one.
+  void usePicture(GLuint image) {
+    if (uiBatchImage != 0 && uiBatchImage != image) flushUi();
+    uiBatchImage = image;
+  }
+
+  void addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    uiVertices.push_back(a);
+    uiVertices.push_back(b);
+    uiVertices.push_back(c);
+  }
+
+  // Two triangles from corners bottom-left, bottom-right, top-right, top-left.
+  void addQuad(const UiVertex& bl, const UiVertex& br, const UiVertex& tr, const UiVertex& tl) {
+    addTriangle(bl, br, tr);
+    addTriangle(bl, tr, tl);
+  }
+
+  void addRoundedRect(const Rect& rect, float radius, float outline, Colour top, Colour bottom, Colour outlineColour,
+                      float soft, float grow) {
+    const Rect outer{rect.x - grow, rect.y - grow, rect.width + 2.0f * grow, rect.height + 2.0f * grow};
+    const glm::vec2 centre = rect.centre();
+    const glm::vec4 shape(rect.width * 0.5f, rect.height * 0.5f, radius, outline);
+    const auto corner = [&](float x, float y, Colour c) {
+      return UiVertex{{x, y}, {0.0f, 0.0f}, toRgba8(c), toRgba8(outlineColour), shape,
+                      {float(UiKind::RoundedRect), x - centre.x, y - centre.y, soft}};
+    };
+    addQuad(corner(outer.left(), outer.bottom(), bottom), corner(outer.right(), outer.bottom(), bottom),
+            corner(outer.right(), outer.top(), top), corner(outer.left(), outer.top(), top));
+  }
+
+  void addGlyphs(const TextLayout& layout, float size, glm::vec2 offset, Colour colour, Colour outlineColour,
+                 float outlineEdge, float soft) {
+    const float scale = size / Font::kBakeSize;
+    const float perPixel = font->fieldPerPixel(size);
+    const glm::vec4 shape(perPixel, outlineEdge, soft, 0.0f);
+    const glm::u8vec4 c = toRgba8(colour), c2 = toRgba8(outlineColour);
+    const glm::vec4 extra(float(UiKind::Text), 0.0f, 0.0f, 0.0f);
+    for (const TextLayout::Glyph& g : layout.glyphs()) {
+      const BakedGlyph& baked = font->glyph(g.codepoint);
+      const GlyphAtlas::Region& r = baked.region;
+      if (r.width == 0 || r.height == 0) continue;
+      const float x0 = g.pen.x + baked.topLeft.x * scale + offset.x;
+      const float y1 = g.pen.y + baked.topLeft.y * scale + offset.y;
+      const float x1 = x0 + float(r.width) * scale, y0 = y1 - float(r.height) * scale;
+      const float u0 = float(r.x), u1 = float(r.x + r.width), v0 = float(r.y), v1 = float(r.y + r.height);
+      addQuad(UiVertex{{x0, y0}, {u0, v0}, c, c2, shape, extra}, UiVertex{{x1, y0}, {u1, v0}, c, c2, shape, extra},
+              UiVertex{{x1, y1}, {u1, v1}, c, c2, shape, extra}, UiVertex{{x0, y1}, {u0, v1}, c, c2, shape, extra});
+    }
+  }
+};
+
+GLRenderer::GLRenderer(Window& window, std::string fontPath) : impl_(std::make_unique<Impl>(window, fontPath)) {}
+
+GLRenderer::~GLRenderer() = default;
+
+GraphicsApi GLRenderer::api() const { return impl_->api; }
+
+MeshId GLRenderer::createMesh(const MeshData& data) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
+  floatAttribute(0, 3, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, position));
+  floatAttribute(1, 3, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, normal));
+  floatAttribute(2, 2, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, uv));
+  floatAttribute(3, 4, GL_UNSIGNED_BYTE, true, sizeof(Vertex), offsetof(Vertex, colour));
+  glBindVertexArray(0);
+  m.indexCount = GLsizei(data.indices.size());
+  return impl_->meshes.insert(m);
+}
+
+void GLRenderer::destroyMesh(MeshId mesh) {
+  if (auto m = impl_->meshes.remove(mesh)) Impl::releaseMesh(*m);
+}
+
+TextureId GLRenderer::createTexture(const Image& image, const TextureOptions& options) {
+  GpuTexture t{0, {image.width(), image.height()}, options};
+  glGenTextures(1, &t.id);
+  uploadImage(t, image);
+  return impl_->textures.insert(t);
+}
+
+void GLRenderer::updateTexture(TextureId texture, const Image& image) {
+  if (GpuTexture* t = impl_->textures.get(texture)) {
+    t->size = {image.width(), image.height()};
+    uploadImage(*t, image);
+  }
+}
+
+void GLRenderer::destroyTexture(TextureId texture) {
+  if (auto t = impl_->textures.remove(texture)) glDeleteTextures(1, &t->id);
+}
+
+Font& GLRenderer::font() { return *impl_->font; }
+
+void GLRenderer::beginFrame(Colour clearColour) {
+  Impl& r = *impl_;
+  r.pass = Impl::Pass::None;
+  r.stats = RenderStats{};
+  r.frame = r.window.drawableSize();
+  glViewport(0, 0, r.frame.x, r.frame.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::endFrame() {
+  Impl& r = *impl_;
+  r.endPass();
+  glDisable(GL_SCISSOR_TEST);
+  r.lastStats = r.stats;
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) spdlog::warn("GL error 0x{:04x} in a frame", e);
+}
+
+glm::ivec2 GLRenderer::frameSize() const {
+  return impl_->frame.x > 0 ? impl_->frame : impl_->window.drawableSize();
+}
+
+void GLRenderer::setCamera(const CameraView& camera) {
+  Impl& r = *impl_;
+  r.endPass();
+  r.camera = camera;
+  r.eye = glm::vec3(glm::inverse(camera.view)[3]);
+  r.pass = Impl::Pass::Camera;
+}
+
+void GLRenderer::setLight(const DirectionalLight& light) { impl_->light = light; }
+void GLRenderer::setFog(const std::optional<Fog>& fog) { impl_->fog = fog; }
+void GLRenderer::setSky(const std::optional<Sky>& sky) { impl_->sky = sky; }
+
+void GLRenderer::drawMesh(MeshId mesh, const glm::mat4& world, const Material& material) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Camera) return;
+  if (!r.meshes.get(mesh) || (material.texture && !r.textures.get(*material.texture))) {
+    r.stale("a mesh draw");
+    return;
+  }
+  const glm::vec3 d = glm::vec3(world[3]) - r.eye;
+  const PendingMesh p{mesh, world, material, glm::dot(d, d)};
+  (material.alphaBlend ? r.seeThrough : r.opaque).push_back(p);
+  ++r.stats.meshes;
+}
+
+void GLRenderer::drawParticles(std::span<const Particle> particles, const ParticleStyle& style) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Camera || particles.empty()) return;
+  const GLuint tex = r.textureOf(style.texture, r.softTexture);
+  if (!tex) {
+    r.stale("a particle draw");
+    return;
+  }
+  const glm::vec3 right(r.camera.view[0][0], r.camera.view[1][0], r.camera.view[2][0]);
+  const glm::vec3 up(r.camera.view[0][1], r.camera.view[1][1], r.camera.view[2][1]);
+  const std::size_t first = r.spriteVertices.size();
+  r.spriteVertices.reserve(first + particles.size() * 6);
+  for (const Particle& p : particles) {
+    const float h = p.size * 0.5f, c = std::cos(p.rotation) * h, s = std::sin(p.rotation) * h;
+    const glm::vec3 ax = right * c + up * s, ay = up * c - right * s;
+    const glm::u8vec4 colour = toRgba8(p.colour);
+    const SpriteVertex bl{p.position - ax - ay, {0, 0}, colour}, br{p.position + ax - ay, {1, 0}, colour},
+        tr{p.position + ax + ay, {1, 1}, colour}, tl{p.position - ax + ay, {0, 1}, colour};
+    r.spriteVertices.insert(r.spriteVertices.end(), {bl, br, tr, bl, tr, tl});
+  }
+  r.spriteDraws.push_back({first, r.spriteVertices.size() - first, tex, style.blend});
+}
+
+void GLRenderer::drawBlobShadow(const BlobShadow& shadow) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Camera) return;
+  const float c = std::cos(shadow.yaw), s = std::sin(shadow.yaw);
+  const glm::vec3 ax = glm::vec3(c, 0.0f, -s) * (shadow.size.x * 0.5f);
+  const glm::vec3 az = glm::vec3(s, 0.0f, c) * (shadow.size.y * 0.5f);
+  const glm::vec3 o = shadow.centre + glm::vec3(0.0f, 0.01f, 0.0f);
+  const glm::u8vec4 colour = toRgba8(Colour(0.0f, 0.0f, 0.0f, shadow.opacity));
+  const SpriteVertex a{o - ax + az, {0, 0}, colour}, b{o + ax + az, {1, 0}, colour}, d{o + ax - az, {1, 1}, colour},
+      e{o - ax - az, {0, 1}, colour};
+  r.shadowVertices.insert(r.shadowVertices.end(), {a, b, d, a, d, e});
+}
+
+void GLRenderer::beginUi(const std::optional<Rect>& viewport) {
+  Impl& r = *impl_;
+  r.endPass();
+  const glm::ivec2 f = frameSize();
+  r.uiViewport = viewport.value_or(Rect{0.0f, 0.0f, float(f.x), float(f.y)});
+  r.clips.clear();
+  r.pass = Impl::Pass::Ui;
+}
+
+void GLRenderer::drawQuad(const Rect& rect, Colour colour, std::optional<TextureId> texture, const Rect& uvRect) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Ui) return;
+  const GLuint tex = r.textureOf(texture, r.whiteTexture);
+  if (!tex) return r.stale("a UI quad");
+  r.usePicture(tex);
+  const glm::u8vec4 c = toRgba8(colour);
+  const glm::vec4 zero(0.0f);
+  const auto v = [&](float x, float y, float u, float w) { return UiVertex{{x, y}, {u, w}, c, c, zero, zero}; };
+  r.addQuad(v(rect.left(), rect.bottom(), uvRect.left(), uvRect.bottom()),
+            v(rect.right(), rect.bottom(), uvRect.right(), uvRect.bottom()),
+            v(rect.right(), rect.top(), uvRect.right(), uvRect.top()),
+            v(rect.left(), rect.top(), uvRect.left(), uvRect.top()));
+  ++r.stats.uiItems;
+}
+
+void GLRenderer::drawFilledImage(const Rect& rect, Colour colour, std::optional<TextureId> texture,
+                                 const ImageFill& fill) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Ui) return;
+  const GLuint tex = r.textureOf(texture, r.whiteTexture);
+  if (!tex) return r.stale("a filled image");
+  const std::vector<glm::vec2> tris = fillTriangles(fill);
+  if (tris.empty()) return;
+  r.usePicture(tex);
+  const glm::u8vec4 c = toRgba8(colour);
+  for (glm::vec2 t : tris)
+    r.uiVertices.push_back(UiVertex{rect.centre() + (t - 0.5f) * rect.size(), t, c, c, glm::vec4(0.0f), glm::vec4(0.0f)});
+  ++r.stats.uiItems;
+}
+
+void GLRenderer::drawPanel(const Rect& rect, const PanelStyle& style) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Ui || rect.empty()) return;
+  const float radius = std::clamp(style.cornerRadius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+  if (style.shadow) {
+    const DropShadow& s = *style.shadow;
+    const Rect moved{rect.x + s.offset.x, rect.y + s.offset.y, rect.width, rect.height};
+    const float soft = std::max(s.blur * 0.5f, 0.0f);
+    r.addRoundedRect(moved, radius, 0.0f, s.colour, s.colour, s.colour, soft, soft + 1.0f);
+  }
+  const Colour bottom = style.fillBottom.value_or(style.fill);
+  r.addRoundedRect(rect, radius, std::max(style.outlineWidth, 0.0f), style.fill, bottom, style.outlineColour, 0.0f,
+                   1.0f);
+  ++r.stats.uiItems;
+}
+
+void GLRenderer::drawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Ui || utf8.empty() || style.size <= 0.0f) return;
+  const TextLayout layout(*r.font, utf8, box, style);
+  const float perPixel = r.font->fieldPerPixel(style.size);
+  if (style.shadow) {
+    const TextShadow& s = *style.shadow;
+    const float soft = std::max(std::min(s.softness, r.font->maxOutline(style.size)) * perPixel, perPixel * 0.5f);
+    r.addGlyphs(layout, style.size, s.offset, s.colour, s.colour, 0.5f, soft);
+  }
+  const float outline = std::clamp(style.outlineWidth, 0.0f, r.font->maxOutline(style.size));
+  const bool outlined = outline > 0.0f;
+  r.addGlyphs(layout, style.size, glm::vec2(0.0f), style.colour, outlined ? style.outlineColour : style.colour,
+              outlined ? 0.5f - outline * perPixel : 0.5f, 0.0f);
+  ++r.stats.uiItems;
+}
+
+void GLRenderer::pushClip(const Rect& rect) {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Ui) return;
+  r.flushUi();
+  r.clips.push_back(r.clips.empty() ? rect : intersect(r.clips.back(), rect));
+}
+
+void GLRenderer::popClip() {
+  Impl& r = *impl_;
+  if (r.pass != Impl::Pass::Ui || r.clips.empty()) return;
+  r.flushUi();
+  r.clips.pop_back();
+}
+
+Image GLRenderer::captureFrame() {
+  const glm::ivec2 size = frameSize();
+  if (size.x <= 0 || size.y <= 0) return Image();
+  std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL reads the bottom row first.
+  return Image(size.x, size.y, std::move(pixels)).flippedVertically();
+}
+
+RenderStats GLRenderer::lastFrameStats() const { return impl_->lastStats; }
+
+}  // namespace furrow

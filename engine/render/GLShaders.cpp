@@ -1,0 +1,216 @@
+#include "engine/render/GLShaders.h"
+
+namespace furrow::glsl {
+
+std::string withHeader(GraphicsApi api, Stage stage, const char* body) {
+  std::string out;
+  if (api == GraphicsApi::GLES30) {
+    out = "#version 300 es\n";
+    out += stage == Stage::Fragment ? "precision highp float;\nprecision mediump sampler2D;\n"
+                                    : "precision highp float;\n";
+  } else {
+    out = "#version 330 core\n";
+  }
+  out += body;
+  return out;
+}
+
+// Shared by the mesh and sprite fragment shaders.
+#define FURROW_FOG_GLSL                                                      \
+  "uniform vec4 uFog;        // mode (0 none, 1 linear, 2 exp), start, end, density\n" \
+  "uniform vec3 uFogColour;\n"                                               \
+  "vec3 applyFog(vec3 colour, float dist) {\n"                               \
+  "  float f = 0.0;\n"                                                       \
+  "  if (uFog.x > 1.5) f = 1.0 - exp(-uFog.w * max(dist - uFog.y, 0.0));\n" \
+  "  else if (uFog.x > 0.5) f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);\n" \
+  "  return mix(colour, uFogColour, f);\n"                                   \
+  "}\n"
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;  // scale xy, offset zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vColour = aColour;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+uniform vec4 uColour;
+uniform sampler2D uTexture;
+uniform float uUnlit;
+uniform vec3 uToLight;      // unit vector towards the sun
+uniform vec3 uLightColour;  // colour x intensity
+uniform vec3 uAmbientSky;   // x ambient intensity
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+)" FURROW_FOG_GLSL R"(
+void main() {
+  vec4 base = uColour * vColour * texture(uTexture, vUv);
+  vec3 n = normalize(vNormal);
+  float wrapped = max((dot(n, uToLight) + 0.5) / 1.5, 0.0);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 lit = base.rgb * (ambient + uLightColour * wrapped);
+  vec3 rgb = mix(lit, base.rgb, uUnlit);
+  fragColour = vec4(applyFog(rgb, distance(vWorld, uCameraPos)), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle over the whole viewport, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColour;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec4 uSun;  // direction towards the sun xyz, angular radius w (0 for no disc)
+uniform vec3 uSunColour;
+uniform float uSharpness;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  vec3 colour;
+  if (dir.y >= 0.0) colour = mix(uHorizon, uZenith, pow(dir.y, uSharpness));
+  else colour = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+  if (uSun.w > 0.0) {
+    float angle = acos(clamp(dot(dir, uSun.xyz), -1.0, 1.0));
+    float disc = 1.0 - smoothstep(uSun.w * 0.8, uSun.w, angle);
+    float glow = exp(-angle / max(uSun.w * 4.0, 0.0001)) * 0.35;
+    colour = mix(colour, uSunColour, clamp(disc + glow, 0.0, 1.0));
+  }
+  fragColour = vec4(colour, 1.0);
+}
+)";
+
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vWorld = aPosition;
+  vUv = aUv;
+  vColour = aColour;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPos;
+)" FURROW_FOG_GLSL R"(
+void main() {
+  vec4 c = vColour * texture(uTexture, vUv);
+  fragColour = vec4(applyFog(c.rgb, distance(vWorld, uCameraPos)), c.a);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aColour2;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aExtra;
+uniform vec2 uScreen;  // pixels of the UI pass
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vColour2;
+out vec4 vShape;
+out vec4 vExtra;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  vColour2 = aColour2;
+  vShape = aShape;
+  vExtra = aExtra;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// vExtra.x picks the kind of draw:
+//   0 picture: uImage x colour
+//   1 rounded rectangle: vShape = half size, corner radius, outline width;
+//     vExtra.yz = position from the centre, vExtra.w = soft edge (shadows)
+//   2 text: uv in atlas pixels; vShape.x = field per pixel, vShape.y = the
+//     outline's field threshold (0.5 for none), vShape.z = softness (shadows)
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vColour2;
+in vec4 vShape;
+in vec4 vExtra;
+out vec4 fragColour;
+uniform sampler2D uImage;
+uniform sampler2D uAtlas;
+void main() {
+  float kind = vExtra.x;
+  if (kind < 0.5) {
+    fragColour = texture(uImage, vUv) * vColour;
+  } else if (kind < 1.5) {
+    vec2 halfSize = vShape.xy;
+    float radius = vShape.z;
+    float outline = vShape.w;
+    float soft = vExtra.w;
+    vec2 q = abs(vExtra.yz) - halfSize + vec2(radius);
+    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
+    float cover = soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
+    vec4 fill = vColour;
+    if (outline > 0.0) fill = mix(fill, vColour2, clamp(d + outline + 0.5, 0.0, 1.0));
+    fragColour = vec4(fill.rgb, fill.a * cover);
+  } else {
+    float field = texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;
+    float perPixel = vShape.x;
+    float soft = vShape.z;
+    if (soft > 0.0) {
+      fragColour = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - soft, 0.5 + soft, field));
+    } else {
+      float inner = clamp((field - 0.5) / perPixel + 0.5, 0.0, 1.0);
+      float outer = clamp((field - vShape.y) / perPixel + 0.5, 0.0, 1.0);
+      vec4 c = mix(vColour2, vColour, inner);
+      fragColour = vec4(c.rgb, c.a * outer);
+    }
+  }
+}
+)";
+
+#undef FURROW_FOG_GLSL
+
+}  // namespace furrow::glsl

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/Colour.h"
+#include "engine/render/MeshData.h"
+
+namespace furrow {
+
+// Builds one mesh out of many coloured parts (a tractor of boxes, cylinders
+// and tori) so the whole model draws in one call. Each part's vertex colours
+// are multiplied by its colour; give parts a white material to show them.
+class ModelBuilder {
+ public:
+  // Adds `part` placed by `transform`.
+  ModelBuilder& add(const MeshData& part, const glm::mat4& transform, Colour colour = colours::white);
+  // Adds `part` rotated by Euler angles in degrees (yaw Y, pitch X, roll Z,
+  // as Transform applies them), scaled, then moved to `position`.
+  ModelBuilder& add(const MeshData& part, glm::vec3 position, Colour colour, glm::vec3 eulerDegrees = glm::vec3(0.0f),
+                    glm::vec3 scale = glm::vec3(1.0f));
+
+  const MeshData& mesh() const { return mesh_; }
+  MeshData take() { return std::move(mesh_); }
+  int partCount() const { return parts_; }
+
+ private:
+  MeshData mesh_;
+  int parts_ = 0;
+};
+
+// Models known by name, for MeshRenderer::model in scene data. The game adds
+// its models at start-up; each is built the first time something draws it.
+class ModelLibrary {
+ public:
+  using Build = std::function<MeshData()>;
+
+  static ModelLibrary& global();
+
+  // Adds or replaces a model. Replacing one rebuilds it on next use.
+  void add(std::string name, Build build);
+  bool contains(std::string_view name) const;
+  // The model's mesh, built now if needed; null for an unknown name. The
+  // mesh stays valid until the model is replaced.
+  std::shared_ptr<const MeshData> get(std::string_view name);
+  std::vector<std::string> names() const;
+
+ private:
+  struct Entry {
+    Build build;
+    std::shared_ptr<const MeshData> mesh;
+  };
+  mutable std::mutex mutex_;
+  std::map<std::string, Entry, std::less<>> models_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,111 @@
+#pragma once
+// Draws the scene every frame: each enabled Camera in depth order with the
+// MeshRenderers, blob shadows and particles it sees, lit by the first Light
+// and dressed by the first Environment; then the overlays (the UI).
+//
+// Setting it up in the game's start-up (the window makes the GL context):
+//
+//   Window window;                                            // 1280x720, GLES when FURROW_GLES=1
+//   auto renderer = std::make_shared<GLRenderer>(window);     // or NullRenderer headless
+//   engine.setService<Renderer>(renderer);                    // for code that needs the renderer
+//   registerRenderTypes();                                    // scene data can name the components
+//   auto render = std::make_shared<RenderSystem>(engine, renderer);
+//   engine.addSystem(render);
+//   render->addOverlay([&](Renderer& r) { r.beginUi(std::nullopt); ui.draw(r); }, 100);
+//   each frame:  window.pollEvents(...); engine.frame(dt); window.swapBuffers();
+//
+// The frame is begun and ended inside render(); read it back with
+// renderer->captureFrame() after engine.frame() and before swapBuffers().
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+
+namespace furrow {
+
+class Camera;
+class MeshRenderer;
+struct MeshData;
+
+class RenderSystem : public EngineSystem {
+ public:
+  // Draws run after every camera of the frame, in ascending order (equal
+  // orders in the order added), each inside the same frame: an overlay starts
+  // its own pass with renderer.beginUi(...) and may draw anything a UI pass
+  // allows. The UI system adds one; debug overlays add more above it.
+  using Overlay = std::function<void(Renderer&)>;
+  using OverlayId = std::uint64_t;
+
+  // What each camera drew last frame, for overlays that pin UI to the world
+  // (labels over a field) or need a camera's pixel rectangle.
+  struct CameraFrame {
+    Ref<Camera> camera;
+    CameraView view;
+  };
+
+  RenderSystem(Engine& engine, std::shared_ptr<Renderer> renderer);
+  ~RenderSystem() override;
+
+  Renderer& renderer() { return *renderer_; }
+
+  OverlayId addOverlay(Overlay draw, int order = 0);
+  void removeOverlay(OverlayId id);
+
+  // Painted where no camera draws (and everywhere when there is none).
+  void setBackground(Colour c) { background_ = c; }
+
+  void render() override;
+
+  const std::vector<CameraFrame>& cameraFrames() const { return cameraFrames_; }
+  // Mesh renderers drawn last frame over all cameras, and those culled
+  // (outside a camera's view or not on its layers).
+  int drawnMeshes() const { return drawn_; }
+  int culledMeshes() const { return culled_; }
+
+  // The GPU mesh for a model, shape or custom mesh, made on first request and
+  // shared by everything drawing the same thing. Stays until the system goes.
+  MeshId modelMesh(const std::string& name);
+  MeshId shapeMesh(const std::string& shape, glm::vec3 size, int segments);
+  // A TextureLibrary picture on the GPU; nothing for an unknown name.
+  std::optional<TextureId> texture(const std::string& name);
+
+ private:
+  struct CachedMesh {
+    MeshId id;
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+  };
+  struct CustomMesh {
+    std::weak_ptr<const MeshData> source;
+    CachedMesh mesh;
+  };
+  struct OverlayEntry {
+    OverlayId id;
+    int order;
+    Overlay draw;
+  };
+
+  const CachedMesh* upload(std::map<std::string, CachedMesh>& cache, const std::string& key, const MeshData* data);
+  bool resolve(MeshRenderer& m);
+  void dropDeadCustomMeshes();
+
+  Engine& engine_;
+  std::shared_ptr<Renderer> renderer_;
+  Colour background_{0.0f, 0.0f, 0.0f, 1.0f};
+  std::map<std::string, CachedMesh> models_, shapes_;
+  std::map<const MeshData*, CustomMesh> custom_;
+  std::map<std::string, std::optional<TextureId>> textures_;
+  std::vector<OverlayEntry> overlays_;
+  OverlayId nextOverlay_ = 1;
+  std::vector<CameraFrame> cameraFrames_;
+  std::vector<Particle> particleScratch_;
+  int drawn_ = 0, culled_ = 0;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace furrow

@@ -1,0 +1,275 @@
+// The GL renderer drawing into a hidden window and read back: what lands on
+// screen, on the desktop GL 3.3 path and the phone's GLES 3.0 path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Font.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/ProceduralTextures.h"
+#include "tests/render/GLTestWindow.h"
+
+using namespace furrow;
+
+namespace {
+
+CameraView lookingDownMinusZ(glm::ivec2 frame) {
+  CameraView c;
+  c.view = glm::lookAt(glm::vec3(0, 0, 5), glm::vec3(0), glm::vec3(0, 1, 0));
+  c.projection = glm::perspective(glm::radians(60.0f), float(frame.x) / float(frame.y), 0.1f, 100.0f);
+  c.viewport = Rect{0, 0, float(frame.x), float(frame.y)};
+  c.clearColour = Colour(0, 0, 0, 1);
+  return c;
+}
+
+// Set FURROW_SHOT_DIR to keep the frames these tests draw, to look at them.
+void keepShot(const Image& shot, const char* name) {
+  if (const char* dir = std::getenv("FURROW_SHOT_DIR")) shot.writePng(std::string(dir) + "/" + name + ".png");
+}
+
+// Pixel at (x, y) counted from the bottom-left, as the UI places things.
+glm::u8vec4 pixelUp(const Image& img, int x, int y) { return img.at(x, img.height() - 1 - y); }
+
+}  // namespace
+
+TEST(GLRenderer, RedBoxInFrontOfTheCameraFillsTheCentre) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const MeshId box = r.createMesh(primitives::box(glm::vec3(2.0f)));
+  Material red;
+  red.colour = Colour(1, 0, 0, 1);
+  r.beginFrame(Colour(0, 0, 1, 1));
+  r.setCamera(lookingDownMinusZ(r.frameSize()));
+  r.drawMesh(box, glm::mat4(1.0f), red);
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  ASSERT_EQ(shot.width(), 320);
+  ASSERT_EQ(shot.height(), 180);
+  const glm::u8vec4 centre = shot.at(160, 90);
+  EXPECT_GT(centre.r, 60) << "lit red";
+  EXPECT_LT(centre.g, 20);
+  EXPECT_LT(centre.b, 20);
+  const glm::u8vec4 corner = shot.at(2, 2);
+  EXPECT_EQ(corner, glm::u8vec4(0, 0, 0, 255)) << "the camera's clear colour outside the box";
+  EXPECT_GE(r.lastFrameStats().drawCalls, 1);
+}
+
+TEST(GLRenderer, SkyFogParticlesShadowsAndSeeThroughDrawWithoutErrors) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl, glm::ivec2(640, 360));
+  Renderer& r = *gl.renderer;
+  const TextureId grass = r.createTexture(textures::grass(64), TextureOptions{});
+  const MeshId ground = r.createMesh(primitives::plane({40, 40}));
+  const MeshId box = r.createMesh(primitives::box(glm::vec3(1)));
+  const MeshId ball = r.createMesh(primitives::sphere(0.6f, 24, 12));
+  const glm::ivec2 f = r.frameSize();
+  CameraView cam;
+  cam.view = glm::lookAt(glm::vec3(0, 3, 8), glm::vec3(0, 0.5f, 0), glm::vec3(0, 1, 0));
+  cam.projection = glm::perspective(glm::radians(55.0f), float(f.x) / float(f.y), 0.1f, 200.0f);
+  cam.viewport = Rect{0, 0, float(f.x), float(f.y)};
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.setCamera(cam);
+  r.setLight(DirectionalLight{});
+  Fog fog;
+  fog.start = 5.0f;
+  fog.end = 30.0f;
+  r.setFog(fog);
+  r.setSky(Sky{});
+  Material ground_m;
+  ground_m.texture = grass;
+  ground_m.uvScale = {8, 8};
+  r.drawMesh(ground, glm::mat4(1.0f), ground_m);
+  Material red;
+  red.colour = colourFromHex(0xd03020);
+  r.drawMesh(box, glm::translate(glm::mat4(1.0f), {-1.5f, 0.5f, 0}), red);
+  r.drawBlobShadow(BlobShadow{{-1.5f, 0, 0}, {1.4f, 1.4f}, 0.0f, 0.5f});
+  Material glass;
+  glass.colour = Colour(0.3f, 0.6f, 1.0f, 0.4f);
+  glass.alphaBlend = true;
+  r.drawMesh(ball, glm::translate(glm::mat4(1.0f), {1.5f, 0.6f, 0}), glass);
+  std::vector<Particle> confetti;
+  for (int i = 0; i < 40; ++i)
+    confetti.push_back(Particle{{float(i % 8) * 0.3f - 1.0f, 1.5f + float(i / 8) * 0.3f, 1.0f}, 0.15f,
+                                Colour(float(i % 3) / 2.0f, 1.0f - float(i % 3) / 2.0f, 0.4f, 1.0f), float(i)});
+  r.drawParticles(confetti, ParticleStyle{});
+  r.drawParticles(confetti, ParticleStyle{std::nullopt, ParticleBlend::Additive});
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  const RenderStats stats = r.lastFrameStats();
+  EXPECT_EQ(stats.meshes, 3);
+  EXPECT_GE(stats.drawCalls, 7) << "3 meshes, sky, shadows, 2 particle draws";
+  // Top rows show the sky: bluish, brighter than the ground.
+  const glm::u8vec4 sky = pixelUp(shot, 320, 355);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(int(sky.b), 120);
+  // The box's front face is red.
+  const glm::u8vec4 boxPixel = pixelUp(shot, 256, 180);
+  EXPECT_GT(int(boxPixel.r), int(boxPixel.g) + 30);
+  keepShot(shot, "gl-3d-frame");
+}
+
+namespace {
+
+bool near(glm::u8vec4 a, glm::u8vec4 b, int tolerance = 12) {
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
+  return true;
+}
+
+// Pixels inside `box` (UI coordinates) brighter than the black background.
+int inkIn(const Image& shot, const Rect& box) {
+  int ink = 0;
+  for (int y = int(box.bottom()); y < int(box.top()); ++y)
+    for (int x = int(box.left()); x < int(box.right()); ++x)
+      if (pixelUp(shot, x, y).r > 100) ++ink;
+  return ink;
+}
+
+const glm::u8vec4 kBlack{0, 0, 0, 255};
+
+}  // namespace
+
+TEST(GLRenderer, TextPutsInkInsideItsBoxOnly) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const Rect box{20, 60, 280, 60};
+  TextStyle style;
+  style.size = 40;
+  style.hAlign = HAlign::Centre;
+  style.vAlign = VAlign::Middle;
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.beginUi(std::nullopt);
+  r.drawText("Harvest 42", box, style);
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  keepShot(shot, "gl-text");
+  const int inside = inkIn(shot, box);
+  const int everywhere = inkIn(shot, Rect{0, 0, 320, 180});
+  EXPECT_GT(inside, 400) << "the letters are drawn";
+  EXPECT_EQ(inside, everywhere) << "and nowhere else";
+}
+
+TEST(GLRenderer, PanelsFilledImagesAndClipsLandWhereAsked) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.beginUi(std::nullopt);
+  PanelStyle panel;
+  panel.fill = Colour(0, 1, 0, 1);
+  panel.cornerRadius = 20;
+  panel.outlineWidth = 4;
+  panel.outlineColour = Colour(1, 0, 0, 1);
+  r.drawPanel(Rect{10, 10, 100, 80}, panel);
+  // A progress bar half full, from the left.
+  r.drawFilledImage(Rect{150, 10, 100, 20}, Colour(1, 1, 1, 1), std::nullopt,
+                    ImageFill{FillMethod::Horizontal, FillOrigin::Left, 0.5f});
+  // A countdown ring a quarter done, clockwise from the top.
+  r.drawFilledImage(Rect{150, 60, 60, 60}, Colour(0, 0, 1, 1), std::nullopt,
+                    ImageFill{FillMethod::Radial360, FillOrigin::Top, 0.25f, true});
+  r.pushClip(Rect{260, 100, 20, 20});
+  r.fillRect(Rect{240, 80, 80, 80}, Colour(1, 1, 0, 1));
+  r.popClip();
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  keepShot(shot, "gl-ui-shapes");
+
+  EXPECT_TRUE(near(pixelUp(shot, 60, 50), {0, 255, 0, 255})) << "panel inside";
+  EXPECT_TRUE(near(pixelUp(shot, 12, 50), {255, 0, 0, 255})) << "panel outline";
+  EXPECT_TRUE(near(pixelUp(shot, 11, 11), kBlack)) << "outside the rounded corner";
+
+  EXPECT_TRUE(near(pixelUp(shot, 170, 20), {255, 255, 255, 255})) << "bar filled half";
+  EXPECT_TRUE(near(pixelUp(shot, 230, 20), kBlack)) << "bar empty half";
+
+  EXPECT_TRUE(near(pixelUp(shot, 195, 105), {0, 0, 255, 255})) << "ring: top-right quarter";
+  EXPECT_TRUE(near(pixelUp(shot, 165, 105), kBlack)) << "ring: top-left not yet";
+  EXPECT_TRUE(near(pixelUp(shot, 195, 75), kBlack)) << "ring: bottom-right not yet";
+
+  EXPECT_TRUE(near(pixelUp(shot, 270, 110), {255, 255, 0, 255})) << "inside the clip";
+  EXPECT_TRUE(near(pixelUp(shot, 250, 90), kBlack)) << "clipped away";
+  EXPECT_TRUE(near(pixelUp(shot, 300, 140), kBlack)) << "clipped away";
+}
+
+TEST(GLRenderer, GlesPathCompilesItsShadersAndDraws) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl, glm::ivec2(320, 180), GraphicsApi::GLES30);
+  ASSERT_EQ(gl.renderer->api(), GraphicsApi::GLES30);
+  EXPECT_NE(gl.window->graphicsInfo().version.find("OpenGL ES"), std::string::npos)
+      << gl.window->graphicsInfo().version;
+  Renderer& r = *gl.renderer;
+  const MeshId box = r.createMesh(primitives::box(glm::vec3(2.0f)));
+  Material red;
+  red.colour = Colour(1, 0, 0, 1);
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.setCamera(lookingDownMinusZ(r.frameSize()));
+  r.setSky(Sky{});
+  r.setFog(Fog{});
+  r.drawMesh(box, glm::mat4(1.0f), red);
+  r.drawParticles(std::vector<Particle>{Particle{{1.2f, 0.8f, 2}, 0.2f}}, ParticleStyle{});
+  r.beginUi(std::nullopt);
+  r.drawPanel(Rect{4, 4, 60, 30}, PanelStyle{});
+  r.drawText("GLES", Rect{200, 130, 110, 40}, TextStyle{});
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  keepShot(shot, "gles-frame");
+  const glm::u8vec4 centre = shot.at(160, 90);
+  EXPECT_GT(centre.r, 60);
+  EXPECT_LT(centre.g, 20);
+  EXPECT_GT(inkIn(shot, Rect{200, 130, 110, 40}), 50);
+}
+
+TEST(GLRenderer, ScreenshotIsWrittenAsPng) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  r.beginFrame(Colour(0.2f, 0.4f, 0.6f, 1));
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  EXPECT_TRUE(near(shot.at(10, 10), {51, 102, 153, 255}, 2));
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("furrow-shot-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(shot.writePng(path.string()));
+  std::ifstream file(path, std::ios::binary);
+  char magic[8] = {};
+  file.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+}
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+
+TEST(GLRenderer, SceneOfComponentsDrawsThroughTheRenderSystem) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Engine engine;
+  // The system shares the renderer but must not delete it: the test owns it.
+  std::shared_ptr<Renderer> renderer(gl.renderer.get(), [](Renderer*) {});
+  auto system = std::make_shared<RenderSystem>(engine, renderer);
+  engine.addSystem(system);
+  Object& camObject = engine.createObject("Cam");
+  camObject.transform().setPosition({0, 0, -5});
+  camObject.addComponent<Camera>()->clear = CameraClear::Colour;
+  camObject.getComponent<Camera>()->clearColour = Colour(0, 0, 0, 1);
+  Object& box = engine.createObject("Box");
+  auto* mesh = box.addComponent<MeshRenderer>();
+  mesh->size = glm::vec3(2.0f);
+  mesh->material.colour = Colour(1, 0, 0, 1);
+  Object& right = engine.createObject("RightOfCamera");
+  right.transform().setPosition({2.5f, 0, 0});
+  right.addComponent<MeshRenderer>()->material.colour = Colour(0, 1, 0, 1);
+  engine.frame(1.0 / 60.0);
+  const Image shot = gl.renderer->captureFrame();
+  keepShot(shot, "gl-components");
+  const glm::u8vec4 centre = shot.at(160, 90);
+  EXPECT_GT(centre.r, 60) << "the box's near face survives back-face culling through the mirrored view";
+  EXPECT_LT(centre.g, 20);
+  const glm::u8vec4 rightSide = shot.at(240, 90);
+  EXPECT_GT(rightSide.g, 60) << "+X shows on the right of the screen";
+  engine.destroy(box);
+  engine.frame(1.0 / 60.0);
+  system.reset();
+}
