@@ -13,7 +13,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Log.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -77,7 +76,6 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
-    PhysicsSystem::install(e);
     impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"));
     impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
     e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {

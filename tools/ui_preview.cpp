@@ -1,0 +1,251 @@
+// ui_preview: draws a UI prefab or scene offscreen with the GL renderer and
+// writes PNGs, so the screens can be looked at without a phone.
+//
+//   ui_preview ui/gameplay_ui out/pause.png Screens/PauseScreen
+//   ui_preview --scene scenes/mainmenu.json out/title.png
+//   ui_preview ui/gameplay_ui out/hud.png --size 2340x1080 --safe 132,42,2076,1038
+//
+// Every path after the output file is made active (paths relative to the
+// prefab's root; in a scene, absolute). --hide makes paths inactive. Without
+// --size it draws a 1280x720 phone and a 2340x1080 phone with a notch on the
+// left and a home bar below, writing <out>_1280x720.png and <out>_2340x1080.png.
+// --set "Path:Component.field=value" writes a field first, for showing a bar
+// part full or a different text (value as in scene data; strings bare).
+// The 3D world is stood in for by a sky and a field behind the UI (--plain
+// for a flat grey).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+
+using namespace furrow;
+
+namespace {
+
+struct Shot {
+    glm::ivec2 size;
+    std::optional<glm::vec4> safe;
+    std::string file;
+};
+
+std::optional<glm::ivec2> parseSize(const std::string& s) {
+    int w = 0, h = 0;
+    if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return std::nullopt;
+    return glm::ivec2(w, h);
+}
+
+std::optional<glm::vec4> parseSafe(const std::string& s) {
+    float x, y, w, h;
+    if (std::sscanf(s.c_str(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
+    return glm::vec4(x, y, w, h);
+}
+
+std::string withSuffix(const std::string& file, glm::ivec2 size) {
+    std::filesystem::path p(file);
+    const std::string stem = p.stem().string() + "_" + std::to_string(size.x) + "x" + std::to_string(size.y);
+    return (p.parent_path() / (stem + ".png")).string();
+}
+
+// "Path:Component.field=value": the field written as scene data would.
+template <class Find>
+std::optional<std::string> setField(const std::string& assignment, Find&& find) {
+    const size_t eq = assignment.find('=');
+    const size_t colon = assignment.rfind(':', eq);
+    const size_t dot = colon == std::string::npos ? std::string::npos : assignment.find('.', colon);
+    if (eq == std::string::npos || colon == std::string::npos || dot == std::string::npos || dot > eq)
+        return "want Path:Component.field=value";
+    Object* o = find(assignment.substr(0, colon));
+    if (!o) return "no such object";
+    const std::string comp = assignment.substr(colon + 1, dot - colon - 1);
+    const std::string field = assignment.substr(dot + 1, eq - dot - 1);
+    for (const auto& c : o->components()) {
+        if (c->typeInfo().name != comp) continue;
+        const FieldInfo* f = c->typeInfo().findField(field);
+        if (!f) return "no field " + field;
+        return SceneLoader::setFieldFromText(*f->type, f->address(c->typeInfo().self(c.get())),
+                                             assignment.substr(eq + 1), o);
+    }
+    return "no component " + comp;
+}
+
+// A sky and a ploughed field where the 3D world would be.
+void drawBackdrop(Renderer& r, glm::ivec2 size, std::optional<TextureId> grass) {
+    const float w = float(size.x), h = float(size.y);
+    r.beginUi(std::nullopt);
+    PanelStyle sky;
+    sky.fill = colourFromHex(0x7cc6ee);
+    sky.fillBottom = colourFromHex(0xcdeefb);
+    sky.cornerRadius = 0.0f;
+    r.drawPanel(Rect{0, h * 0.45f, w, h * 0.55f}, sky);
+    r.drawQuad(Rect{0, 0, w, h * 0.47f}, colourFromHex(0xb8d98a), grass, Rect{0, 0, w / 256.0f, h / 512.0f});
+    PanelStyle hill;
+    hill.fill = colourFromHex(0x6fae4a);
+    hill.fillBottom = colourFromHex(0x8cc152);
+    hill.cornerRadius = h * 0.2f;
+    r.drawPanel(Rect{-w * 0.1f, h * 0.36f, w * 0.55f, h * 0.22f}, hill);
+    r.drawPanel(Rect{w * 0.55f, h * 0.38f, w * 0.6f, h * 0.18f}, hill);
+    for (int i = 0; i < 7; ++i) {
+        const float y = h * (0.05f + 0.055f * float(i));
+        r.fillRect(Rect{0, y, w, h * 0.018f}, Colour(0.42f, 0.28f, 0.15f, 0.35f));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Draws a UI prefab or scene offscreen into PNG files"};
+    std::string what, out, scenePath;
+    std::vector<std::string> show, hide, sizes, sets;
+    std::string safeText;
+    bool plain = false;
+    app.add_option("what", what, "prefab name under assets/prefabs (ui/gameplay_ui); ignored with --scene");
+    app.add_option("out", out, "PNG file to write");
+    app.add_option("show", show, "object paths to make active");
+    app.add_option("--scene", scenePath, "draw a scene file instead (scenes/mainmenu.json)");
+    app.add_option("--hide", hide, "object paths to make inactive");
+    app.add_option("--set", sets, "Path:Component.field=value to write before drawing");
+    app.add_option("--size", sizes, "screen size WxH (repeatable)");
+    app.add_option("--safe", safeText, "safe area x,y,w,h in pixels (y from the bottom), with one --size");
+    app.add_flag("--plain", plain, "flat grey behind the UI instead of a farm");
+    CLI11_PARSE(app, argc, argv);
+    if (!scenePath.empty() && out.empty()) out = what;  // with --scene the first word is the output
+    if (out.empty() || (scenePath.empty() && what.empty())) {
+        std::fprintf(stderr, "%s", app.help().c_str());
+        return 2;
+    }
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+
+    std::vector<Shot> shots;
+    if (sizes.empty()) {
+        shots.push_back({{1280, 720}, std::nullopt, withSuffix(out, {1280, 720})});
+        // A tall phone held sideways: notch on the left, home bar along the bottom.
+        shots.push_back({{2340, 1080}, glm::vec4(132, 42, 2340 - 132 - 60, 1080 - 42), withSuffix(out, {2340, 1080})});
+    } else {
+        for (const std::string& s : sizes) {
+            auto size = parseSize(s);
+            if (!size) {
+                std::fprintf(stderr, "bad --size %s (want WxH)\n", s.c_str());
+                return 2;
+            }
+            shots.push_back({*size, std::nullopt, sizes.size() == 1 ? out : withSuffix(out, *size)});
+        }
+        if (!safeText.empty()) {
+            auto safe = parseSafe(safeText);
+            if (!safe) {
+                std::fprintf(stderr, "bad --safe %s (want x,y,w,h)\n", safeText.c_str());
+                return 2;
+            }
+            for (Shot& s : shots) s.safe = safe;
+        }
+    }
+
+    ui::registerUiTypes();
+    registerRenderTypes();
+
+    for (const Shot& shot : shots) {
+        WindowConfig config;
+        config.size = shot.size;
+        config.vsync = false;
+        config.resizable = false;
+        Window window(config);
+        GLRenderer renderer(window);
+        const glm::ivec2 frame = renderer.frameSize();
+        Platform::setScreen(frame, shot.safe);
+
+        Engine engine;
+        ui::UiSystem& ui = ui::UiSystem::install(engine);
+        SceneLoader loader(engine, Platform::assetFolder().string());
+
+        // Pictures named in the UI come from the texture library.
+        std::map<std::string, TextureId, std::less<>> uploaded;
+        ui.setTextureResolver([&](std::string_view name) -> std::optional<TextureId> {
+            if (auto it = uploaded.find(name); it != uploaded.end()) return it->second;
+            TextureLibrary::Entry entry;
+            if (!TextureLibrary::global().find(name, entry)) return std::nullopt;
+            const TextureId id = renderer.createTexture(entry.make(), entry.options);
+            uploaded.emplace(std::string(name), id);
+            return id;
+        });
+
+        Object* root = nullptr;
+        if (!scenePath.empty()) {
+            auto scene = engine.makeScene("preview", 0);
+            if (auto err = loader.loadScene(scenePath, *scene)) {
+                std::fprintf(stderr, "%s\n", err->c_str());
+                return 1;
+            }
+            engine.switchScene(std::move(scene));
+        } else {
+            // The objects the UI's buttons call into, as the gameplay scene has them.
+            Object& game = engine.createObject("Game");
+            engine.createObject("Instructions", &game);
+            engine.createObject("Sound");
+            engine.createObject("Title");
+            root = loader.instantiate(what);
+            if (!root) {
+                std::fprintf(stderr, "cannot build prefab %s\n", what.c_str());
+                return 1;
+            }
+        }
+        auto find = [&](const std::string& path) -> Object* {
+            return root ? (path == "." ? root : root->findChild(path)) : engine.find(path);
+        };
+        for (const std::string& p : show) {
+            Object* o = find(p);
+            if (!o) {
+                std::fprintf(stderr, "no object %s\n", p.c_str());
+                return 1;
+            }
+            o->setActive(true);
+        }
+        for (const std::string& p : hide) {
+            if (Object* o = find(p)) o->setActive(false);
+            else {
+                std::fprintf(stderr, "no object %s\n", p.c_str());
+                return 1;
+            }
+        }
+        for (const std::string& assignment : sets) {
+            if (auto err = setField(assignment, find)) {
+                std::fprintf(stderr, "--set %s: %s\n", assignment.c_str(), err->c_str());
+                return 1;
+            }
+        }
+        engine.runFrames(2);  // wake everything and let it settle
+
+        std::optional<TextureId> grass;
+        if (!plain) grass = ui.resolveTexture("grass");
+        renderer.beginFrame(plain ? Colour(0.35f, 0.35f, 0.35f, 1.0f) : Colour(0, 0, 0, 1));
+        if (!plain) drawBackdrop(renderer, frame, grass);
+        ui.draw(renderer);
+        renderer.endFrame();
+        const Image picture = renderer.captureFrame();
+        if (!picture.writePng(shot.file)) {
+            std::fprintf(stderr, "cannot write %s\n", shot.file.c_str());
+            return 1;
+        }
+        std::printf("%s (%dx%d)\n", shot.file.c_str(), frame.x, frame.y);
+    }
+    return 0;
+}
