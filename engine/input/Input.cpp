@@ -105,6 +105,15 @@ Input::Input() { addDefaultBindings(); }
 
 Input::~Input() {
     for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Input::startControllers() {
+    if (controllersStarted_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    controllersStarted_ = true;
+    // Pads already plugged in are announced as added devices on the next poll.
+    return true;
 }
 
 Input& Input::install(Engine& engine) {
@@ -429,6 +438,17 @@ void Input::setTextInputActive(bool on) {
     }
 }
 
+void Input::releaseAll() {
+    for (auto* m : {&keys_, &mouseButtons_, &padButtons_})
+        for (auto& [code, c] : *m) setControl(c, false);
+    padAxes_.clear();
+    for (const auto& [id, pos] : pointers_)
+        if (pointerEvents_.size() < kMaxQueued) pointerEvents_.push_back({PointerEvent::Cancel, id, pos});
+    pointers_.clear();
+    fingers_.clear();
+    primaryId_ = -1;
+}
+
 // ---- SDL ----
 
 void Input::setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
@@ -493,6 +513,7 @@ void Input::handleSdlEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse posing as a finger
             const glm::vec2 screen(Platform::screenSize());
             const glm::vec2 p(e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y);
             const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
@@ -505,6 +526,10 @@ void Input::handleSdlEvent(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: releaseAll(); break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);

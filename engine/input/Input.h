@@ -115,10 +115,19 @@ public:
                              float scale = 1.0f);
 
     // ---- raw events (the app's event loop) ----
+    // Starts SDL's game-controller support (pads plugged in later arrive as
+    // events); false when SDL refuses. Without it pad events still count
+    // when they arrive, but no pad is opened.
+    bool startControllers();
     void handleSdlEvent(const SDL_Event& e);
     // Mouse coordinates arrive in window units; the UI works in drawable
     // pixels. The window sets both sizes (they differ on high-density displays).
     void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+
+    // Lets go of every key, button and pointer (the window lost the focus, the
+    // app went to the background): held actions read released next frame and
+    // pointers end without a click.
+    void releaseAll();
 
     // ---- injection (tests, the scenario driver) ----
     bool keyDown(std::string_view key);
@@ -207,6 +216,7 @@ private:
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 windowScale_{1.0f};
     bool textInput_ = false;
+    bool controllersStarted_ = false;
 };
 
 }  // namespace furrow

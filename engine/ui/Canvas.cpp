@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Platform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace furrow::ui {
 
@@ -15,6 +16,14 @@ float Canvas::scaleFor(glm::vec2 viewportPixels) const {
     const float byWidth = std::log2(viewportPixels.x / referenceResolution.x);
     const float byHeight = std::log2(viewportPixels.y / referenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+void Canvas::onEnable() {
+    if (UiSystem* ui = UiSystem::of(engine())) ui->addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+    if (UiSystem* ui = UiSystem::of(engine())) ui->removeCanvas(*this);
 }
 
 void Canvas::reflect(Reflector<Canvas>& r) {
@@ -72,6 +81,43 @@ void CanvasGroup::reflect(Reflector<CanvasGroup>& r) {
     r.field("alpha", &CanvasGroup::alpha)
         .field("interactable", &CanvasGroup::interactable)
         .field("blocksPointers", &CanvasGroup::blocksPointers);
+}
+
+void LayoutGroup::arrange(const Rect& parentRect) {
+    auto* own = getComponent<RectTransform>();
+    const bool across = direction == LayoutDirection::Horizontal;
+    float cursor = across ? padding.x : padding.z;
+    int placed = 0;
+    for (const auto& child : object().children()) {
+        if (!child->activeSelf()) continue;
+        auto* rt = child->getComponent<RectTransform>();
+        if (!rt) continue;
+        const glm::vec2 size = rt->sizeDelta;
+        if (placed++ > 0) cursor += spacing;
+        if (across) {
+            rt->anchorMin = rt->anchorMax = {0.0f, 0.5f};
+            rt->anchoredPosition = {cursor + rt->pivot.x * size.x,
+                                    (rt->pivot.y - 0.5f) * size.y + (padding.w - padding.z) * 0.5f};
+            cursor += size.x;
+        } else {
+            rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+            rt->anchoredPosition = {(rt->pivot.x - 0.5f) * size.x + (padding.x - padding.y) * 0.5f,
+                                    -cursor - (1.0f - rt->pivot.y) * size.y};
+            cursor += size.y;
+        }
+    }
+    cursor += across ? padding.y : padding.w;
+    if (fitContent && own) {
+        if (across) own->sizeDelta.x = cursor - (own->anchorMax.x - own->anchorMin.x) * parentRect.width;
+        else own->sizeDelta.y = cursor - (own->anchorMax.y - own->anchorMin.y) * parentRect.height;
+    }
+}
+
+void LayoutGroup::reflect(Reflector<LayoutGroup>& r) {
+    r.field("direction", &LayoutGroup::direction)
+        .field("spacing", &LayoutGroup::spacing)
+        .field("padding", &LayoutGroup::padding)
+        .field("fitContent", &LayoutGroup::fitContent);
 }
 
 }  // namespace furrow::ui

@@ -35,6 +35,12 @@
 //
 // `CanvasGroup` fades a subtree (alpha), makes it non-interactable, or lets
 // pointers pass through it (blocksPointers false).
+//
+// `LayoutGroup` lines up its active children (each keeps its own size) left
+// to right or top to bottom with `spacing` and `padding` (left, right, top,
+// bottom), centred across; with fitContent it also sizes itself along that
+// direction to hold them, which makes it the content of a scroll view:
+//   {"type": "LayoutGroup", "direction": "Horizontal", "spacing": 24, "padding": [20, 20, 0, 0]}
 #include <optional>
 
 #include <glm/vec2.hpp>
@@ -65,6 +71,10 @@ public:
 
     void DrawOverScreen() { renderMode = RenderMode::Overlay; }
     void DrawThroughCamera() { renderMode = RenderMode::Camera; }
+
+    // Live canvases tell the UI system, so it never walks the 3D scene to find them.
+    void onEnable() override;
+    void onDisable() override;
 
     static void reflect(Reflector<Canvas>& r);
 
@@ -119,6 +129,22 @@ public:
     bool blocksPointers = true;
 
     static void reflect(Reflector<CanvasGroup>& r);
+};
+
+enum class LayoutDirection { Horizontal, Vertical };
+
+class LayoutGroup : public Component {
+public:
+    LayoutDirection direction = LayoutDirection::Horizontal;
+    float spacing = 0.0f;
+    glm::vec4 padding{0.0f};  // left, right, top, bottom
+    bool fitContent = true;
+
+    // Places the children (and sizes this object when fitting) for a parent
+    // rectangle of that size; the UI system calls it before laying them out.
+    void arrange(const Rect& parentRect);
+
+    static void reflect(Reflector<LayoutGroup>& r);
 };
 
 }  // namespace furrow::ui

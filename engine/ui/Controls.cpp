@@ -29,7 +29,7 @@ Colour Selectable::currentTint() const {
 std::string Selectable::who() const { return object().path(); }
 
 void Selectable::pointerDown(const PointerData&) {
-    pressed_ = true;
+    pressed_ = held_ = true;
     runCalls(onPress, Value(), who());
 }
 
@@ -37,16 +37,14 @@ void Selectable::pointerDrag(const PointerData& p) { pressed_ = p.over; }
 
 void Selectable::pointerUp(const PointerData&) {
     pressed_ = false;
-    runCalls(onRelease, Value(), who());
+    if (!held_) return;
+    held_ = false;
+    runCalls(onRelease, Value(), who());  // wherever the finger is now: hold buttons must let go
 }
 
-void Selectable::pointerCancel() {
-    if (!pressed_) return;
-    pressed_ = false;
-    runCalls(onRelease, Value(), who());
-}
+void Selectable::pointerCancel() { pointerUp(PointerData{}); }
 
-void Selectable::onDisable() { pressed_ = false; }
+void Selectable::onDisable() { pressed_ = held_ = false; }
 
 void Selectable::reflect(Reflector<Selectable>& r) {
     r.base<Control>()
@@ -89,9 +87,14 @@ void Toggle::setIsOnWithoutNotify(bool on) {
     showCheckmark();
 }
 
+void ToggleGroup::reflect(Reflector<ToggleGroup>& r) { r.field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+
 void Toggle::SetIsOn(bool on) {
     if (on == isOn) return;
     setIsOnWithoutNotify(on);
+    if (ToggleGroup* g = group.get(); g && on)
+        for (Toggle* other : engine().findComponents<Toggle>(true))
+            if (other != this && other->group == g) other->SetIsOn(false);
     runCalls(onValueChanged, Value(on), who());
     const auto listeners = changeListeners;
     for (const auto& l : listeners)
@@ -100,13 +103,16 @@ void Toggle::SetIsOn(bool on) {
 
 void Toggle::pointerUp(const PointerData& p) {
     Selectable::pointerUp(p);
-    if (p.over && isInteractable()) SetIsOn(!isOn);
+    if (!p.over || !isInteractable()) return;
+    if (ToggleGroup* g = group.get(); g && isOn && !g->allowSwitchOff) return;
+    SetIsOn(!isOn);
 }
 
 void Toggle::reflect(Reflector<Toggle>& r) {
     r.base<Selectable>()
         .field("isOn", &Toggle::isOn)
         .field("checkmark", &Toggle::checkmark)
+        .field("group", &Toggle::group)
         .field("onValueChanged", &Toggle::onValueChanged)
         .op("SetIsOn", &Toggle::SetIsOn);
 }
@@ -278,6 +284,8 @@ void ScrollView::placeContent(const Rect& view) {
     normalizedPosition = glm::clamp(normalizedPosition, glm::vec2(0.0f), glm::vec2(1.0f));
     RectTransform* c = content.get();
     if (!c) return;
+    // A list that sizes itself must do so before its size is measured here.
+    if (auto* lg = c->getComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->arrange(view);
     Rect base = c->layoutIn(view);  // where it sits with its current offset...
     base.x -= c->anchoredPosition.x;  // ...and without it
     base.y -= c->anchoredPosition.y;

@@ -11,7 +11,9 @@
 //   Button       onClick (calls), onPress/onRelease (calls on pointer down/up,
 //                for buttons that act while held)
 //                {"type": "Button", "onClick": [{"target": "/Menu", "op": "PlayButton"}]}
-//   Toggle       isOn, checkmark (object shown while on), onValueChanged (bool)
+//   Toggle       isOn, checkmark (object shown while on), onValueChanged (bool),
+//                group (a ToggleGroup: turning one on turns the others of the
+//                group off; unless allowSwitchOff, a tap cannot turn the last one off)
 //   Slider       minValue, maxValue, value, wholeNumbers, vertical, fillRect and
 //                handleRect (RectTransforms it moves), onValueChanged (float)
 //   InputField   text, characterLimit, textComponent (Text showing it),
@@ -119,7 +121,8 @@ public:
 
 protected:
     std::string who() const;  // for log lines: "/Menu/Play Button"
-    bool pressed_ = false;
+    bool pressed_ = false;  // the pressed look: held with the pointer over it
+    bool held_ = false;     // between pointer down and up (or cancel)
 };
 
 class Button : public Selectable {
@@ -134,10 +137,17 @@ public:
     static void reflect(Reflector<Button>& r);
 };
 
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+    static void reflect(Reflector<ToggleGroup>& r);
+};
+
 class Toggle : public Selectable {
 public:
     bool isOn = false;
     Ref<Object> checkmark;
+    Ref<ToggleGroup> group;
     std::vector<UiCall> onValueChanged;
     std::vector<std::function<void(bool)>> changeListeners;
 

@@ -22,8 +22,8 @@ std::optional<std::string> reach(Object& obj, const char* typeName, T*& out, UiS
     if (!obj.activeInHierarchy()) return fmt::format("{} is inactive", path);
     out = obj.getComponent<T>();
     if (!out) return fmt::format("{} has no {}", path, typeName);
+    ui->layout();  // canvas groups decide interactability as of now
     if (!out->acceptsPointer()) return fmt::format("{} is not interactable", path);
-    ui->layout();
     point = where ? *where : out->screenRect().centre();
     const glm::vec2 screen(Platform::screenSize());
     if (point.x < 0 || point.y < 0 || point.x > screen.x || point.y > screen.y)

@@ -5,6 +5,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -12,7 +14,20 @@
 
 namespace furrow::ui {
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(Input::install(engine)) {}
+UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(Input::install(engine)) {
+    for (Canvas* c : engine.findComponents<Canvas>())  // those alive before the system came
+        if (c->isActiveAndEnabled()) addCanvas(*c);
+}
+
+void UiSystem::addCanvas(Canvas& c) {
+    for (const auto& r : canvases_)
+        if (r.get() == &c) return;
+    canvases_.emplace_back(&c);
+}
+
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::install(Engine& engine) {
@@ -39,12 +54,25 @@ void UiSystem::setFocus(InputField* field) {
     input_.setTextInputActive(field != nullptr);
 }
 
+void UiSystem::connectTo(RenderSystem& render, int order) {
+    RenderSystem* rs = &render;  // the engine owns both and drops them together
+    setTextureResolver([rs](std::string_view name) { return rs->texture(std::string(name)); });
+    setCameraViewport([rs](Object& cameraObject) -> std::optional<Rect> {
+        auto* cam = cameraObject.getComponent<Camera>();
+        if (!cam || !cam->isActiveAndEnabled()) return std::nullopt;
+        return cam->pixelViewport(rs->renderer().frameSize());
+    });
+    render.addOverlay([this](Renderer& r) { draw(r); }, order);
+}
+
 // ---- layout ----
 
 void UiSystem::layout() {
     laid_.clear();
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine_.findComponents<Canvas>()) {
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
         if (!c->isActiveAndEnabled()) continue;
         bool nested = false;
         for (Object* p = c->object().parent(); p && !nested; p = p->parent())
@@ -90,14 +118,27 @@ void UiSystem::layout() {
 void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, const Affine& parent,
                             float canvasScale, std::optional<Rect> clip, float alpha, bool interactable, bool blocks) {
     if (!o.activeInHierarchy()) return;
-    if (auto* g = o.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
-        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        interactable = interactable && g->interactable;
-        blocks = blocks && g->blocksPointers;
+    // One look at the object's components finds the layout parts.
+    RectTransform* rt = nullptr;
+    CanvasGroup* group = nullptr;
+    SafeArea* safe = nullptr;
+    LayoutGroup* list = nullptr;
+    for (const auto& comp : o.components()) {
+        Component* c = comp.get();
+        if (dynamic_cast<Graphic*>(c) || dynamic_cast<Control*>(c)) continue;
+        if (!rt) rt = dynamic_cast<RectTransform*>(c);
+        if (!group) group = dynamic_cast<CanvasGroup*>(c);
+        if (!safe) safe = dynamic_cast<SafeArea*>(c);
+        if (!list) list = dynamic_cast<LayoutGroup*>(c);
     }
-    RectTransform* rt = o.getComponent<RectTransform>();
+    if (group && group->isActiveAndEnabled()) {
+        alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        interactable = interactable && group->interactable;
+        blocks = blocks && group->blocksPointers;
+    }
     const bool isCanvas = &o == &lc.canvas->object();
-    if (auto* sa = o.getComponent<SafeArea>(); sa && sa->isActiveAndEnabled() && sa->everyLayout) sa->Fit();
+    if (safe && safe->isActiveAndEnabled() && safe->everyLayout) safe->Fit();
+    if (list && list->isActiveAndEnabled()) list->arrange(parentRect);
     const Rect local = (rt && !isCanvas) ? rt->layoutIn(parentRect) : parentRect;
 
     // The object's scale acts about its pivot.
@@ -194,8 +235,14 @@ void UiSystem::processInput() {
         switch (e.type) {
             case Input::PointerEvent::Down: pointerDown(e.id, e.position); break;
             case Input::PointerEvent::Move: pointerMove(e.id, e.position); break;
-            case Input::PointerEvent::Up:
-            case Input::PointerEvent::Cancel: pointerUp(e.id, e.position); break;
+            case Input::PointerEvent::Up: pointerUp(e.id, e.position); break;
+            case Input::PointerEvent::Cancel:
+                if (auto it = captures_.find(e.id); it != captures_.end()) {
+                    const Ref<Control> c = it->second.control;
+                    captures_.erase(it);
+                    if (c) c->pointerCancel();
+                }
+                break;
         }
     }
     for (const Input::TextEvent& t : input_.takeTextEvents()) {
@@ -252,7 +299,10 @@ void UiSystem::pointerMove(int id, glm::vec2 p) {
         cap.control.reset();
         return;
     }
-    if (ScrollView* sv = cap.scroll.get(); sv && glm::length(p - cap.pressPosition) > dragThreshold) {
+    const glm::vec2 moved = p - cap.pressPosition;
+    ScrollView* sv = cap.scroll.get();
+    if (sv && ((sv->horizontal && std::fabs(moved.x) > dragThreshold) ||
+               (sv->vertical && std::fabs(moved.y) > dragThreshold))) {
         // The press becomes a scroll: the control lets go without acting.
         c->pointerCancel();
         cap.control = Ref<Control>(sv);

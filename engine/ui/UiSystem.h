@@ -3,7 +3,10 @@
 // and text input to the controls, and draws each canvas as a UI pass.
 //
 //   UiSystem& ui = UiSystem::install(engine);   // also installs Input
-//   ...each frame the render system calls ui.draw(renderer) after the cameras.
+//   ui.connectTo(renderSystem);                 // drawn after the cameras, pictures
+//                                               // and camera viewports from it
+// The window loop keeps Platform::setScreen (drawable pixels, safe area) and
+// Input::setWindowMetrics up to date: layout and touches both read them.
 //
 // Scene data only places Canvas, RectTransform, Image, Text and the controls
 // (see Canvas.h, Graphics.h, Controls.h); nothing there talks to this class.
@@ -29,6 +32,7 @@
 namespace furrow {
 class Input;
 class Renderer;
+class RenderSystem;
 }  // namespace furrow
 
 namespace furrow::ui {
@@ -59,6 +63,10 @@ public:
     // Draws every active canvas: camera canvases first, then overlays, each
     // group by sortOrder; one UI pass per canvas.
     void draw(Renderer& renderer);
+    // Draws as an overlay of the render system (after every camera, at
+    // `order` among its overlays), takes pictures from its texture library and
+    // camera viewports from the Camera components canvases name.
+    void connectTo(RenderSystem& render, int order = 100);
 
     struct Hit {
         Object* object = nullptr;    // the top-most object catching pointers there; null: none
@@ -79,11 +87,16 @@ public:
     using CameraViewport = std::function<std::optional<Rect>(Object& camera)>;
     void setCameraViewport(CameraViewport v) { cameraViewport_ = std::move(v); }
 
+    // Canvases register themselves while enabled.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+
     // The input field being edited, if any.
     InputField* focusedField() const;
     void setFocus(InputField* field);
 
-    // Pixels a pointer must travel before a press inside a scroll view becomes a scroll.
+    // Pixels a pointer must travel along a scroll view's direction before a
+    // press inside it becomes a scroll.
     float dragThreshold = 12.0f;
 
     void frameStart() override { processInput(); }
@@ -124,6 +137,7 @@ private:
 
     Engine& engine_;
     Input& input_;
+    std::vector<Ref<Canvas>> canvases_;  // enabled ones, in the order they came
     std::vector<LaidCanvas> laid_;  // valid only inside one call; rebuilt by layout()
     std::map<int, Capture> captures_;
     std::map<int, bool> lastOnUi_;

@@ -12,6 +12,7 @@ void registerUiTypes() {
     declareEnum<CallArg>("CallArg", {{"Auto", 0}, {"None", 1}, {"Bool", 2}, {"Int", 3}, {"Float", 4}, {"String", 5}});
     declareEnum<FillMode>("FillMode", {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial", 3}});
     declareEnum<FillFrom>("FillFrom", {{"Left", 0}, {"Right", 1}, {"Bottom", 2}, {"Top", 3}});
+    declareEnum<LayoutDirection>("LayoutDirection", {{"Horizontal", 0}, {"Vertical", 1}});
     declareEnum<HAlign>("HAlign", {{"Left", 0}, {"Centre", 1}, {"Right", 2}});
     declareEnum<VAlign>("VAlign", {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}});
 
@@ -21,6 +22,8 @@ void registerUiTypes() {
     r.add<RectTransform>();
     r.add<SafeArea>();
     r.add<CanvasGroup>();
+    r.add<LayoutGroup>();
+    r.add<ToggleGroup>();
     r.add<Image>();
     r.add<Text>();
     r.add<Button>();

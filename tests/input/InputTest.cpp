@@ -200,6 +200,18 @@ TEST_F(InputTest, GamepadButtonsAndAxesMapToActionsAndAxes) {
     EXPECT_NEAR(in.axis("Steer"), 0.5f, 1e-3);
 }
 
+TEST_F(InputTest, ControllerSupportStartsHeadless) {
+    EXPECT_TRUE(in.startControllers());
+    EXPECT_TRUE(in.startControllers()) << "once is enough";
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 0;  // no such pad here: nothing opens, nothing breaks
+    in.handleSdlEvent(added);
+    in.handleSdlEvent(padButtonEvent(SDL_CONTROLLER_BUTTON_A, true));
+    frame();
+    EXPECT_TRUE(in.pressed("Action"));
+}
+
 TEST_F(InputTest, PadAxisCanActAsAButton) {
     ASSERT_TRUE(in.bindPadAxisAsAction("Horn", "LeftTrigger", 0.5f));
     in.padAxis("LeftTrigger", 0.4f);
@@ -291,6 +303,19 @@ TEST_F(InputTest, FingersGetSmallIdsAndScreenPixels) {
     EXPECT_EQ(ev[3].type, Input::PointerEvent::Up);
     EXPECT_EQ(ev[4].id, 1) << "a freed id is reused";
     EXPECT_EQ(in.pointersDown().size(), 2u);
+}
+
+TEST_F(InputTest, EchoesBetweenMouseAndTouchAreNotCountedTwice) {
+    SDL_Event fakeFinger = fingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    fakeFinger.tfinger.touchId = SDL_MOUSE_TOUCHID;  // a mouse click reported as a touch
+    in.handleSdlEvent(fakeFinger);
+    SDL_Event fakeMouse{};
+    fakeMouse.type = SDL_MOUSEBUTTONDOWN;
+    fakeMouse.button.button = SDL_BUTTON_LEFT;
+    fakeMouse.button.which = SDL_TOUCH_MOUSEID;  // a touch reported as a mouse click
+    in.handleSdlEvent(fakeMouse);
+    EXPECT_TRUE(in.takePointerEvents().empty());
+    EXPECT_TRUE(in.pointersDown().empty());
 }
 
 TEST_F(InputTest, PrimaryPointerIsTheFirstFingerDown) {
