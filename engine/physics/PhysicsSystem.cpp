@@ -572,6 +572,10 @@ void PhysicsSystem::deliver(TriggerPhase phase, Collider& side, Collider& other)
     for (const Ref<Object>& r : receivers) {
         Object* o = r.get();
         if (!o || !o->activeInHierarchy()) continue;
+        // A scene being replaced is torn down root by root: its objects hear
+        // nothing of each other's going.
+        const Scene* home = o->scene();
+        if (home != &engine_.activeScene() && home != &engine_.keptScene()) continue;
         std::vector<Ref<Component>> comps;
         for (const auto& c : o->components())
             if (c->typeInfo().hasTriggers) comps.emplace_back(c.get());

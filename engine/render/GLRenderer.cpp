@@ -210,6 +210,7 @@ struct GLRenderer::Impl {
   enum class Pass { None, Camera, Ui };
   Pass pass = Pass::None;
   glm::ivec2 frame{0};
+  bool inFrame = false;
   DirectionalLight light;
   std::optional<Fog> fog;
   std::optional<Sky> sky;
@@ -714,6 +715,7 @@ void GLRenderer::beginFrame(Colour clearColour) {
   r.pass = Impl::Pass::None;
   r.stats = RenderStats{};
   r.frame = r.window.drawableSize();
+  r.inFrame = true;
   glViewport(0, 0, r.frame.x, r.frame.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -726,11 +728,13 @@ void GLRenderer::endFrame() {
   r.endPass();
   glDisable(GL_SCISSOR_TEST);
   r.lastStats = r.stats;
+  r.inFrame = false;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) spdlog::warn("GL error 0x{:04x} in a frame", e);
 }
 
 glm::ivec2 GLRenderer::frameSize() const {
-  return impl_->frame.x > 0 ? impl_->frame : impl_->window.drawableSize();
+  // Fixed for the length of a frame; between frames, whatever the window is now.
+  return impl_->inFrame ? impl_->frame : impl_->window.drawableSize();
 }
 
 void GLRenderer::setCamera(const CameraView& camera) {
@@ -882,7 +886,7 @@ void GLRenderer::popClip() {
 }
 
 Image GLRenderer::captureFrame() {
-  const glm::ivec2 size = frameSize();
+  const glm::ivec2 size = impl_->frame.x > 0 ? impl_->frame : frameSize();  // the frame just drawn
   if (size.x <= 0 || size.y <= 0) return Image();
   std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -187,8 +187,8 @@ void RenderSystem::render() {
   if (++frames_ % 120 == 0) dropDeadCustomMeshes();
 
   Renderer& r = *renderer_;
-  const glm::ivec2 frame = r.frameSize();
   r.beginFrame(background_);
+  const glm::ivec2 frame = r.frameSize();  // after beginFrame: a resize shows at once
   drawn_ = culled_ = 0;
   cameraFrames_.clear();
 

@@ -29,7 +29,7 @@ Colour Selectable::currentTint() const {
 std::string Selectable::who() const { return object().path(); }
 
 void Selectable::pointerDown(const PointerData&) {
-    pressed_ = true;
+    pressed_ = held_ = true;
     runCalls(onPress, Value(), who());
 }
 
@@ -37,16 +37,14 @@ void Selectable::pointerDrag(const PointerData& p) { pressed_ = p.over; }
 
 void Selectable::pointerUp(const PointerData&) {
     pressed_ = false;
-    runCalls(onRelease, Value(), who());
+    if (!held_) return;
+    held_ = false;
+    runCalls(onRelease, Value(), who());  // wherever the finger is now: hold buttons must let go
 }
 
-void Selectable::pointerCancel() {
-    if (!pressed_) return;
-    pressed_ = false;
-    runCalls(onRelease, Value(), who());
-}
+void Selectable::pointerCancel() { pointerUp(PointerData{}); }
 
-void Selectable::onDisable() { pressed_ = false; }
+void Selectable::onDisable() { pressed_ = held_ = false; }
 
 void Selectable::reflect(Reflector<Selectable>& r) {
     r.base<Control>()

@@ -121,7 +121,8 @@ public:
 
 protected:
     std::string who() const;  // for log lines: "/Menu/Play Button"
-    bool pressed_ = false;
+    bool pressed_ = false;  // the pressed look: held with the pointer over it
+    bool held_ = false;     // between pointer down and up (or cancel)
 };
 
 class Button : public Selectable {

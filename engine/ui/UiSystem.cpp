@@ -299,7 +299,10 @@ void UiSystem::pointerMove(int id, glm::vec2 p) {
         cap.control.reset();
         return;
     }
-    if (ScrollView* sv = cap.scroll.get(); sv && glm::length(p - cap.pressPosition) > dragThreshold) {
+    const glm::vec2 moved = p - cap.pressPosition;
+    ScrollView* sv = cap.scroll.get();
+    if (sv && ((sv->horizontal && std::fabs(moved.x) > dragThreshold) ||
+               (sv->vertical && std::fabs(moved.y) > dragThreshold))) {
         // The press becomes a scroll: the control lets go without acting.
         c->pointerCancel();
         cap.control = Ref<Control>(sv);

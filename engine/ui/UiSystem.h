@@ -95,7 +95,8 @@ public:
     InputField* focusedField() const;
     void setFocus(InputField* field);
 
-    // Pixels a pointer must travel before a press inside a scroll view becomes a scroll.
+    // Pixels a pointer must travel along a scroll view's direction before a
+    // press inside it becomes a scroll.
     float dragThreshold = 12.0f;
 
     void frameStart() override { processInput(); }

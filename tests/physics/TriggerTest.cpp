@@ -183,3 +183,20 @@ TEST(TriggerTest, StaticScenerySeenByNoVolume) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TriggerTest, LeavingTheSceneTellsNobody) {
+    PhysicsScene s;
+    s.volume("Area", "Finish", {0, 1, 0}, {4, 2, 4});
+    Object& visitor = s.box("Tractor", "Tractor", {0, 1, 0}, glm::vec3(1.0f), 1.0f, false);
+    s.logOn(visitor, "Tractor");
+    s.steps(2);
+    s.take();
+    s.engine.switchScene(s.engine.makeScene("Menu", 1));
+    EXPECT_TRUE(s.take().empty()) << "a scene being replaced is not a volume being left";
+    s.steps(2);
+    EXPECT_TRUE(s.take().empty());
+}
+
+}  // namespace

@@ -478,3 +478,21 @@ TEST(GLRenderer, CoinParticlesShowTheCoinPicture) {
   EXPECT_GT(gold, 200);
   system.reset();
 }
+
+#include <SDL2/SDL.h>
+
+TEST(GLRenderer, FollowsTheWindowWhenItIsResized) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  SDL_SetWindowSize(gl.window->sdlWindow(), 400, 240);
+  if (gl.window->drawableSize() != glm::ivec2(400, 240)) GTEST_SKIP() << "this video driver keeps its size";
+  Renderer& r = *gl.renderer;
+  EXPECT_EQ(r.frameSize(), glm::ivec2(400, 240));
+  r.beginFrame(Colour(0, 1, 0, 1));
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  EXPECT_EQ(shot.width(), 400);
+  EXPECT_EQ(shot.height(), 240);
+  // SDL's offscreen driver keeps the GL surface it started with, so only the
+  // old area is certain to hold the frame here; real displays resize it.
+  EXPECT_TRUE(near(pixelUp(shot, 10, 10), {0, 255, 0, 255}));
+}

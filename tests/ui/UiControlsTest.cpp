@@ -177,6 +177,30 @@ TEST_F(UiControlsTest, AClickIsDownAndUpOnTheSameElement) {
     EXPECT_EQ(recorder().calls, (Calls{"Name(pressA)", "Name(releaseA)", "Name(A)"})) << "back on A before letting go";
 }
 
+TEST_F(UiControlsTest, AHoldButtonIsReleasedEvenWhenTheFingerSlidOffOrScrolled) {
+    Object& root = canvas().object();
+    Object& view = box(root, "List", {0, 0}, {600, 200});
+    view.addComponent<ui::ScrollView>();
+    ui::Button& arrow = button(view, "Right", {0, 0}, {100, 100});
+    arrow.onPress = {callTo("Flag", ui::CallArg::Bool, "true")};
+    arrow.onRelease = {callTo("Flag", ui::CallArg::Bool, "false")};
+    input.pointerDown(1, {640, 360});
+    input.pointerMove(1, {645, 360});  // within the drag threshold, still pressed
+    input.pointerMove(1, {690, 360});  // now a scroll
+    input.pointerUp(1, {690, 360});
+    ui.processInput();
+    EXPECT_EQ(recorder().calls, (Calls{"Flag(true)", "Flag(false)"}));
+
+    recorder().calls.clear();
+    input.pointerDown(1, {640, 360});
+    input.pointerMove(1, {640, 300});  // off the button, not sideways: no scroll
+    ui.processInput();
+    EXPECT_FALSE(arrow.isPressed());
+    input.releaseAll();  // the window lost the focus with the finger still down
+    ui.processInput();
+    EXPECT_EQ(recorder().calls, (Calls{"Flag(true)", "Flag(false)"}));
+}
+
 TEST_F(UiControlsTest, PressedAndDisabledLooksTintTheTargetGraphic) {
     Object& root = canvas().object();
     ui::Button& b = button(root, "Play", {0, 0});

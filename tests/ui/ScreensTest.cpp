@@ -1,0 +1,470 @@
+// The level screen and the title screen as shipped in assets/: every object
+// the game's fields point at is there with the right component, every control
+// calls an operation the game has, the HUD stays inside the safe area and
+// clear of itself on every phone shape, labels fit their buttons, each pop-up
+// takes the taps meant for its own buttons and the fader covers everything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Font.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+
+using namespace furrow;
+
+namespace {
+
+// The operations the game's components offer to buttons, by component.
+const std::map<std::string, std::set<std::string>>& gameOps() {
+    static const std::map<std::string, std::set<std::string>> ops = {
+        {"GamePlayManager",
+         {"pauseGameDialoug", "resumeGameplay", "restartGame", "home", "DisableObjectivePanel", "ObjectiveDialoug",
+          "HandleSound", "HandleMusic", "RideTractor", "DismountTractor", "ResetCurrentVehicle", "PlayAttachAnim",
+          "PlayDettachAnim", "next", "ShowDoubleCoinsRewardVideo", "ShowSkipLevelRewardedVideo",
+          "ShowReviveRewardedVideo", "ShowRewardedCoinsVideo", "RateNow", "RateCancleBtnPressed",
+          "playButtonSound"}},
+        {"InstructionManager_CropMode", {"CloseInstructionPanel", "ShowInstructionText", "ManualPrintMessage"}},
+        {"SoundManager",
+         {"playNextGamePlaySongTrack", "playPreviousGamePlaySongTrack", "playButtonClickSound", "sfxVolumeChange",
+          "BgMusicVolumeChange"}},
+        {"TimerScript", {"StartReviveTimer", "VideoRewarded"}},
+    };
+    return ops;
+}
+
+// Where each game component lives in the gameplay scene.
+const std::map<std::string, std::string> kHome = {
+    {"/Game", "GamePlayManager"},
+    {"/Game/Instructions", "InstructionManager_CropMode"},
+    {"/Sound", "SoundManager"},
+};
+
+void forEachObject(Object& o, const std::function<void(Object&)>& fn) {
+    fn(o);
+    for (size_t i = 0; i < o.childCount(); ++i) forEachObject(*o.child(i), fn);
+}
+
+// Every call a control of this object sends, with the event that sends it.
+std::vector<std::pair<std::string, const ui::UiCall*>> callsOf(Object& o) {
+    std::vector<std::pair<std::string, const ui::UiCall*>> out;
+    auto add = [&](const char* event, const std::vector<ui::UiCall>& calls) {
+        for (const ui::UiCall& c : calls) out.emplace_back(event, &c);
+    };
+    for (const auto& comp : o.components()) {
+        if (auto* s = dynamic_cast<ui::Selectable*>(comp.get())) {
+            add("onPress", s->onPress);
+            add("onRelease", s->onRelease);
+        }
+        if (auto* b = dynamic_cast<ui::Button*>(comp.get())) add("onClick", b->onClick);
+        if (auto* s = dynamic_cast<ui::Slider*>(comp.get())) add("onValueChanged", s->onValueChanged);
+        if (auto* t = dynamic_cast<ui::Toggle*>(comp.get())) add("onValueChanged", t->onValueChanged);
+    }
+    return out;
+}
+
+bool inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.right() <= outer.right() + slack &&
+           inner.top() <= outer.top() + slack;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.top() && b.y < a.top();
+}
+
+class ScreensTest : public ::testing::Test {
+protected:
+    ScreensTest() {
+        ui::registerUiTypes();
+        Platform::setScreen({1280, 720});
+        ui = &ui::UiSystem::install(engine);
+        loader = std::make_unique<SceneLoader>(engine, FURROW_ASSET_DIR);
+    }
+    ~ScreensTest() override { Platform::setScreen({1280, 720}); }
+
+    // The gameplay UI under a scene that has the objects its buttons call.
+    Object& gameplay() {
+        Object& game = engine.createObject("Game");
+        engine.createObject("Instructions", &game);
+        engine.createObject("Sound");
+        Object* root = loader->instantiate("ui/gameplay_ui");
+        if (!root) throw std::runtime_error("ui/gameplay_ui did not build");
+        engine.runFrames(1);
+        return *root;
+    }
+    Object& at(Object& root, const std::string& path) {
+        Object* o = root.findChild(path);
+        if (!o) throw std::runtime_error("no " + path);
+        return *o;
+    }
+    Rect rectOf(Object& root, const std::string& path) {
+        auto* rt = at(root, path).getComponent<ui::RectTransform>();
+        if (!rt) throw std::runtime_error(path + " has no RectTransform");
+        return rt->screenRect();
+    }
+
+    Engine engine;
+    ui::UiSystem* ui = nullptr;
+    std::unique_ptr<SceneLoader> loader;
+};
+
+// ---------------------------------------------------------------- objects
+
+enum class Needs { Object, Text, Image, Slider, Button, Joystick, Canvas };
+
+struct KeyObject {
+    const char* field;  // the game field that points here
+    const char* path;   // relative to GameplayUI
+    Needs needs;
+    bool activeAtStart;
+};
+
+const KeyObject kKeyObjects[] = {
+    {"gpButtons[0]", "HUD/PauseButton", Needs::Button, true},
+    {"gpButtons[1] / resetBtn", "HUD/ResetButton", Needs::Button, true},
+    {"coinsTopBar", "TopBar/CoinsBar", Needs::Object, true},
+    {"gameOverAllCoins", "TopBar/CoinsBar/Value", Needs::Text, true},
+    {"timeBar", "HUD/TimeBar", Needs::Object, true},
+    {"timerText", "HUD/TimeBar/TimerText", Needs::Text, true},
+    {"instructionBarTxt", "HUD/InstructionBar/Text", Needs::Text, true},
+    {"minimap", "HUD/MinimapFrame", Needs::Image, true},
+    {"tpControls", "HUD/WalkControls", Needs::Object, true},
+    {"joystick", "HUD/WalkControls/Joystick", Needs::Joystick, true},
+    {"joyStickArrow", "HUD/WalkControls/JoystickArrow", Needs::Object, false},
+    {"truckControls", "HUD/DriveControls", Needs::Object, false},
+    {"rideTractorBtn", "HUD/Actions/RideButton", Needs::Button, false},
+    {"dismountTractorBtn", "HUD/Actions/DismountButton", Needs::Button, false},
+    {"attachToolBtn", "HUD/Actions/AttachButton", Needs::Button, false},
+    {"releaseToolBtn", "HUD/Actions/ReleaseButton", Needs::Button, false},
+    {"instrctionPanel", "Screens/InstructionPanel", Needs::Object, false},
+    {"instructionPanelTxt", "Screens/InstructionPanel/Window/Text", Needs::Text, true},
+    {"activeInstructionIcon", "Screens/InstructionPanel/Window/IconFrame/Icon", Needs::Image, true},
+    {"objDialoug", "Screens/ObjectivePanel", Needs::Object, false},
+    {"objText", "Screens/ObjectivePanel/Window/Text", Needs::Text, true},
+    {"victoryScreen", "Screens/VictoryBanner", Needs::Object, false},
+    {"completeScreen", "Screens/CompleteScreen", Needs::Object, false},
+    {"completeStarAnimations", "Screens/CompleteScreen/Window/Stars", Needs::Object, false},
+    {"levelRewardEarned", "Screens/CompleteScreen/Window/Reward/Value", Needs::Text, true},
+    {"totalCoinsEarned", "Screens/CompleteScreen/Window/Total/Value", Needs::Text, true},
+    {"doubleRewardBtn", "Screens/CompleteScreen/Window/DoubleRewardButton", Needs::Button, true},
+    {"coinsParticalAnimations", "Screens/CompleteScreen/CoinsFly", Needs::Object, false},
+    {"failedScreen", "Screens/FailedScreen", Needs::Object, false},
+    {"skipLevelBtn", "Screens/FailedScreen/Window/SkipButton", Needs::Button, true},
+    {"rateUsScreen", "Screens/RateUsScreen", Needs::Object, false},
+    {"rewardedAd", "Screens/RevivePanel", Needs::Object, false},
+    {"spinnerImage", "Screens/RevivePanel/Window/Ring/Spinner", Needs::Image, true},
+    {"pauseScreen", "Screens/PauseScreen", Needs::Object, false},
+    {"soundSlider", "Screens/PauseScreen/Window/SoundRow/Slider", Needs::Slider, true},
+    {"musicSlider", "Screens/PauseScreen/Window/MusicRow/Slider", Needs::Slider, true},
+    {"loadingPanel", "LoadingPanel", Needs::Object, false},
+    {"LoadingSlider", "LoadingPanel/Bar", Needs::Slider, true},
+    {"loading_Text", "LoadingPanel/LoadingText", Needs::Text, true},
+    {"img (UIFader)", "Fader", Needs::Image, true},
+};
+
+TEST_F(ScreensTest, EveryObjectTheGameNeedsIsThereWithItsComponent) {
+    Object& root = gameplay();
+    EXPECT_EQ(root.name(), "GameplayUI");
+    EXPECT_NE(root.getComponent<ui::Canvas>(), nullptr) << "uiCanvas";
+    for (const KeyObject& k : kKeyObjects) {
+        SCOPED_TRACE(std::string(k.field) + " -> " + k.path);
+        Object* o = root.findChild(k.path);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->activeSelf(), k.activeAtStart);
+        switch (k.needs) {
+            case Needs::Object: break;
+            case Needs::Text: EXPECT_NE(o->getComponent<ui::Text>(), nullptr); break;
+            case Needs::Image: EXPECT_NE(o->getComponent<ui::Image>(), nullptr); break;
+            case Needs::Slider: EXPECT_NE(o->getComponent<ui::Slider>(), nullptr); break;
+            case Needs::Button: EXPECT_NE(o->getComponent<ui::Button>(), nullptr); break;
+            case Needs::Joystick: EXPECT_NE(o->getComponent<ui::Joystick>(), nullptr); break;
+            case Needs::Canvas: EXPECT_NE(o->getComponent<ui::Canvas>(), nullptr); break;
+        }
+    }
+}
+
+TEST_F(ScreensTest, BarsAndRingsStartWhereTheGameExpects) {
+    Object& root = gameplay();
+    auto* loading = at(root, "LoadingPanel/Bar").getComponent<ui::Slider>();
+    EXPECT_FLOAT_EQ(loading->minValue, 0.0f);
+    EXPECT_FLOAT_EQ(loading->maxValue, 100.0f);
+    EXPECT_FLOAT_EQ(loading->value, 0.0f);
+    EXPECT_FALSE(loading->interactable) << "the player cannot drag the loading bar";
+    EXPECT_TRUE(loading->fillRect);
+    for (const char* path : {"Screens/PauseScreen/Window/SoundRow/Slider", "Screens/PauseScreen/Window/MusicRow/Slider"}) {
+        SCOPED_TRACE(path);
+        auto* s = at(root, path).getComponent<ui::Slider>();
+        EXPECT_FLOAT_EQ(s->minValue, 0.0f);
+        EXPECT_FLOAT_EQ(s->maxValue, 1.0f);
+        EXPECT_TRUE(s->fillRect && s->handleRect);
+    }
+    auto* spinner = at(root, "Screens/RevivePanel/Window/Ring/Spinner").getComponent<ui::Image>();
+    EXPECT_EQ(spinner->fillMethod, ui::FillMode::Radial);
+    EXPECT_FLOAT_EQ(spinner->fillAmount, 0.0f);
+    auto* joystick = at(root, "HUD/WalkControls/Joystick").getComponent<ui::Joystick>();
+    EXPECT_EQ(joystick->xAxis, "MoveX");
+    EXPECT_EQ(joystick->yAxis, "MoveY");
+    EXPECT_TRUE(joystick->handle);
+    // The fader is the last thing drawn, and off (so it takes no taps) until a fade starts.
+    ASSERT_GT(root.childCount(), 0u);
+    EXPECT_EQ(root.child(root.childCount() - 1)->name(), "Fader");
+    EXPECT_FALSE(at(root, "Fader").getComponent<ui::Image>()->enabled());
+}
+
+// ---------------------------------------------------------------- bindings
+
+struct Binding {
+    const char* path;
+    const char* target;
+    const char* op;
+};
+
+const Binding kBindings[] = {
+    {"HUD/PauseButton", "/Game", "pauseGameDialoug"},
+    {"HUD/ResetButton", "/Game", "ResetCurrentVehicle"},
+    {"HUD/Actions/RideButton", "/Game", "RideTractor"},
+    {"HUD/Actions/DismountButton", "/Game", "DismountTractor"},
+    {"HUD/Actions/AttachButton", "/Game", "PlayAttachAnim"},
+    {"HUD/Actions/ReleaseButton", "/Game", "PlayDettachAnim"},
+    {"Screens/InstructionPanel/Window/OkButton", "/Game/Instructions", "CloseInstructionPanel"},
+    {"Screens/ObjectivePanel/Window/OkButton", "/Game", "DisableObjectivePanel"},
+    {"Screens/CompleteScreen/Window/DoubleRewardButton", "/Game", "ShowDoubleCoinsRewardVideo"},
+    {"Screens/CompleteScreen/Window/NextButton", "/Game", "next"},
+    {"Screens/FailedScreen/Window/HomeButton", "/Game", "home"},
+    {"Screens/FailedScreen/Window/RestartButton", "/Game", "restartGame"},
+    {"Screens/FailedScreen/Window/SkipButton", "/Game", "ShowSkipLevelRewardedVideo"},
+    {"Screens/RateUsScreen/Window/LaterButton", "/Game", "RateCancleBtnPressed"},
+    {"Screens/RateUsScreen/Window/RateButton", "/Game", "RateNow"},
+    {"Screens/RevivePanel/Window/ReviveButton", "/Game", "ShowReviveRewardedVideo"},
+    {"Screens/PauseScreen/Window/SoundRow/Slider", "/Game", "HandleSound"},
+    {"Screens/PauseScreen/Window/MusicRow/Slider", "/Game", "HandleMusic"},
+    {"Screens/PauseScreen/Window/SongRow/PrevSong", "/Sound", "playPreviousGamePlaySongTrack"},
+    {"Screens/PauseScreen/Window/SongRow/NextSong", "/Sound", "playNextGamePlaySongTrack"},
+    {"Screens/PauseScreen/Window/HomeButton", "/Game", "home"},
+    {"Screens/PauseScreen/Window/RestartButton", "/Game", "restartGame"},
+    {"Screens/PauseScreen/Window/ResumeButton", "/Game", "resumeGameplay"},
+};
+
+TEST_F(ScreensTest, EachControlCallsItsOperationOnTheGame) {
+    Object& root = gameplay();
+    for (const Binding& b : kBindings) {
+        SCOPED_TRACE(b.path);
+        auto calls = callsOf(at(root, b.path));
+        ASSERT_EQ(calls.size(), 1u);
+        const ui::UiCall& call = *calls[0].second;
+        ASSERT_TRUE(call.target);
+        EXPECT_EQ(call.target->path(), b.target);
+        EXPECT_EQ(call.component, kHome.at(b.target));
+        EXPECT_EQ(call.op, b.op);
+        // Volume operations read the slider themselves and take no argument.
+        if (std::string(calls[0].first) == "onValueChanged") {
+            EXPECT_EQ(call.arg, ui::CallArg::None);
+        }
+    }
+}
+
+TEST_F(ScreensTest, NoControlCallsAnUnknownOperationOrGoesUnbound) {
+    Object& root = gameplay();
+    std::set<std::string> listed;
+    for (const Binding& b : kBindings) listed.insert(b.path);
+    forEachObject(root, [&](Object& o) {
+        const std::string path = &o == &root ? "." : o.path().substr(root.path().size() + 1);
+        for (const auto& [event, call] : callsOf(o)) {
+            SCOPED_TRACE(path + " " + event);
+            ASSERT_TRUE(call->target);
+            auto home = kHome.find(call->target->path());
+            ASSERT_NE(home, kHome.end()) << call->target->path() << " holds none of the game's components";
+            EXPECT_EQ(call->component, home->second);
+            const auto& ops = gameOps().at(call->component);
+            EXPECT_TRUE(ops.count(call->op)) << call->component << " has no operation " << call->op;
+        }
+        if (o.getComponent<ui::Button>()) {
+            EXPECT_TRUE(listed.count(path)) << path << " is a button nobody listed";
+        }
+    });
+}
+
+TEST_F(ScreensTest, TheTitleScreenPlayButtonCallsTheTitleController) {
+    auto scene = engine.makeScene("mainmenu", 1);
+    ASSERT_EQ(loader->loadScene("scenes/mainmenu.json", *scene), std::nullopt);
+    engine.switchScene(std::move(scene));
+    engine.runFrames(1);
+    Object* play = engine.find("/TitleUI/Safe/PlayButton");
+    ASSERT_NE(play, nullptr);
+    auto calls = callsOf(*play);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].second->target->path(), "/Title");
+    EXPECT_EQ(calls[0].second->component, "TitleScreen");
+    EXPECT_EQ(calls[0].second->op, "PlayLevel0");
+    Object* coins = engine.find("/TitleUI/Safe/CoinsCounter/Value");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_NE(coins->getComponent<ui::Text>(), nullptr);
+    ui->layout();
+    EXPECT_EQ(ui->hitTest(play->getComponent<ui::Button>()->screenRect().centre()).control,
+              play->getComponent<ui::Button>());
+
+    NullRenderer renderer;
+    renderer.beginFrame(Colour(0, 0, 0, 1));
+    ui->draw(renderer);
+    renderer.endFrame();
+    EXPECT_EQ(renderer.rejectedDraws(), 0);
+    EXPECT_NE(renderer.lastFrame().findText("FURROW"), nullptr);
+    EXPECT_NE(renderer.lastFrame().findText("PLAY"), nullptr);
+}
+
+// ---------------------------------------------------------------- layout
+
+struct Phone {
+    const char* name;
+    glm::ivec2 size;
+    glm::vec4 safe;  // x, y, w, h in pixels, y from the bottom
+};
+
+const Phone kPhones[] = {
+    {"16:9", {1280, 720}, {0, 0, 1280, 720}},
+    {"16:9 full HD", {1920, 1080}, {0, 0, 1920, 1080}},
+    {"16:10 tablet", {1280, 800}, {0, 0, 1280, 800}},
+    {"19.5:9 notch left, home bar", {2340, 1080}, {132, 42, 2148, 1038}},
+    {"20:9 notches both sides", {2400, 1080}, {110, 0, 2180, 1080}},
+};
+
+// Everything on the HUD while walking and while driving.
+const char* const kHudPieces[] = {
+    "HUD/PauseButton",          "HUD/ResetButton",           "TopBar/CoinsBar",
+    "HUD/TimeBar",              "HUD/InstructionBar",        "HUD/MinimapFrame",
+    "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow", "HUD/DriveControls/SteerLeft",
+    "HUD/DriveControls/SteerRight", "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle",
+    "HUD/Actions/RideButton",
+};
+
+TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
+    Object& root = gameplay();
+    for (const char* p : {"HUD/DriveControls", "HUD/WalkControls/JoystickArrow", "HUD/Actions/RideButton"})
+        at(root, p).setActive(true);
+    for (const Phone& phone : kPhones) {
+        SCOPED_TRACE(phone.name);
+        Platform::setScreen(phone.size, phone.safe);
+        ui->layout();
+        const Rect safe{phone.safe.x, phone.safe.y, phone.safe.z, phone.safe.w};
+        for (const char* p : kHudPieces) EXPECT_TRUE(inside(rectOf(root, p), safe)) << p;
+        // Walking and driving controls are never on screen together, so only
+        // pieces shown at the same time must keep apart.
+        const std::vector<std::vector<const char*>> together = {
+            {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
+             "HUD/MinimapFrame", "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow",
+             "HUD/Actions/RideButton"},
+            {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
+             "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
+             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/Actions/RideButton"},
+        };
+        for (const auto& group : together)
+            for (size_t i = 0; i < group.size(); ++i)
+                for (size_t j = i + 1; j < group.size(); ++j)
+                    EXPECT_FALSE(overlap(rectOf(root, group[i]), rectOf(root, group[j])))
+                        << group[i] << " overlaps " << group[j];
+        // Pop-up windows sit inside the safe area too.
+        for (const char* w : {"Screens/PauseScreen/Window", "Screens/CompleteScreen/Window",
+                              "Screens/FailedScreen/Window", "Screens/InstructionPanel/Window"}) {
+            Object& screen = *at(root, w).parent();
+            screen.setActive(true);
+            ui->layout();
+            EXPECT_TRUE(inside(rectOf(root, w), safe)) << w;
+            screen.setActive(false);
+        }
+    }
+}
+
+TEST_F(ScreensTest, EveryTouchTargetIsThumbSizedAndEveryLabelFitsItsBox) {
+    Object& root = gameplay();
+    // Show everything at once: only the sizes matter here.
+    forEachObject(root, [](Object& o) { o.setActive(true); });
+    ui->layout();
+    NullRenderer renderer;
+    Font& font = renderer.font();
+    forEachObject(root, [&](Object& o) {
+        auto* rt = o.getComponent<ui::RectTransform>();
+        if (!rt) return;
+        const Rect r = rt->screenRect();  // 1280 x 720: one unit is one pixel
+        const bool touch = o.getComponent<ui::Button>() || o.getComponent<ui::AxisButton>() ||
+                           o.getComponent<ui::Joystick>();
+        if (touch) {
+            EXPECT_GE(std::min(r.width, r.height), 88.0f) << o.path() << " is too small to hit";
+        }
+        if (auto* s = o.getComponent<ui::Slider>(); s && s->interactable) {
+            EXPECT_GE(r.height, 40.0f) << o.path();
+        }
+        auto* t = o.getComponent<ui::Text>();
+        if (t && !t->text.empty() && !t->wrap) {
+            const glm::vec2 size = font.measure(t->text, t->fontSize);
+            EXPECT_LE(size.x, r.width + 1.0f) << o.path() << " \"" << t->text << "\" is wider than its box";
+        }
+    });
+}
+
+// ---------------------------------------------------------------- taps
+
+TEST_F(ScreensTest, EachPopUpTakesTheTapsForItsButtonsAndNothingBehindIt) {
+    Object& root = gameplay();
+    ui->layout();
+    const glm::vec2 pause = rectOf(root, "HUD/PauseButton").centre();
+    auto* pauseButton = at(root, "HUD/PauseButton").getComponent<ui::Button>();
+    ASSERT_EQ(ui->hitTest(pause).control, pauseButton);
+    for (const char* screen : {"Screens/InstructionPanel", "Screens/ObjectivePanel", "Screens/PauseScreen",
+                               "Screens/CompleteScreen", "Screens/FailedScreen", "Screens/RateUsScreen",
+                               "Screens/RevivePanel", "Screens/VictoryBanner", "LoadingPanel"}) {
+        SCOPED_TRACE(screen);
+        Object& s = at(root, screen);
+        s.setActive(true);
+        const auto behind = ui->hitTest(pause);
+        EXPECT_NE(behind.control, pauseButton) << "the pause button still takes taps";
+        EXPECT_NE(behind.object, nullptr) << "the tap falls through to the field";
+        forEachObject(s, [&](Object& o) {
+            auto* b = o.getComponent<ui::Button>();
+            if (!b || !o.activeInHierarchy()) return;
+            EXPECT_EQ(ui->hitTest(b->screenRect().centre()).control, b) << o.path() << " is covered";
+        });
+        s.setActive(false);
+    }
+    EXPECT_EQ(ui->hitTest(pause).control, pauseButton);
+}
+
+TEST_F(ScreensTest, TheFaderCoversEverythingOnlyWhileItIsOn) {
+    Object& root = gameplay();
+    at(root, "Screens/PauseScreen").setActive(true);
+    ui->layout();
+    Object& resume = at(root, "Screens/PauseScreen/Window/ResumeButton");
+    const glm::vec2 p = resume.getComponent<ui::Button>()->screenRect().centre();
+    EXPECT_EQ(ui->hitTest(p).control, resume.getComponent<ui::Button>());
+    auto* cover = at(root, "Fader").getComponent<ui::Image>();
+    cover->setEnabled(true);
+    EXPECT_EQ(ui->hitTest(p).object, &at(root, "Fader"));
+    EXPECT_EQ(ui->hitTest(p).control, nullptr);
+
+    // Drawn last, over the whole screen.
+    at(root, "LoadingPanel").setActive(true);
+    NullRenderer renderer;
+    renderer.beginFrame(Colour(0, 0, 0, 1));
+    ui->draw(renderer);
+    renderer.endFrame();
+    EXPECT_EQ(renderer.rejectedDraws(), 0);
+    const auto& quads = renderer.lastFrame().quads;
+    ASSERT_FALSE(quads.empty());
+    EXPECT_FLOAT_EQ(quads.back().rect.width, 1280.0f);
+    EXPECT_FLOAT_EQ(quads.back().rect.height, 720.0f);
+    EXPECT_NE(renderer.lastFrame().findText("FURROW"), nullptr) << "the loading panel under it";
+}
+
+}  // namespace
