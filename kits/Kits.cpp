@@ -4,6 +4,7 @@
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
 #include "kits/tween/TweenAnimation.h"
+#include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/EngineAudio.h"
 #include "kits/vehicle/VehicleKit.h"
 
@@ -16,6 +17,7 @@ void registerKits() {
     r.add<MinimapView>();
     registerVehicleKit(r);
     r.add<EngineAudio>();
+    r.add<Autopilot>();
     registerTweenTypes(r);
 }
 

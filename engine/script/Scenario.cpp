@@ -398,6 +398,21 @@ void Scenario::addBuiltins() {
             out_ << (r.level == LogLevel::Error ? "log error: " : "log: ") << r.text << "\n";
         return std::nullopt;
     });
+    add("until", "until <seconds> <command...>", [this, need](const Args& a) -> std::optional<std::string> {
+        if (auto e = need(a, 3, "until <seconds> <command...>")) return e;
+        auto limit = toNumber(a[1]);
+        if (!limit || *limit < 0) return "the time must be a number of seconds, 0 or more";
+        const Args inner(a.begin() + 2, a.end());
+        // Counted in frames of real time, so it also ends while the game clock is stopped.
+        const int frames = static_cast<int>(std::ceil(*limit / frameTime));
+        std::optional<std::string> last;
+        for (int i = 0; i <= frames; ++i) {
+            last = execute(inner);
+            if (!last) return std::nullopt;
+            engine_.runFrames(1, frameTime);
+        }
+        return fmt::format("still after {} s: {}", a[1], *last);
+    });
     add("echo", "echo <text>", [this](const Args& a) -> std::optional<std::string> {
         out_ << joinFrom(a, 1) << "\n";
         return std::nullopt;

@@ -21,6 +21,7 @@
 //   expect log "<text>"                 fail unless a log line since the last check contains it
 //   net on|off|auto                     what the device reports as network reachability
 //   log                                 print the log lines since the last look
+//   until <seconds> <command...>        run frames until the command (an expect) succeeds
 //   echo <text>                         print a line
 //   quit                                stop the script (and the game) here
 //

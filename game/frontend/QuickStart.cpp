@@ -6,10 +6,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/script/Scenario.h"
 #include "game/play/SoundManager.h"
+#include "kits/vehicle/Autopilot.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 
 namespace furrow::game {
+
+void addAutopilotCommand(Scenario& scenario);
 
 std::optional<std::string> chooseLevel(int mode, int level, int tractor) {
     if (mode < 1 || mode > kModes) return fmt::format("there is no mode {} (1 to {})", mode, kModes);
@@ -46,6 +49,17 @@ void addScriptCommands(Scenario& scenario) {
         }
         if (auto error = playLevel(scenario.engine(), v[0], v[1], v[2])) return error;
         scenario.engine().runFrames(2, scenario.frameTime);
+        return std::nullopt;
+    });
+    addAutopilotCommand(scenario);
+}
+
+void addAutopilotCommand(Scenario& scenario) {
+    scenario.add("autopilot", "autopilot on|off", [&scenario](const Scenario::Args& a) -> std::optional<std::string> {
+        if (a.size() < 2 || (a[1] != "on" && a[1] != "off")) return "usage: autopilot on|off";
+        Autopilot* pilot = scenario.engine().findComponent<Autopilot>();
+        if (!pilot) return "this scene has no autopilot";
+        pilot->Engage(a[1] == "on");
         return std::nullopt;
     });
 }
