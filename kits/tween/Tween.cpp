@@ -73,9 +73,9 @@ TweenHandle Tween::delayedCall(float seconds, std::function<void()> fn, TweenClo
     return sys ? sys->delayedCall(seconds, std::move(fn), clock, std::move(owner)) : TweenHandle();
 }
 
-TweenHandle Tween::value(const ValueTween& spec, std::function<void(float)> apply, std::function<void()> onComplete) {
+TweenHandle Tween::value(const ValueTween& tween, std::function<void(float)> apply, std::function<void()> onComplete) {
     TweenSystem* sys = currentSystem();
-    return sys ? sys->value(spec, std::move(apply), std::move(onComplete)) : TweenHandle();
+    return sys ? sys->value(tween, std::move(apply), std::move(onComplete)) : TweenHandle();
 }
 
 TweenHandle Tween::fill(float from, float to, float seconds, std::function<void(float)> setFill,
@@ -111,16 +111,16 @@ TweenHandle TweenSystem::delayedCall(float seconds, std::function<void()> fn, Tw
     return start(std::move(job));
 }
 
-TweenHandle TweenSystem::value(const ValueTween& spec, std::function<void(float)> apply,
+TweenHandle TweenSystem::value(const ValueTween& tween, std::function<void(float)> apply,
                                std::function<void()> onComplete) {
     auto job = std::make_shared<detail::TweenJob>();
-    job->seconds = std::max(0.0f, spec.seconds);
-    job->from = spec.from;
-    job->to = spec.to;
-    job->ease = spec.ease;
-    job->clock = spec.clock;
-    job->owned = static_cast<bool>(spec.owner);
-    job->owner = spec.owner;
+    job->seconds = std::max(0.0f, tween.seconds);
+    job->from = tween.from;
+    job->to = tween.to;
+    job->ease = tween.ease;
+    job->clock = tween.clock;
+    job->owned = static_cast<bool>(tween.owner);
+    job->owner = tween.owner;
     job->apply = std::move(apply);
     job->done = std::move(onComplete);
     if (job->apply) job->apply(job->from);

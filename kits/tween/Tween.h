@@ -64,7 +64,7 @@ public:
                                    Ref<Object> owner = {});
     // Feeds `apply` the eased value every frame, `from` at once and exactly
     // `to` at the end, then calls `onComplete`.
-    static TweenHandle value(const ValueTween& spec, std::function<void(float)> apply,
+    static TweenHandle value(const ValueTween& tween, std::function<void(float)> apply,
                              std::function<void()> onComplete = {});
     // A fill amount (a ring or bar) going from -> to over `seconds` of real time.
     static TweenHandle fill(float from, float to, float seconds, std::function<void(float)> setFill,
@@ -82,7 +82,7 @@ public:
 
     TweenHandle delayedCall(float seconds, std::function<void()> fn, TweenClock clock = TweenClock::Real,
                             Ref<Object> owner = {});
-    TweenHandle value(const ValueTween& spec, std::function<void(float)> apply, std::function<void()> onComplete = {});
+    TweenHandle value(const ValueTween& tween, std::function<void(float)> apply, std::function<void()> onComplete = {});
     std::size_t running() const;
     void cancelAll();
 
