@@ -24,6 +24,7 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
+#include "kits/tween/Tween.h"
 
 namespace furrow {
 
@@ -85,6 +86,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     PhysicsSystem::install(e);
     ui::UiSystem& uiSystem = ui::UiSystem::install(e);
     installInputBridge(e);
+    kits::TweenSystem::install(e);
     AudioSystem::install(e, options.realAudio ? AudioBackend::OpenAL : AudioBackend::Simulated);
     auto render = std::make_shared<RenderSystem>(e, impl_->renderer);
     impl_->render = render.get();
@@ -167,7 +169,11 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
     });
     s.add("screenshot", "screenshot <file.png>", [this](const Scenario::Args& a) -> std::optional<std::string> {
         if (a.size() < 2) return "usage: screenshot <file.png>";
-        if (!window) return "screenshots need a display (run with --screenshot or --offscreen)";
+        if (!window) {
+            // Nothing is drawn in this run: say so and carry on, so one script serves both.
+            scenario->out() << "screenshot " << a[1] << " skipped (nothing is drawn; run with --offscreen)\n";
+            return std::nullopt;
+        }
         engine->runFrames(1, scenario->frameTime);
         Image shot = renderer->captureFrame();
         if (!shot.writePng(shotPath(a[1]))) return "cannot write " + shotPath(a[1]);

@@ -5,6 +5,7 @@
 #include "game/frontend/SettingManager.h"
 #include "game/play/CutSceneCamera.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/HideWhileActive.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
@@ -41,6 +42,7 @@ void registerPlayTypes() {
     r.add<SettingManager>();
     r.add<TitleScreen>();
     r.add<CutSceneCamera>();
+    r.add<HideWhileActive>();
     r.add<UIFader>();
     r.add<RideTractorTrigger>();
     r.add<ToolPickAndDrop>();

@@ -1,5 +1,7 @@
 #include "game/play/InstructionManager_CropMode.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "game/play/GamePlayManager.h"
@@ -57,21 +59,29 @@ Sequence InstructionManager_CropMode::TypeText(std::string text) {
     setActive(instrctionPanel, true);
     setText(instructionBarTxt, text);
     setText(instructionPanelTxt, "");
-    std::string typed;
-    size_t i = 0;
-    while (i < text.size()) {
-        // One letter at a time, keeping a multi-byte UTF-8 letter whole.
-        size_t len = 1;
+    // Letter i appears kLetterSeconds * i after the start, on the real clock,
+    // however long the frames are (several letters land in one long frame).
+    std::vector<size_t> ends;  // byte end of each letter, keeping UTF-8 letters whole
+    for (size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
-        typed += text.substr(i, len);
-        i += len;
-        setText(instructionPanelTxt, typed);
-        if (auto* s = SoundManager::Get()) s->PlayLetterTypingSound();
-        co_await waitReal(kLetterSeconds);
+        i += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        ends.push_back(std::min(i, text.size()));
     }
+    const double start = engine().clock().realTime();
+    size_t shown = 0;
+    while (shown < ends.size()) {
+        const double elapsed = engine().clock().realTime() - start;
+        const size_t due = std::min(ends.size(), static_cast<size_t>(elapsed / kLetterSeconds + 1e-9) + 1);
+        if (due > shown) {
+            shown = due;
+            setText(instructionPanelTxt, text.substr(0, ends[shown - 1]));
+            if (auto* s = SoundManager::Get()) s->PlayLetterTypingSound();
+        }
+        co_await nextFrame();
+    }
+    const double done = static_cast<double>(ends.size()) * kLetterSeconds;
+    const double left = done - (engine().clock().realTime() - start);
+    if (left > 0) co_await waitReal(static_cast<float>(left));
     co_await nextFrame();
 }
 
