@@ -28,6 +28,30 @@
 
 namespace furrow {
 
+namespace {
+// Draws the frame only when asked: an offscreen run renders just the frames
+// it takes pictures of, so simulated play runs at full speed in between.
+class GatedRender : public EngineSystem {
+public:
+    GatedRender(std::shared_ptr<RenderSystem> inner, bool always) : inner_(std::move(inner)), always_(always) {}
+    void frameStart() override { inner_->frameStart(); }
+    void fixedStep(float dt) override { inner_->fixedStep(dt); }
+    void afterLateUpdate() override { inner_->afterLateUpdate(); }
+    void frameEnd() override { inner_->frameEnd(); }
+    void render() override {
+        if (!always_ && !once_) return;
+        once_ = false;
+        inner_->render();
+    }
+    void drawNextFrame() { once_ = true; }
+
+private:
+    std::shared_ptr<RenderSystem> inner_;
+    bool always_;
+    bool once_ = false;
+};
+}  // namespace
+
 struct Runtime::Impl {
     RuntimeOptions options;
     std::unique_ptr<Window> window;
@@ -37,6 +61,13 @@ struct Runtime::Impl {
     std::unique_ptr<Scenario> scenario;
     SettingsStore* store = nullptr;
     RenderSystem* render = nullptr;
+    GatedRender* gate = nullptr;
+    // Renders one frame and returns it.
+    Image capture() {
+        if (gate) gate->drawNextFrame();
+        engine->runFrames(1, options.frameTime);
+        return renderer->captureFrame();
+    }
     bool paused = false;  // the window lost focus
 
     void addScriptCommands(std::ostream& out);
@@ -90,7 +121,10 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     AudioSystem::install(e, options.realAudio ? AudioBackend::OpenAL : AudioBackend::Simulated);
     auto render = std::make_shared<RenderSystem>(e, impl_->renderer);
     impl_->render = render.get();
-    e.addSystem(render);
+    // The window draws every frame; offscreen runs and tests only the frames they look at.
+    auto gate = std::make_shared<GatedRender>(render, options.display == Display::Window);
+    impl_->gate = gate.get();
+    e.addSystem(gate);
     impl_->render->addOverlay([&uiSystem](Renderer& r) { uiSystem.draw(r); });
     uiSystem.setTextureResolver([render = impl_->render](std::string_view name) { return render->texture(std::string(name)); });
 
@@ -174,8 +208,7 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
             scenario->out() << "screenshot " << a[1] << " skipped (nothing is drawn; run with --offscreen)\n";
             return std::nullopt;
         }
-        engine->runFrames(1, scenario->frameTime);
-        Image shot = renderer->captureFrame();
+        Image shot = capture();
         if (!shot.writePng(shotPath(a[1]))) return "cannot write " + shotPath(a[1]);
         scenario->out() << "screenshot " << shotPath(a[1]) << "\n";
         return std::nullopt;
@@ -215,8 +248,7 @@ bool Runtime::screenshot(const std::string& file) {
         logError("cannot take a screenshot: nothing is being drawn");
         return false;
     }
-    impl_->engine->runFrames(1, impl_->options.frameTime);
-    Image shot = impl_->renderer->captureFrame();
+    Image shot = impl_->capture();
     if (!shot.writePng(impl_->shotPath(file))) {
         logError("cannot write {}", impl_->shotPath(file));
         return false;

@@ -532,6 +532,9 @@ Sequence GamePlayManager::StarSequence() {
     setActive(completeStarAnimations, true);
     co_await wait(2.0f);
     startSequence(CountUp(levelRewardEarned, levelRewardCoins));
+    // The total and the coin bar show the wallet with the reward in it.
+    delayedTotalCoinAdder();
+    updateCoins();
 }
 
 Sequence GamePlayManager::CountUp(Ref<Text> label, int upTo) {

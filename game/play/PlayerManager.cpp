@@ -42,6 +42,8 @@ void PlayerManager::onCreate() {
     // Only the tractor in use takes part in the level.
     for (const auto& t : allTrucks)
         if (t && t != currentTruck) t->setActive(false);
+    // The driving camera follows the tractor in use.
+    if (truckCam && currentTruck) truckCam->setTarget(currentTruck.get());
     if (auto* hub = Game_Controller::Instance()) hub->ref_PlayerManager = Ref<PlayerManager>(this);
 }
 

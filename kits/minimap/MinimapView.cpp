@@ -4,13 +4,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/Canvas.h"
 
 namespace furrow {
 
 void MinimapView::reflect(Reflector<MinimapView>& r) {
     r.field("follow", &MinimapView::follow)
         .field("route", &MinimapView::route)
+        .field("frame", &MinimapView::frame)
+        .field("frameInset", &MinimapView::frameInset)
         .field("height", &MinimapView::height)
         .field("layer", &MinimapView::layer)
         .field("dotSpacing", &MinimapView::dotSpacing)
@@ -20,6 +24,14 @@ void MinimapView::reflect(Reflector<MinimapView>& r) {
 }
 
 void MinimapView::onLateUpdate() {
+    if (frame)
+        if (auto* rect = frame->getComponent<ui::RectTransform>(); rect && rect->screenRect().width > 0)
+            if (auto* cam = object().getComponent<Camera>()) {
+                const glm::vec2 screen = Platform::screenSize();
+                const Rect& r = rect->screenRect();
+                cam->viewport = {(r.x + frameInset) / screen.x, (r.y + frameInset) / screen.y,
+                                 (r.width - 2 * frameInset) / screen.x, (r.height - 2 * frameInset) / screen.y};
+            }
     Transform& t = object().transform();
     if (follow) {
         const glm::vec3 p = follow->transform().position();

@@ -21,6 +21,10 @@ class MinimapView : public Component {
 public:
     Ref<Object> follow;
     Ref<MinimapRoute> route;
+    // A UI rectangle the map is drawn into: the camera's viewport follows it,
+    // whatever the screen's shape and safe area.
+    Ref<Object> frame;
+    float frameInset = 6.0f;  // pixels kept clear inside the frame's border
     float height = 80.0f;         // metres above the followed object
     int layer = 5;                // render layer of the route dots
     float dotSpacing = 4.0f;      // metres between dots
