@@ -86,6 +86,9 @@ public:
     bool pointerHeld() const { return primary_.held; }
     bool pointerReleased() const { return primary_.released; }
     glm::vec2 pointerPosition() const { return primary_.position; }
+    // Id of the primary pointer while it is down, -1 otherwise (ask the UI
+    // system whether it went down on the UI).
+    int primaryPointerId() const { return primaryId_; }
     // Every pointer that is down now: id and position.
     std::vector<std::pair<int, glm::vec2>> pointersDown() const;
     // Mouse movement since the last frame, pixels (y up).
@@ -149,7 +152,8 @@ public:
     void textSubmit();
 
     // ---- for the UI system ----
-    // Pointer and text events since the last take, in arrival order.
+    // Pointer and text events since the last take, in arrival order. Events
+    // nobody takes within a frame are dropped at the next frame start.
     std::vector<PointerEvent> takePointerEvents();
     std::vector<TextEvent> takeTextEvents();
     // Asks the platform for its on-screen keyboard (phones) while a field is edited.
@@ -208,6 +212,7 @@ private:
     std::map<std::int64_t, int> fingers_;     // SDL finger id -> pointer id
     std::vector<PointerEvent> pointerEvents_;
     std::vector<TextEvent> textEvents_;
+    size_t stalePointerEvents_ = 0, staleTextEvents_ = 0;  // untaken at the last frame start
     std::vector<void*> controllers_;          // SDL_GameController*
     PointerState primary_;
     int primaryId_ = -1;

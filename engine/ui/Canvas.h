@@ -9,7 +9,8 @@
 // after the 3D scene; Camera layers are drawn through the camera object named
 // in `camera` (its viewport) before the overlays; higher sortOrder draws later
 // (on top) within each group. A Camera layer whose camera is missing or
-// inactive is drawn as an overlay.
+// inactive is drawn as an overlay. A Canvas inside another one is simply part
+// of the outer layer.
 //
 // Every UI object places itself with a `RectTransform` relative to its
 // parent's rectangle (an object without one fills its parent):
