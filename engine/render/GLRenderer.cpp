@@ -210,6 +210,7 @@ struct GLRenderer::Impl {
   enum class Pass { None, Camera, Ui };
   Pass pass = Pass::None;
   glm::ivec2 frame{0};
+  bool inFrame = false;
   DirectionalLight light;
   std::optional<Fog> fog;
   std::optional<Sky> sky;
@@ -466,10 +467,10 @@ struct GLRenderer::Impl {
     spriteDraws.clear();
   }
 
-  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 eye) {
+  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 cameraPos) {
     setMat4(pu.viewProj, viewProj);
     glUniform1i(pu.texture, 0);
-    setVec3(pu.cameraPos, eye);
+    setVec3(pu.cameraPos, cameraPos);
     setFogUniforms(pu.fog, pu.fogColour);
     glActiveTexture(GL_TEXTURE0);
   }
@@ -511,10 +512,10 @@ struct GLRenderer::Impl {
     }
   }
 
-  void drawSky(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 toLight) {
+  void drawSky(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 toLight) {
     glUseProgram(skyProgram.id());
     setMat4(su.invViewProj, glm::inverse(viewProj));
-    setVec3(su.cameraPos, eye);
+    setVec3(su.cameraPos, cameraPos);
     setVec3(su.zenith, glm::vec3(sky->zenith));
     setVec3(su.horizon, glm::vec3(sky->horizon));
     setVec3(su.ground, glm::vec3(sky->ground));
@@ -652,7 +653,13 @@ struct GLRenderer::Impl {
 
 GLRenderer::GLRenderer(Window& window, std::string fontPath) : impl_(std::make_unique<Impl>(window, fontPath)) {}
 
-GLRenderer::~GLRenderer() = default;
+GLRenderer::GLRenderer(std::shared_ptr<Window> window, std::string fontPath)
+    : impl_(std::make_unique<Impl>(*window, fontPath)), keptWindow_(std::move(window)) {}
+
+GLRenderer::~GLRenderer() {
+  impl_.reset();  // GL objects go while the context still exists
+  keptWindow_.reset();
+}
 
 GraphicsApi GLRenderer::api() const { return impl_->api; }
 
@@ -708,6 +715,7 @@ void GLRenderer::beginFrame(Colour clearColour) {
   r.pass = Impl::Pass::None;
   r.stats = RenderStats{};
   r.frame = r.window.drawableSize();
+  r.inFrame = true;
   glViewport(0, 0, r.frame.x, r.frame.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -720,11 +728,13 @@ void GLRenderer::endFrame() {
   r.endPass();
   glDisable(GL_SCISSOR_TEST);
   r.lastStats = r.stats;
+  r.inFrame = false;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) spdlog::warn("GL error 0x{:04x} in a frame", e);
 }
 
 glm::ivec2 GLRenderer::frameSize() const {
-  return impl_->frame.x > 0 ? impl_->frame : impl_->window.drawableSize();
+  // Fixed for the length of a frame; between frames, whatever the window is now.
+  return impl_->inFrame ? impl_->frame : impl_->window.drawableSize();
 }
 
 void GLRenderer::setCamera(const CameraView& camera) {
@@ -876,7 +886,7 @@ void GLRenderer::popClip() {
 }
 
 Image GLRenderer::captureFrame() {
-  const glm::ivec2 size = frameSize();
+  const glm::ivec2 size = impl_->frame.x > 0 ? impl_->frame : frameSize();  // the frame just drawn
   if (size.x <= 0 || size.y <= 0) return Image();
   std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -127,3 +127,12 @@ TEST(Window, FullscreenTogglesBackAndForth) {
   EXPECT_TRUE(w->toggleFullscreen());
   EXPECT_FALSE(w->fullscreen());
 }
+
+TEST(Window, PointerPositionsBecomeFramePixelsWithYUp) {
+  std::string why;
+  auto w = openOrNull(&why, WindowConfig{.size = {320, 180}});
+  if (!w) GTEST_SKIP() << "no window on this machine: " << why;
+  EXPECT_EQ(w->toFramePixels({0, 0}), glm::vec2(0, 180)) << "top-left of the window";
+  EXPECT_EQ(w->toFramePixels({320, 180}), glm::vec2(320, 0));
+  EXPECT_EQ(w->touchToFramePixels({0.5f, 0.25f}), glm::vec2(160, 135));
+}
