@@ -30,6 +30,7 @@
 //            Pause P/pad Start, Fullscreen F11
 // Scene data does not bind input; the UI controls name the axes they drive.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +124,10 @@ public:
     // when they arrive, but no pad is opened.
     bool startControllers();
     void handleSdlEvent(const SDL_Event& e);
+    // handleSdlEvent as a callable, for the window's event pump.
+    std::function<void(const SDL_Event&)> handler() {
+        return [this](const SDL_Event& e) { handleSdlEvent(e); };
+    }
     // Mouse coordinates arrive in window units; the UI works in drawable
     // pixels. The window sets both sizes (they differ on high-density displays).
     void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);

@@ -62,7 +62,18 @@ void UiSystem::connectTo(RenderSystem& render, int order) {
         if (!cam || !cam->isActiveAndEnabled()) return std::nullopt;
         return cam->pixelViewport(rs->renderer().frameSize());
     });
-    render.addOverlay([this](Renderer& r) { draw(r); }, order);
+    render.addOverlay(
+        [this](Renderer& r) {
+            // The drawable may have been resized: layout and touches follow it.
+            const glm::ivec2 frame = r.frameSize(), known = Platform::screenSize();
+            if (frame != known && frame.x > 0 && frame.y > 0) {
+                const glm::vec4 safe = Platform::safeArea();
+                const bool whole = safe == glm::vec4(0.0f, 0.0f, float(known.x), float(known.y));
+                Platform::setScreen(frame, whole ? std::nullopt : std::optional<glm::vec4>(safe), Platform::refreshRate());
+            }
+            draw(r);
+        },
+        order);
 }
 
 // ---- layout ----

@@ -5,8 +5,9 @@
 //   UiSystem& ui = UiSystem::install(engine);   // also installs Input
 //   ui.connectTo(renderSystem);                 // drawn after the cameras, pictures
 //                                               // and camera viewports from it
-// The window loop keeps Platform::setScreen (drawable pixels, safe area) and
-// Input::setWindowMetrics up to date: layout and touches both read them.
+// Layout and touches read the screen size and safe area from the Platform;
+// once connected, a renderer frame of another size updates it (a resized
+// window). The window loop keeps Input::setWindowMetrics up to date.
 //
 // Scene data only places Canvas, RectTransform, Image, Text and the controls
 // (see Canvas.h, Graphics.h, Controls.h); nothing there talks to this class.
