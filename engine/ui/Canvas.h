@@ -20,7 +20,8 @@
 //   sizeDelta            the size beyond the anchor box, units (the plain size when
 //                        both anchors meet; 0,0 with anchors 0..1 fills the parent)
 // The object's local scale (x, y) scales the rectangle about its pivot, and
-// its children with it (for pop-in tweens).
+// its children with it (for pop-in tweens); its 3D position and rotation are
+// not used by the UI: move UI objects through anchoredPosition.
 //
 //   {"name": "HUD", "components": [{"type": "Canvas", "sortOrder": 2, "matchWidthOrHeight": 1}],
 //    "children": [
