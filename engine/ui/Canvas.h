@@ -20,8 +20,10 @@
 //   sizeDelta            the size beyond the anchor box, units (the plain size when
 //                        both anchors meet; 0,0 with anchors 0..1 fills the parent)
 // The object's local scale (x, y) scales the rectangle about its pivot, and
-// its children with it (for pop-in tweens); its 3D position and rotation are
-// not used by the UI: move UI objects through anchoredPosition.
+// its children with it (for pop-in tweens); a turn about z (its local Euler
+// z angle) carries its children round its pivot, as on a spinning wheel, but
+// pictures and text are drawn upright. Its 3D position is not used by the UI:
+// move UI objects through anchoredPosition.
 //
 //   {"name": "HUD", "components": [{"type": "Canvas", "sortOrder": 2, "matchWidthOrHeight": 1}],
 //    "children": [
@@ -104,6 +106,8 @@ public:
     // bottom-left, scales applied) and in screen pixels.
     const Rect& rect() const { return rect_; }
     const Rect& screenRect() const { return screenRect_; }
+    // Degrees the object is turned on the screen (its own and its parents' turns).
+    float screenTurn() const { return turn_; }
 
     static void reflect(Reflector<RectTransform>& r);
 
@@ -111,6 +115,7 @@ private:
     friend class UiSystem;
     Rect rect_;
     Rect screenRect_;
+    float turn_ = 0.0f;
 };
 
 class SafeArea : public Component {

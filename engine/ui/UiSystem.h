@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat2x2.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
@@ -118,9 +119,12 @@ private:
         bool fullScreen;            // drawn as an overlay
         std::vector<Node> nodes;    // in drawing order
     };
+    // Canvas units of a node from its parent's layout units: scale and turn
+    // (columns are the images of the x and y axes), then offset.
     struct Affine {
-        glm::vec2 scale{1.0f};
+        glm::mat2 m{1.0f};
         glm::vec2 offset{0.0f};
+        glm::vec2 apply(glm::vec2 p) const { return m * p + offset; }
     };
     struct Capture {
         Ref<Control> control;
