@@ -125,8 +125,12 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     auto gate = std::make_shared<GatedRender>(render, options.display == Display::Window);
     impl_->gate = gate.get();
     e.addSystem(gate);
-    impl_->render->addOverlay([&uiSystem](Renderer& r) { uiSystem.draw(r); });
-    uiSystem.setTextureResolver([render = impl_->render](std::string_view name) { return render->texture(std::string(name)); });
+    uiSystem.connectTo(*impl_->render);
+    if (impl_->window) {
+        Input& input = uiSystem.input();
+        input.setWindowMetrics(impl_->window->windowSize(), impl_->window->drawableSize());
+        if (options.display == Display::Window) input.startControllers();
+    }
 
     impl_->scenario = std::make_unique<Scenario>(e, out);
     impl_->scenario->frameTime = static_cast<float>(options.frameTime);
@@ -272,7 +276,10 @@ int Runtime::runWindowed() {
              })) {
             if (std::holds_alternative<CloseRequested>(ev)) Platform::quit();
             if (auto* f = std::get_if<FocusChanged>(&ev)) impl_->paused = !f->focused;
-            if (auto* r = std::get_if<WindowResized>(&ev)) Platform::setScreen(r->drawableSize, std::nullopt, window->refreshRate());
+            if (auto* r = std::get_if<WindowResized>(&ev)) {
+                Platform::setScreen(r->drawableSize, std::nullopt, window->refreshRate());
+                if (input) input->setWindowMetrics(window->windowSize(), r->drawableSize);
+            }
         }
         if (input && input->pressed("Fullscreen")) window->toggleFullscreen();
         const Clock::time_point now = Clock::now();

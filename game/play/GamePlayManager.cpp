@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/play/Bodies.h"
@@ -231,6 +232,11 @@ Sequence GamePlayManager::OpeningCutScene() {
 // ---- C: loading bar ----
 
 void GamePlayManager::onUpdate() {
+    // The back key (Escape here, the phone's back button there) pauses and resumes.
+    if (Input* in = Input::of(engine()); in && in->pressed("Back") && !GameOver && !GameCompleted) {
+        if (pauseScreen && pauseScreen->activeSelf()) resumeGameplay();
+        else if (!(loadingPanel && loadingPanel->activeInHierarchy())) pauseGameDialoug();
+    }
     if (!isLoading || !LoadingSlider || !loadingPanel || !loadingPanel->activeInHierarchy()) return;
     setSliderValue(LoadingSlider, sliderValue(LoadingSlider) + engine().clock().frameTime() * timeSmoother);
     if (sliderValue(LoadingSlider) >= 99.0f) isLoading = false;
