@@ -24,6 +24,7 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
+#include "game/frontend/QuickStart.h"
 #include "kits/tween/Tween.h"
 
 namespace furrow {
@@ -135,6 +136,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     impl_->scenario = std::make_unique<Scenario>(e, out);
     impl_->scenario->frameTime = static_cast<float>(options.frameTime);
     impl_->addScriptCommands(out);
+    game::addScriptCommands(*impl_->scenario);
 }
 
 Runtime::~Runtime() {

@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
     options.realAudio = windowed;
 
     furrow::Runtime runtime(options, std::cout);
-    furrow::game::addScriptCommands(runtime.scenario());
     if (!runtime.start()) {
         std::fprintf(stderr, "furrow: the game could not start (see the log above)\n");
         return 1;

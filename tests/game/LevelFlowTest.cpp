@@ -1,0 +1,248 @@
+// The level's flow on the real gameplay scene: the opening cut scene, pause
+// and restart, boarding, tool areas, mud, water, the finish and the results.
+#include "engine/core/SceneManager.h"
+#include "game/play/TimerScript.h"
+#include "game/tasks/ToolsHandler.h"
+#include "kits/vehicle/FollowCamera.h"
+#include "tests/game/GameplayFixture.h"
+
+using namespace furrow;
+using namespace furrow::test;
+
+namespace {
+
+TEST_F(GameplayTest, OpeningCutSceneOnlyOnTheFirstRun) {
+    startLevel(0, /*firstRun=*/true);
+    const double t0 = engine().clock().time();
+    ASSERT_TRUE(active("/OpeningCutScene"));
+    EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "driving controls hidden during the cut scene";
+    engine().advance(30.9 - (engine().clock().time() - t0));
+    EXPECT_FALSE(active("/Levels/Level0"));
+    engine().advance(31.05 - (engine().clock().time() - t0));
+    EXPECT_TRUE(active("/Levels/Level0")) << "the level starts at 31 s";
+    EXPECT_NE(find("/OpeningCutScene"), nullptr) << "the cut scene stays until 31.3 s";
+    EXPECT_TRUE(game::Prefs::hasKey("InitialCutScenePlayed"));
+    engine().advance(31.35 - (engine().clock().time() - t0));
+    EXPECT_EQ(find("/OpeningCutScene"), nullptr);
+
+    // The next level load goes straight into the level.
+    run("play 1 0 0\nframes 2");
+    EXPECT_TRUE(active("/Levels/Level0"));
+    EXPECT_EQ(find("/OpeningCutScene"), nullptr);
+}
+
+TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
+    startLevel(0);
+    EXPECT_FLOAT_EQ(get<ui::Slider>("/UI/Screens/PauseScreen/Window/SoundRow/Slider")->value, 1.0f) << "no stored volume";
+    gm().pauseGameDialoug();
+    EXPECT_DOUBLE_EQ(engine().clock().speed(), 0.01);
+    EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
+    gm().resumeGameplay();
+    EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
+    EXPECT_FALSE(active("/UI/Screens/PauseScreen"));
+
+    gm().pauseGameDialoug();
+    Ref<game::GamePlayManager> before = game::GamePlayManager::Ins;
+    run("click /UI/Screens/PauseScreen/Window/RestartButton");
+    EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
+    EXPECT_TRUE(active("/UI/LoadingPanel"));
+    engine().clock().setSpeed(0.01);  // still slowed: the reload counts real time
+    advanceReal(2.9);
+    EXPECT_TRUE(before) << "not reloaded before 3 s";
+    advanceReal(0.2);
+    EXPECT_FALSE(before) << "the scene was reloaded";
+    EXPECT_EQ(engine().scenes().activeIndex(), 4);
+}
+
+TEST_F(GameplayTest, BoardingHidesTheSwitchBehindTheFader) {
+    startLevel(0);
+    closeInstruction();
+    gm().RideTractor();
+    EXPECT_FALSE(active("/UI/HUD/Actions/RideButton"));
+    advance(0.5);
+    EXPECT_TRUE(cover().enabled());
+    EXPECT_NEAR(cover().colour.a, 0.5f, 0.06f);
+    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 0) << "still on foot while the screen darkens";
+    advance(0.52);
+    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 1) << "at the wheel when the fade-in starts";
+    EXPECT_FALSE(active("/Farmer"));
+    EXPECT_EQ(level(0).checkPointnum, 1);
+    EXPECT_TRUE(active("/Levels/Level0/Task1/PloughPad")) << "the next task's triggers";
+    EXPECT_EQ(gm()._minimapRoutes->destination.get(), find("/Levels/Level0/Task1/PloughPad"));
+    EXPECT_FALSE(body().isKinematic);
+    advance(1.1);
+    EXPECT_FALSE(cover().enabled()) << "faded back in and hidden";
+}
+
+TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
+    startLevel(1);  // starts at the wheel; task 0 is the seed drill pad
+    closeInstruction();
+    const glm::vec3 pad = where("/Levels/Level1/Task0/SeedPad");
+    EXPECT_EQ(game::Game_Controller::Instance()->toolNum, 3) << "the pad announced its tool";
+    driveTo(pad + glm::vec3(-2, 0, 0));
+    EXPECT_FLOAT_EQ(body().drag, 5.0f);
+    advance(1.0);
+    EXPECT_TRUE(body().isKinematic);
+    EXPECT_NEAR(glm::distance(tractor().transform().position(), pad), 0.0f, 0.05f) << "parked at the handling point";
+    EXPECT_TRUE(active("/Levels/Level1/Task0/SeedPad/ToolCamera"));
+    EXPECT_FALSE(active("/UI/HUD/Actions/AttachButton"));
+    advance(1.75);
+    EXPECT_TRUE(active("/UI/HUD/Actions/AttachButton")) << "offered at 2.7 s";
+    EXPECT_FALSE(active("/Levels/Level1/Task0/SeedPad"));
+
+    auto* tools = tractor().getComponent<game::ToolsHandler>();
+    tools->EnableTractorTool(2);  // some earlier tool on the tractor
+    run("click /UI/HUD/Actions/AttachButton");
+    EXPECT_FALSE(active("/Tractors/Tractor0/Tools/Tool2")) << "the previous tool goes at the press";
+    advance(0.98);
+    EXPECT_FALSE(active("/Tractors/Tractor0/Tools/Tool3"));
+    advance(0.05);
+    EXPECT_TRUE(active("/Tractors/Tractor0/Tools/Tool3")) << "the new tool after 1 s";
+    EXPECT_EQ(level(1).checkPointnum, 1);
+    EXPECT_FALSE(body().isKinematic);
+    run("frames 2");
+    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), level(1).levelTasks[1].dialogues) << "message 1 is task 1's text";
+    advance(1.0);
+    EXPECT_TRUE(cover().enabled()) << "the 2 s fade-in is still under way";
+    advance(1.1);
+    EXPECT_FALSE(cover().enabled());
+
+    // The sowing pad offers the release button; releasing has no wait.
+    closeInstruction();
+    driveTo(where("/Levels/Level1/Task1/SowPad"));
+    advance(2.8);
+    ASSERT_TRUE(active("/UI/HUD/Actions/ReleaseButton"));
+    run("click /UI/HUD/Actions/ReleaseButton");
+    EXPECT_FALSE(active("/Tractors/Tractor0/Tools/Tool3"));
+    EXPECT_EQ(level(1).checkPointnum, 2);
+    run("frames 2");
+    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), level(1).levelTasks[3].dialogues) << "message 3 is task 3's text";
+}
+
+TEST_F(GameplayTest, ToolCameraPresets) {
+    startLevel(1);
+    auto* tools = tractor().getComponent<game::ToolsHandler>();
+    auto* cam = players().truckCam.get();
+    struct Case {
+        int tool;
+        float distance, height;
+    } cases[] = {{0, 6, 2.5f}, {1, 6, 2.5f}, {2, 6, 2.5f}, {3, 6, 2.5f}, {5, 6, 2.5f},
+                 {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
+    for (const Case& c : cases) {
+        tools->DisableAllTools();
+        EXPECT_FLOAT_EQ(cam->distance, 6.0f);
+        EXPECT_FLOAT_EQ(cam->height, 2.5f);
+        tools->EnableTractorTool(c.tool);
+        EXPECT_FLOAT_EQ(cam->distance, c.distance) << "tool " << c.tool;
+        EXPECT_FLOAT_EQ(cam->height, c.height) << "tool " << c.tool;
+        EXPECT_TRUE(tools->tractorTools[static_cast<size_t>(c.tool)]->activeSelf());
+    }
+}
+
+TEST_F(GameplayTest, MudDragsAndWaterFailsTheLevel) {
+    startLevel(1);
+    closeInstruction();
+    driveTo(where("/World/MudPatch"));
+    EXPECT_FLOAT_EQ(body().drag, 0.2f);
+    EXPECT_TRUE(active("/Tractors/Tractor0/MudSplash"));
+    driveTo(where("/World/MudPatch") + glm::vec3(30, 0, 0));
+    EXPECT_FLOAT_EQ(body().drag, 0.01f);
+    EXPECT_FALSE(active("/Tractors/Tractor0/MudSplash"));
+
+    driveTo(where("/World/Pond"));
+    EXPECT_TRUE(gm().GameOver);
+    EXPECT_FALSE(players().truckCam->target) << "the camera stops following";
+    EXPECT_FLOAT_EQ(body().mass, 500000.0f);
+    advance(2.9);
+    EXPECT_FALSE(active("/UI/Screens/FailedScreen"));
+    advance(0.25);
+    EXPECT_TRUE(active("/UI/Screens/FailedScreen")) << "failed 3 s later";
+    EXPECT_DOUBLE_EQ(engine().clock().speed(), 0.01);
+}
+
+TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
+    struct Case {
+        int level;
+        const char* finish;
+        bool confetti;
+        double completion;
+    } cases[] = {{0, "/Levels/Level0/Task2/Finish", true, 5.0}, {1, "/Levels/Level1/Task2/Finish", false, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finish);
+        startLevel(c.level);
+        while (level(c.level).checkPointnum < 2) level(c.level).UpdateLevelCheckpoint();
+        if (c.level == 0) players().RideVehicle();
+        driveTo(where(c.finish));
+        EXPECT_FLOAT_EQ(body().drag, 5.0f);
+        advance(0.96);
+        EXPECT_FALSE(gm().GameCompleted);
+        advance(0.06);
+        EXPECT_TRUE(gm().GameCompleted) << "raised before the result sequence";
+        EXPECT_TRUE(body().isKinematic);
+        EXPECT_EQ(tractor().children().front()->activeSelf(), c.confetti);
+        advance(c.completion - 1.0 + 0.15);
+        EXPECT_TRUE(active("/UI/Screens/VictoryBanner"));
+        advanceReal(3.1);
+        EXPECT_TRUE(active("/UI/Screens/CompleteScreen"));
+        EXPECT_FALSE(active("/UI/Screens/VictoryBanner"));
+    }
+}
+
+TEST_F(GameplayTest, CompletingUnlocksTheNextLevelOfTheMode) {
+    struct Case {
+        int selected, unlocked, expected;
+    } cases[] = {{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {2, 2, 2}};
+    for (const Case& c : cases) {
+        game::Prefs::setInt("TotalLevelsUnlockedMode1", c.unlocked);
+        startLevel(c.selected);
+        gm().levelCompleteDialoug();
+        EXPECT_EQ(game::Prefs::getInt("TotalLevelsUnlockedMode1"), c.expected)
+            << "level " << c.selected << " with " << c.unlocked << " unlocked";
+        EXPECT_EQ(game::Prefs::getInt("TotalLevelsUnlockedMode2"), 0) << "other modes keep their own progress";
+    }
+}
+
+TEST_F(GameplayTest, RewardCountsUpInStepsOf25AndIsPaidInFull) {
+    startLevel(0);
+    wallet().rewardPerLevels[0] = 130;
+    const int before = wallet().getTotalEarnedCoins();
+    gm().levelCompleteDialoug();
+    EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 130);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 400; ++i) {
+        engine().runFrames(1);
+        const std::string t = text("/UI/Screens/CompleteScreen/Window/Reward/Value");
+        if (shown.empty() || shown.back() != t) shown.push_back(t);
+    }
+    const std::vector<std::string> expected{"0", "25", "50", "75", "100", "125"};
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 6, shown.end()), expected);
+    EXPECT_EQ(text("/UI/TopBar/CoinsBar/Value"), std::to_string(before + 130));
+}
+
+TEST_F(GameplayTest, NextOnTheLastLevelWrapsToTheFirst) {
+    startLevel(2);
+    gm().next();
+    EXPECT_EQ(game::Prefs::getInt("SelectedLevel"), 0);
+    advanceReal(3.1);
+    run("frames 3");
+    EXPECT_TRUE(active("/Levels/Level0"));
+}
+
+TEST_F(GameplayTest, CoinCheckpointPaysFifteenOnce) {
+    startLevel(1);
+    closeInstruction();
+    level(1).UpdateLevelCheckpoint();  // the coins belong to task 1
+    const int before = wallet().getTotalEarnedCoins();
+    const glm::vec3 coin = where("/Levels/Level1/Task1/Coin0");
+    driveTo({coin.x, 0, coin.z});
+    EXPECT_EQ(find("/Levels/Level1/Task1/Coin0"), nullptr) << "the coin is taken";
+    advance(1.85);
+    EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 15);
+    driveTo({coin.x, 0, coin.z + 20});
+    driveTo({coin.x, 0, coin.z});
+    advance(3);
+    EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 15);
+}
+
+}  // namespace
