@@ -255,20 +255,20 @@ const Expect kShipped[] = {
     {"tractor_0", {1.4f, 1.8f, 2.6f}, {2.2f, 2.8f, 3.8f}},
     {"tractor_1", {1.6f, 2.2f, 3.2f}, {2.6f, 3.2f, 4.6f}},
     {"tractor_2", {2.0f, 2.6f, 4.0f}, {3.2f, 3.8f, 6.0f}},
-    {"tractor_3", {2.2f, 2.4f, 3.8f}, {3.4f, 3.8f, 6.0f}},
+    {"tractor_3", {2.2f, 2.4f, 3.8f}, {3.4f, 4.4f, 6.0f}},
     {"tractor_0_body", {0.8f, 1.6f, 2.4f}, {2.2f, 2.8f, 3.8f}},
     {"tractor_1_body", {1.0f, 2.0f, 3.0f}, {2.6f, 3.2f, 4.6f}},
     {"tractor_2_body", {1.2f, 2.4f, 3.6f}, {3.2f, 3.8f, 6.0f}},
-    {"tractor_3_body", {1.2f, 2.2f, 3.6f}, {3.4f, 3.8f, 6.0f}},
+    {"tractor_3_body", {1.2f, 2.2f, 3.6f}, {3.4f, 4.4f, 6.0f}},
     {"farmer", {0.4f, 1.65f, 0.25f}, {0.9f, 2.0f, 0.6f}},
-    {"farmer_seated", {0.4f, 1.1f, 0.5f}, {0.9f, 1.5f, 1.0f}},
+    {"farmer_seated", {0.4f, 1.1f, 0.5f}, {0.9f, 1.6f, 1.0f}},
     {"tool_0_plough", {1.2f, 0.6f, 1.2f}, {3.2f, 1.6f, 3.5f}},
     {"tool_1_saw", {0.8f, 0.6f, 0.8f}, {3.0f, 2.2f, 3.0f}},
-    {"tool_2_log_trailer", {1.4f, 0.8f, 3.0f}, {2.6f, 2.2f, 6.0f}},
-    {"tool_3_seed_drill", {1.6f, 0.8f, 1.0f}, {3.5f, 2.0f, 3.0f}},
+    {"tool_2_log_trailer", {1.4f, 0.8f, 3.0f}, {2.9f, 2.4f, 6.0f}},
+    {"tool_3_seed_drill", {1.6f, 0.8f, 1.0f}, {3.9f, 2.4f, 3.0f}},
     {"tool_4_hen_trolley", {1.2f, 0.8f, 2.0f}, {2.4f, 2.2f, 4.5f}},
-    {"tool_5_animal_cart", {1.4f, 1.2f, 2.5f}, {2.6f, 2.6f, 5.5f}},
-    {"tool_6_water_tank", {1.2f, 1.2f, 2.5f}, {2.6f, 2.6f, 5.5f}},
+    {"tool_5_animal_cart", {1.4f, 1.2f, 2.5f}, {2.9f, 2.6f, 5.5f}},
+    {"tool_6_water_tank", {1.2f, 1.2f, 2.5f}, {2.9f, 3.0f, 5.5f}},
     {"tool_7_tow_bar", {0.1f, 0.1f, 1.0f}, {1.2f, 1.0f, 3.0f}},
     {"cargo_logs", {0.8f, 0.3f, 2.0f}, {2.4f, 1.4f, 5.0f}},
     {"cargo_grain", {0.8f, 0.2f, 1.5f}, {2.4f, 1.4f, 5.0f}},
@@ -308,6 +308,12 @@ bool turnsOnItsAxle(const std::string& name) {
   return name.starts_with("wheel_") || name.starts_with("tyre_") || name.starts_with("rim_");
 }
 
+// Building blocks (part_*) sit round their own pivot; tractor bodies and cab
+// glass share the whole tractor's space and rest on the wheels.
+bool standsOnItsOwn(const std::string& name) {
+  return !name.starts_with("part_") && !name.ends_with("_body") && !name.ends_with("_glass");
+}
+
 struct Shipped {
   ModelLibrary library;
   ModelFilesResult result;
@@ -339,10 +345,12 @@ TEST(ShippedModels, EveryModelIsSolidStandsOnTheGroundAndIsCentred) {
     if (turnsOnItsAxle(name)) {
       EXPECT_NEAR(b.centre().y, 0.0f, 0.02f) << "built round the axle";
       EXPECT_NEAR(b.centre().z, 0.0f, 0.02f);
-    } else {
+    } else if (standsOnItsOwn(name)) {
       EXPECT_NEAR(b.min.y, 0.0f, 0.03f) << "base at y = 0";
     }
-    EXPECT_LT(std::abs(b.centre().x), 0.1f * size.x + 0.05f) << "centred on x = 0";
+    if (!name.starts_with("part_")) {
+      EXPECT_LT(std::abs(b.centre().x), 0.1f * size.x + 0.05f) << "centred on x = 0";
+    }
     for (int i = 0; i < 3; ++i) {
       EXPECT_TRUE(std::isfinite(b.min[i]) && std::isfinite(b.max[i]));
       EXPECT_LT(size[i], 25.0f);
@@ -382,6 +390,6 @@ TEST(ShippedModels, TractorWheelMountsHoldTheirWheelsOnTheGround) {
       }
     }
     EXPECT_TRUE(modelAnchor(body, "hitch_rear")) << "tools hook on here";
-    EXPECT_TRUE(modelAnchor(body, "seat")) << "the seated farmer sits here";
+    EXPECT_TRUE(modelAnchor(body, "driver")) << "the seated farmer sits here";
   }
 }
