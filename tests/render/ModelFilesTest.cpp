@@ -393,3 +393,57 @@ TEST(ShippedModels, TractorWheelMountsHoldTheirWheelsOnTheGround) {
     EXPECT_TRUE(modelAnchor(body, "driver")) << "the seated farmer sits here";
   }
 }
+
+TEST(ShippedModels, EveryToolHooksToEveryTractorWithItsWheelsDown) {
+  shipped();
+  const char* tools[] = {"tool_0_plough",      "tool_1_saw",         "tool_2_log_trailer", "tool_3_seed_drill",
+                         "tool_4_hen_trolley", "tool_5_animal_cart", "tool_6_water_tank",  "tool_7_tow_bar"};
+  for (int n = 0; n < 4; ++n) {
+    const std::string body = "tractor_" + std::to_string(n) + "_body";
+    const auto rear = modelAnchor(body, "hitch_rear");
+    ASSERT_TRUE(rear) << body;
+    EXPECT_LT(rear->z, shipped().library.get(body)->bounds().min.z + 0.15f) << body << ": the hitch is at the back";
+    for (const char* tool : tools) {
+      SCOPED_TRACE(std::string(body) + " + " + tool);
+      const auto hitch = modelAnchor(tool, "hitch");
+      ASSERT_TRUE(hitch);
+      EXPECT_NEAR(hitch->y, rear->y, 0.01f) << "same height, so the tool's wheels stay on the ground";
+      EXPECT_EQ(hitch->x, 0.0f);
+      EXPECT_GT(hitch->z, shipped().library.get(tool)->bounds().max.z - 0.15f) << "the hitch is at the tool's front";
+    }
+  }
+}
+
+TEST(ModelFiles, RepeatSpinsEachCopyInPlaceAndTurnsAboutTheOrigin) {
+  struct Case {
+    const char* repeat;
+    glm::vec3 centreOfLastCopy;
+  };
+  // A 1 m stick along z, standing at (1, 0, 0); four copies.
+  const Case cases[] = {
+      {R"({ "count": 4, "offset": [0, 0, 2] })", {1, 0, 6}},
+      {R"({ "count": 4, "spin": [0, 90, 0] })", {1, 0, 0}},   // turned in place, still at x = 1
+      {R"({ "count": 2, "turn": [0, 180, 0] })", {-1, 0, 0}},  // swung round the origin
+      {R"({ "count": 2, "turn": [0, 180, 0], "offset": [0, 3, 0] })", {-1, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repeat);
+    std::vector<ModelFileError> errors;
+    auto desc = parseModelDesc("sticks",
+                               std::string(R"({ "parts": [ { "shape": "box", "size": [0.1, 0.1, 1], "position": [1, 0, 0],
+                                                             "repeat": )") + c.repeat + " } ] }",
+                               "sticks.json", errors);
+    ASSERT_TRUE(desc) << (errors.empty() ? "" : errors[0].text());
+    ModelSet set;
+    set.add(*desc);
+    const MeshData mesh = set.build("sticks");
+    const std::size_t perCopy = primitives::box(glm::vec3(1)).vertices.size();
+    ASSERT_EQ(mesh.vertices.size() % perCopy, 0u);
+    glm::vec3 centre(0.0f);
+    for (std::size_t i = mesh.vertices.size() - perCopy; i < mesh.vertices.size(); ++i) centre += mesh.vertices[i].position;
+    centre /= float(perCopy);
+    EXPECT_NEAR(centre.x, c.centreOfLastCopy.x, 1e-4f);
+    EXPECT_NEAR(centre.y, c.centreOfLastCopy.y, 1e-4f);
+    EXPECT_NEAR(centre.z, c.centreOfLastCopy.z, 1e-4f);
+  }
+}
