@@ -10,7 +10,7 @@ namespace furrow {
 // Lambert) so shapes stay soft and readable, and the ambient blends from
 // `ambientGround` on faces looking down to `ambientSky` on faces looking up.
 struct DirectionalLight {
-  glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));  // the way the light travels
+  glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));  // the way the light travels: down, away from a camera looking along +z
   Colour colour = colourFromHex(0xfff1d6);
   float intensity = 0.85f;
   Colour ambientSky = colourFromHex(0xa9c4e0);

@@ -150,10 +150,22 @@ void uploadImage(const GpuTexture& t, const Image& image) {
 
 struct PendingMesh {
   MeshId mesh;
+  GLuint texture;
   glm::mat4 world;
   Material material;
   float distance2;
 };
+
+// What each drawn copy of a mesh reads per instance.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::vec3 normal0, normal1, normal2;
+  glm::vec4 colour;
+  glm::vec4 uvTransform;
+  float unlit;
+};
+constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr GLuint kInstanceAttributes = 10;
 
 struct PendingSprites {
   std::size_t first, count;  // vertices in spriteVertices
@@ -170,8 +182,7 @@ struct GLRenderer::Impl {
 
   Program meshProgram, skyProgram, spriteProgram, uiProgram;
   struct {
-    GLint model, normalMatrix, viewProj, uvTransform, colour, texture, unlit, toLight, lightColour, ambientSky,
-        ambientGround, cameraPos, fog, fogColour;
+    GLint viewProj, texture, toLight, lightColour, ambientSky, ambientGround, cameraPos, fog, fogColour;
   } mu{};
   struct {
     GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness;
@@ -192,11 +203,14 @@ struct GLRenderer::Impl {
   GLuint emptyVao = 0;
   GLuint spriteVao = 0, spriteVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
+  GLuint instanceVbo = 0;
+  std::vector<MeshInstance> instances;
 
   // Frame state.
   enum class Pass { None, Camera, Ui };
   Pass pass = Pass::None;
   glm::ivec2 frame{0};
+  bool inFrame = false;
   DirectionalLight light;
   std::optional<Fog> fog;
   std::optional<Sky> sky;
@@ -220,8 +234,7 @@ struct GLRenderer::Impl {
     spriteProgram = Program(api, "sprite", glsl::kSpriteVertex, glsl::kSpriteFragment);
     uiProgram = Program(api, "ui", glsl::kUiVertex, glsl::kUiFragment);
     const Program& m = meshProgram;
-    mu = {m.at("uModel"), m.at("uNormalMatrix"), m.at("uViewProj"), m.at("uUvTransform"), m.at("uColour"),
-          m.at("uTexture"), m.at("uUnlit"), m.at("uToLight"), m.at("uLightColour"), m.at("uAmbientSky"),
+    mu = {m.at("uViewProj"), m.at("uTexture"), m.at("uToLight"), m.at("uLightColour"), m.at("uAmbientSky"),
           m.at("uAmbientGround"), m.at("uCameraPos"), m.at("uFog"), m.at("uFogColour")};
     const Program& s = skyProgram;
     su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
@@ -236,6 +249,7 @@ struct GLRenderer::Impl {
     glGenTextures(1, &atlasTexture);
 
     glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
 
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);
@@ -265,8 +279,8 @@ struct GLRenderer::Impl {
     glDeleteTextures(3, own);
     const GLuint vaos[] = {emptyVao, spriteVao, uiVao};
     glDeleteVertexArrays(3, vaos);
-    const GLuint buffers[] = {spriteVbo, uiVbo};
-    glDeleteBuffers(2, buffers);
+    const GLuint buffers[] = {spriteVbo, uiVbo, instanceVbo};
+    glDeleteBuffers(3, buffers);
   }
 
   static void releaseMesh(GpuMesh& m) {
@@ -346,11 +360,24 @@ struct GLRenderer::Impl {
     const glm::mat4 viewProj = camera.projection * camera.view;
     const glm::vec3 toLight = -glm::normalize(light.direction);
 
-    // Opaque meshes near to far so the depth test saves shading.
-    std::sort(opaque.begin(), opaque.end(),
-              [](const PendingMesh& a, const PendingMesh& b) { return a.distance2 < b.distance2; });
+    // Opaque meshes grouped by mesh and texture, each group one instanced
+    // draw; see-through ones far to near, grouping only neighbours.
+    std::sort(opaque.begin(), opaque.end(), [](const PendingMesh& a, const PendingMesh& b) {
+      if (a.mesh.index != b.mesh.index) return a.mesh.index < b.mesh.index;
+      if (a.texture != b.texture) return a.texture < b.texture;
+      return a.distance2 < b.distance2;
+    });
     std::sort(seeThrough.begin(), seeThrough.end(),
               [](const PendingMesh& a, const PendingMesh& b) { return a.distance2 > b.distance2; });
+    instances.clear();
+    instances.reserve(opaque.size() + seeThrough.size());
+    for (const PendingMesh& d : opaque) instances.push_back(instanceOf(d));
+    for (const PendingMesh& d : seeThrough) instances.push_back(instanceOf(d));
+    if (!instances.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(),
+                   GL_STREAM_DRAW);
+    }
 
     glUseProgram(meshProgram.id());
     setMat4(mu.viewProj, viewProj);
@@ -372,7 +399,7 @@ struct GLRenderer::Impl {
     // triangles wind on screen.
     glFrontFace(glm::determinant(glm::mat3(camera.view)) < 0.0f ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
-    for (const PendingMesh& d : opaque) drawPending(d);
+    drawRuns(opaque, 0);
 
     if (sky) drawSky(viewProj, eye, toLight);
 
@@ -409,7 +436,7 @@ struct GLRenderer::Impl {
       glUseProgram(meshProgram.id());
       glEnable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
-      for (const PendingMesh& d : seeThrough) drawPending(d);
+      drawRuns(seeThrough, opaque.size());
     }
 
     if (!spriteDraws.empty()) {
@@ -440,37 +467,55 @@ struct GLRenderer::Impl {
     spriteDraws.clear();
   }
 
-  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 eye) {
+  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 cameraPos) {
     setMat4(pu.viewProj, viewProj);
     glUniform1i(pu.texture, 0);
-    setVec3(pu.cameraPos, eye);
+    setVec3(pu.cameraPos, cameraPos);
     setFogUniforms(pu.fog, pu.fogColour);
     glActiveTexture(GL_TEXTURE0);
   }
 
-  void drawPending(const PendingMesh& d) {
-    const GpuMesh* m = meshes.get(d.mesh);
-    if (!m) return;  // destroyed since it was submitted
-    const GLuint tex = textureOf(d.material.texture, whiteTexture);
-    if (!tex) return;
-    setMat4(mu.model, d.world);
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.world));
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    setVec4(mu.colour, d.material.colour);
-    glUniform4f(mu.uvTransform, d.material.uvScale.x, d.material.uvScale.y, d.material.uvOffset.x,
-                d.material.uvOffset.y);
-    glUniform1f(mu.unlit, d.material.unlit ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glBindVertexArray(m->vao);
-    glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += std::size_t(m->indexCount) / 3;
+  static MeshInstance instanceOf(const PendingMesh& d) {
+    const glm::mat3 n = glm::inverseTranspose(glm::mat3(d.world));
+    const Material& m = d.material;
+    return MeshInstance{d.world, n[0], n[1], n[2], m.colour,
+                        glm::vec4(m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y), m.unlit ? 1.0f : 0.0f};
   }
 
-  void drawSky(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 toLight) {
+  // Draws `list` (whose instances start at `base` in the instance buffer) as
+  // runs of the same mesh and texture.
+  void drawRuns(const std::vector<PendingMesh>& list, std::size_t base) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (std::size_t i = 0; i < list.size();) {
+      std::size_t j = i + 1;
+      while (j < list.size() && list[j].mesh == list[i].mesh && list[j].texture == list[i].texture) ++j;
+      if (const GpuMesh* m = meshes.get(list[i].mesh)) {  // gone if destroyed since it was submitted
+        glBindVertexArray(m->vao);
+        const std::size_t first = (base + i) * sizeof(MeshInstance);
+        const auto at = [&](std::size_t offset) { return first + offset; };
+        const std::size_t stride = sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+          floatAttribute(kFirstInstanceAttribute + c, 4, GL_FLOAT, false, stride,
+                         at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+        floatAttribute(8, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal0)));
+        floatAttribute(9, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal1)));
+        floatAttribute(10, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal2)));
+        floatAttribute(11, 4, GL_FLOAT, false, stride, at(offsetof(MeshInstance, colour)));
+        floatAttribute(12, 4, GL_FLOAT, false, stride, at(offsetof(MeshInstance, uvTransform)));
+        floatAttribute(13, 1, GL_FLOAT, false, stride, at(offsetof(MeshInstance, unlit)));
+        glBindTexture(GL_TEXTURE_2D, list[i].texture);
+        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+        ++stats.drawCalls;
+        stats.triangles += std::size_t(m->indexCount) / 3 * (j - i);
+      }
+      i = j;
+    }
+  }
+
+  void drawSky(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 toLight) {
     glUseProgram(skyProgram.id());
     setMat4(su.invViewProj, glm::inverse(viewProj));
-    setVec3(su.cameraPos, eye);
+    setVec3(su.cameraPos, cameraPos);
     setVec3(su.zenith, glm::vec3(sky->zenith));
     setVec3(su.horizon, glm::vec3(sky->horizon));
     setVec3(su.ground, glm::vec3(sky->ground));
@@ -608,7 +653,13 @@ struct GLRenderer::Impl {
 
 GLRenderer::GLRenderer(Window& window, std::string fontPath) : impl_(std::make_unique<Impl>(window, fontPath)) {}
 
-GLRenderer::~GLRenderer() = default;
+GLRenderer::GLRenderer(std::shared_ptr<Window> window, std::string fontPath)
+    : impl_(std::make_unique<Impl>(*window, fontPath)), keptWindow_(std::move(window)) {}
+
+GLRenderer::~GLRenderer() {
+  impl_.reset();  // GL objects go while the context still exists
+  keptWindow_.reset();
+}
 
 GraphicsApi GLRenderer::api() const { return impl_->api; }
 
@@ -628,6 +679,8 @@ MeshId GLRenderer::createMesh(const MeshData& data) {
   floatAttribute(1, 3, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, normal));
   floatAttribute(2, 2, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, uv));
   floatAttribute(3, 4, GL_UNSIGNED_BYTE, true, sizeof(Vertex), offsetof(Vertex, colour));
+  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a)
+    glVertexAttribDivisor(a, 1);  // pointed at the instance buffer when drawn
   glBindVertexArray(0);
   m.indexCount = GLsizei(data.indices.size());
   return impl_->meshes.insert(m);
@@ -662,6 +715,7 @@ void GLRenderer::beginFrame(Colour clearColour) {
   r.pass = Impl::Pass::None;
   r.stats = RenderStats{};
   r.frame = r.window.drawableSize();
+  r.inFrame = true;
   glViewport(0, 0, r.frame.x, r.frame.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -674,11 +728,13 @@ void GLRenderer::endFrame() {
   r.endPass();
   glDisable(GL_SCISSOR_TEST);
   r.lastStats = r.stats;
+  r.inFrame = false;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) spdlog::warn("GL error 0x{:04x} in a frame", e);
 }
 
 glm::ivec2 GLRenderer::frameSize() const {
-  return impl_->frame.x > 0 ? impl_->frame : impl_->window.drawableSize();
+  // Fixed for the length of a frame; between frames, whatever the window is now.
+  return impl_->inFrame ? impl_->frame : impl_->window.drawableSize();
 }
 
 void GLRenderer::setCamera(const CameraView& camera) {
@@ -701,7 +757,7 @@ void GLRenderer::drawMesh(MeshId mesh, const glm::mat4& world, const Material& m
     return;
   }
   const glm::vec3 d = glm::vec3(world[3]) - r.eye;
-  const PendingMesh p{mesh, world, material, glm::dot(d, d)};
+  const PendingMesh p{mesh, r.textureOf(material.texture, r.whiteTexture), world, material, glm::dot(d, d)};
   (material.alphaBlend ? r.seeThrough : r.opaque).push_back(p);
   ++r.stats.meshes;
 }
@@ -830,7 +886,7 @@ void GLRenderer::popClip() {
 }
 
 Image GLRenderer::captureFrame() {
-  const glm::ivec2 size = frameSize();
+  const glm::ivec2 size = impl_->frame.x > 0 ? impl_->frame : frameSize();  // the frame just drawn
   if (size.x <= 0 || size.y <= 0) return Image();
   std::vector<std::uint8_t> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

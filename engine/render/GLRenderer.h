@@ -19,6 +19,9 @@ class GLRenderer final : public Renderer {
   // Throws std::runtime_error when a shader does not compile or link (the
   // message carries the driver's log) or the font cannot be read.
   explicit GLRenderer(Window& window, std::string fontPath = FURROW_FONT_FILE);
+  // The same, keeping the window (and so the GL context) alive for as long
+  // as the renderer: whoever lets go last, the GL objects go first.
+  explicit GLRenderer(std::shared_ptr<Window> window, std::string fontPath = FURROW_FONT_FILE);
   ~GLRenderer() override;
   GLRenderer(const GLRenderer&) = delete;
   GLRenderer& operator=(const GLRenderer&) = delete;
@@ -59,6 +62,7 @@ class GLRenderer final : public Renderer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::shared_ptr<Window> keptWindow_;  // the destructor lets go of it after impl_
 };
 
 }  // namespace furrow

@@ -31,20 +31,31 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// One set per drawn copy: meshes that look alike draw in one instanced call.
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColour;
+layout(location = 12) in vec4 iUvTransform;  // scale xy, offset zw
+layout(location = 13) in float iUnlit;
 uniform mat4 uViewProj;
-uniform vec4 uUvTransform;  // scale xy, offset zw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+out float vUnlit;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vColour = aColour;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vColour = aColour * iColour;
+  vUnlit = iUnlit;
   gl_Position = uViewProj * world;
 }
 )";
@@ -54,10 +65,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in float vUnlit;
 out vec4 fragColour;
-uniform vec4 uColour;
 uniform sampler2D uTexture;
-uniform float uUnlit;
 uniform vec3 uToLight;      // unit vector towards the sun
 uniform vec3 uLightColour;  // colour x intensity
 uniform vec3 uAmbientSky;   // x ambient intensity
@@ -65,12 +75,12 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 )" FURROW_FOG_GLSL R"(
 void main() {
-  vec4 base = uColour * vColour * texture(uTexture, vUv);
+  vec4 base = vColour * texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   float wrapped = max((dot(n, uToLight) + 0.5) / 1.5, 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 lit = base.rgb * (ambient + uLightColour * wrapped);
-  vec3 rgb = mix(lit, base.rgb, uUnlit);
+  vec3 rgb = mix(lit, base.rgb, vUnlit);
   fragColour = vec4(applyFog(rgb, distance(vWorld, uCameraPos)), base.a);
 }
 )";

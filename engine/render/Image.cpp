@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <glm/common.hpp>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 namespace furrow {
@@ -51,6 +52,15 @@ Image Image::flippedVertically() const {
 bool Image::writePng(const std::string& path) const {
   if (empty()) return false;
   return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+}
+
+Image Image::load(const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!data) return Image();
+  std::vector<std::uint8_t> rgba(data, data + std::size_t(w) * std::size_t(h) * 4);
+  stbi_image_free(data);
+  return Image(w, h, std::move(rgba));
 }
 
 }  // namespace furrow

@@ -35,6 +35,8 @@ class Image {
 
   // Writes a PNG file; false when the file cannot be written.
   bool writePng(const std::string& path) const;
+  // Reads a PNG, JPEG, TGA or BMP file as RGBA; empty when it cannot.
+  static Image load(const std::string& path);
 
  private:
   int width_ = 0;

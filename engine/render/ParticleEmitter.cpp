@@ -34,6 +34,7 @@ void ParticleEmitter::reflect(Reflector<ParticleEmitter>& r) {
       .field("fadeOut", &ParticleEmitter::fadeOut)
       .field("colours", &ParticleEmitter::colours)
       .field("additive", &ParticleEmitter::additive)
+      .field("texture", &ParticleEmitter::texture)
       .field("maxParticles", &ParticleEmitter::maxParticles)
       .field("seed", &ParticleEmitter::seed)
       .op("play", &ParticleEmitter::play)
@@ -69,6 +70,7 @@ void ParticleEmitter::applyPreset(ParticlePreset p) {
       gravity = {0.0f, -3.5f, 0.0f}, drag = 1.4f, startSize = 0.14f, endSize = 0.12f, spin = 9.0f, fadeOut = 0.25f;
       colours = {hex(0xf25c54), hex(0xf7b267), hex(0xf4e285), hex(0x5bc0eb), hex(0x9bc53d), hex(0xc879ff)};
       additive = false;
+      texture = "white";  // square paper
       break;
     case ParticlePreset::MudSplash:
       looping = false, duration = 0.0f, rate = 0.0f, burst = 24;
@@ -76,6 +78,7 @@ void ParticleEmitter::applyPreset(ParticlePreset p) {
       gravity = {0.0f, -12.0f, 0.0f}, drag = 0.3f, startSize = 0.12f, endSize = 0.22f, spin = 3.0f, fadeOut = 0.3f;
       colours = {hex(0x5b3a21), hex(0x6e4a2c), hex(0x4a2f1a), hex(0x7d5a3a)};
       additive = false;
+      texture.clear();
       break;
     case ParticlePreset::Sparkle:
       looping = true, duration = 0.0f, rate = 14.0f, burst = 0;
@@ -83,13 +86,15 @@ void ParticleEmitter::applyPreset(ParticlePreset p) {
       gravity = {0.0f, 0.4f, 0.0f}, drag = 0.8f, startSize = 0.25f, endSize = 0.02f, spin = 2.0f, fadeOut = 0.5f;
       colours = {hex(0xffffff), hex(0xfff3b0), hex(0xffe066)};
       additive = true;
+      texture = "sparkle";
       break;
     case ParticlePreset::Coins:
       looping = false, duration = 0.0f, rate = 0.0f, burst = 14;
       lifetime = 1.3f, lifetimeJitter = 0.2f, speed = 5.5f, speedJitter = 0.3f, spread = 25.0f;
       gravity = {0.0f, -11.0f, 0.0f}, drag = 0.2f, startSize = 0.3f, endSize = 0.3f, spin = 7.0f, fadeOut = 0.2f;
-      colours = {hex(0xffd23f), hex(0xf4b400), hex(0xffe27a)};
+      colours = {hex(0xffffff), hex(0xfff4d6)};  // the coin picture brings the gold
       additive = false;
+      texture = "coin";
       break;
   }
 }

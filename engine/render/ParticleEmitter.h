@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -49,6 +50,7 @@ class ParticleEmitter : public Component {
   float fadeOut = 0.3f;   // share of the life at its end spent fading away
   std::vector<glm::vec4> colours{glm::vec4(1.0f)};  // each particle takes one at random
   bool additive = false;
+  std::string texture;  // a TextureLibrary name; empty for a soft round blob
   int maxParticles = 400;
   int seed = 1;
 
@@ -75,6 +77,7 @@ class ParticleEmitter : public Component {
   bool busy() const { return playing_ || !particles_.empty(); }
   std::size_t particleCount() const { return particles_.size(); }
   std::span<const Particle> particles() const { return sprites_; }
+  // Blending only: RenderSystem fills in the texture from `texture`.
   ParticleStyle style() const;
 
  private:

@@ -131,4 +131,25 @@ Image ring(int size, float thickness) {
   });
 }
 
+Image coin(int size) {
+  const Colour rim = colourFromHex(0xc98a00), face = colourFromHex(0xffcc33), mark = colourFromHex(0xffe680);
+  const float r = float(size) * 0.5f - 1.0f;
+  return paint(size, [&](float u, float v, int, int) {
+    const float d = glm::length(glm::vec2(u, v) - 0.5f) * float(size);
+    Colour c = d > r * 0.82f ? rim : (d < r * 0.38f ? mark : face);
+    c.a = edgeCoverage(d - r);
+    return c;
+  });
+}
+
+Image sparkle(int size) {
+  return paint(size, [&](float u, float v, int, int) {
+    const glm::vec2 p = (glm::vec2(u, v) - 0.5f) * 2.0f;
+    const float glow = std::max(0.0f, 1.0f - glm::length(p));
+    const float star = std::max(0.0f, 1.0f - std::abs(p.x) * 12.0f) * std::max(0.0f, 1.0f - std::abs(p.y)) +
+                       std::max(0.0f, 1.0f - std::abs(p.y) * 12.0f) * std::max(0.0f, 1.0f - std::abs(p.x));
+    return Colour(1.0f, 1.0f, 1.0f, std::clamp(glow * glow * 0.6f + star, 0.0f, 1.0f));
+  });
+}
+
 }  // namespace furrow::textures

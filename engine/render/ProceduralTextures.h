@@ -41,4 +41,10 @@ Image radialGradient(int size, Colour inner, Colour outer);
 // White anti-aliased ring; thickness is a share of the radius (countdown rings).
 Image ring(int size, float thickness);
 
+// A gold coin seen face on: rim, face and a raised centre mark (particles).
+Image coin(int size);
+
+// A four-pointed glint on a soft glow, white (tint it with the colour).
+Image sparkle(int size);
+
 }  // namespace furrow::textures

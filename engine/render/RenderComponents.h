@@ -121,6 +121,8 @@ class MeshRenderer : public Component {
   void onDisable() override;
 
   // Draws `mesh` instead of the shape or model (terrain, meshes made in play).
+  // The GPU copy is made once per MeshData: to change the mesh, set a new one
+  // rather than editing the old one in place. Null goes back to shape/model.
   void setMesh(std::shared_ptr<const MeshData> mesh) { customMesh_ = std::move(mesh); }
   const std::shared_ptr<const MeshData>& customMesh() const { return customMesh_; }
 

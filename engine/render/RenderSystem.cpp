@@ -51,6 +51,7 @@ void dropDead(std::vector<Ref<T>>& list) {
 RenderSystem::RenderSystem(Engine& engine, std::shared_ptr<Renderer> renderer)
     : engine_(engine), renderer_(std::move(renderer)) {
   RenderScene::of(engine_);
+  if (!engine_.service<Renderer>()) engine_.setService<Renderer>(renderer_);
 }
 
 RenderSystem::~RenderSystem() {
@@ -84,18 +85,26 @@ const RenderSystem::CachedMesh* RenderSystem::upload(std::map<std::string, Cache
   return &cache.emplace(key, m).first->second;
 }
 
-MeshId RenderSystem::modelMesh(const std::string& name) {
-  if (auto it = models_.find(name); it != models_.end()) return it->second.id;
+const RenderSystem::CachedMesh* RenderSystem::modelEntry(const std::string& name) {
+  if (auto it = models_.find(name); it != models_.end()) return &it->second;
   const std::shared_ptr<const MeshData> data = ModelLibrary::global().get(name);
-  const CachedMesh* m = upload(models_, name, data.get());
+  return upload(models_, name, data.get());
+}
+
+const RenderSystem::CachedMesh* RenderSystem::shapeEntry(const std::string& shape, glm::vec3 size, int segments) {
+  const std::string key = fmt::format("{}:{}:{}:{}:{}", shape, size.x, size.y, size.z, segments);
+  if (auto it = shapes_.find(key); it != shapes_.end()) return &it->second;
+  const std::optional<MeshData> data = primitives::shape(shape, size, segments);
+  return upload(shapes_, key, data ? &*data : nullptr);
+}
+
+MeshId RenderSystem::modelMesh(const std::string& name) {
+  const CachedMesh* m = modelEntry(name);
   return m ? m->id : MeshId{};
 }
 
 MeshId RenderSystem::shapeMesh(const std::string& shape, glm::vec3 size, int segments) {
-  const std::string key = fmt::format("{}:{}:{}:{}:{}", shape, size.x, size.y, size.z, segments);
-  if (auto it = shapes_.find(key); it != shapes_.end()) return it->second.id;
-  const std::optional<MeshData> data = primitives::shape(shape, size, segments);
-  const CachedMesh* m = upload(shapes_, key, data ? &*data : nullptr);
+  const CachedMesh* m = shapeEntry(shape, size, segments);
   return m ? m->id : MeshId{};
 }
 
@@ -136,14 +145,10 @@ bool RenderSystem::resolve(MeshRenderer& m) {
       }
       cached = &it->second.mesh;
     } else if (!m.model.empty()) {
-      modelMesh(m.model);
-      auto it = models_.find(m.model);
-      cached = it == models_.end() ? nullptr : &it->second;
+      cached = modelEntry(m.model);
       if (!cached) spdlog::warn("render: no model named '{}' ({})", m.model, m.object().path());
     } else {
-      shapeMesh(m.shape, m.size, m.segments);
-      auto it = shapes_.find(fmt::format("{}:{}:{}:{}:{}", m.shape, m.size.x, m.size.y, m.size.z, m.segments));
-      cached = it == shapes_.end() ? nullptr : &it->second;
+      cached = shapeEntry(m.shape, m.size, m.segments);
       if (!cached) spdlog::warn("render: no shape named '{}' ({})", m.shape, m.object().path());
     }
     r.drawable = cached != nullptr;
@@ -182,8 +187,8 @@ void RenderSystem::render() {
   if (++frames_ % 120 == 0) dropDeadCustomMeshes();
 
   Renderer& r = *renderer_;
-  const glm::ivec2 frame = r.frameSize();
   r.beginFrame(background_);
+  const glm::ivec2 frame = r.frameSize();  // after beginFrame: a resize shows at once
   drawn_ = culled_ = 0;
   cameraFrames_.clear();
 
@@ -264,8 +269,12 @@ void RenderSystem::render() {
     }
     for (const Ref<BlobShadowCaster>& s : scene.shadows)
       if (s->isActiveAndEnabled()) r.drawBlobShadow(s->toShadow());
-    for (const Ref<ParticleEmitter>& e : scene.emitters)
-      if (e->isActiveAndEnabled() && e->particleCount() > 0) r.drawParticles(e->particles(), e->style());
+    for (const Ref<ParticleEmitter>& e : scene.emitters) {
+      if (!e->isActiveAndEnabled() || e->particleCount() == 0) continue;
+      ParticleStyle style = e->style();
+      if (!e->texture.empty()) style.texture = texture(e->texture);
+      r.drawParticles(e->particles(), style);
+    }
   }
 
   for (const OverlayEntry& o : overlays_) o.draw(r);

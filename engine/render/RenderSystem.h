@@ -7,9 +7,8 @@
 //
 //   Window window;                                            // 1280x720, GLES when FURROW_GLES=1
 //   auto renderer = std::make_shared<GLRenderer>(window);     // or NullRenderer headless
-//   engine.setService<Renderer>(renderer);                    // for code that needs the renderer
 //   registerRenderTypes();                                    // scene data can name the components
-//   auto render = std::make_shared<RenderSystem>(engine, renderer);
+//   auto render = std::make_shared<RenderSystem>(engine, renderer); // also engine.service<Renderer>()
 //   engine.addSystem(render);
 //   render->addOverlay([&](Renderer& r) { r.beginUi(std::nullopt); ui.draw(r); }, 100);
 //   each frame:  window.pollEvents(...); engine.frame(dt); window.swapBuffers();
@@ -48,6 +47,7 @@ class RenderSystem : public EngineSystem {
     CameraView view;
   };
 
+  // Also makes `renderer` the engine's Renderer service unless it has one.
   RenderSystem(Engine& engine, std::shared_ptr<Renderer> renderer);
   ~RenderSystem() override;
 
@@ -91,6 +91,8 @@ class RenderSystem : public EngineSystem {
   };
 
   const CachedMesh* upload(std::map<std::string, CachedMesh>& cache, const std::string& key, const MeshData* data);
+  const CachedMesh* modelEntry(const std::string& name);
+  const CachedMesh* shapeEntry(const std::string& shape, glm::vec3 size, int segments);
   bool resolve(MeshRenderer& m);
   void dropDeadCustomMeshes();
 

@@ -63,7 +63,8 @@ class Renderer {
 
   virtual void beginFrame(Colour clearColour) = 0;
   virtual void endFrame() = 0;
-  // Pixels of the surface being drawn (the window's drawable area).
+  // Pixels of the surface being drawn (the window's drawable area), fixed
+  // from beginFrame to endFrame.
   virtual glm::ivec2 frameSize() const = 0;
 
   virtual void setCamera(const CameraView& camera) = 0;

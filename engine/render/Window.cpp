@@ -49,6 +49,8 @@ GraphicsApi preferredGraphicsApi() {
 }
 
 Window::Window(const WindowConfig& config) {
+  // The game is played in landscape only, either way up.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
   requestContext(config);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -139,6 +141,17 @@ glm::ivec2 Window::drawableSize() const {
   return size;
 }
 
+glm::vec2 Window::toFramePixels(glm::vec2 windowPoint) const {
+  const glm::vec2 window(windowSize()), drawable(drawableSize());
+  const glm::vec2 scale = glm::vec2(window.x > 0 ? drawable.x / window.x : 1.0f, window.y > 0 ? drawable.y / window.y : 1.0f);
+  return {windowPoint.x * scale.x, drawable.y - windowPoint.y * scale.y};
+}
+
+glm::vec2 Window::touchToFramePixels(glm::vec2 normalised) const {
+  const glm::vec2 drawable(drawableSize());
+  return {normalised.x * drawable.x, (1.0f - normalised.y) * drawable.y};
+}
+
 glm::ivec2 Window::windowSize() const {
   glm::ivec2 size;
   SDL_GetWindowSize(window_, &size.x, &size.y);
@@ -153,9 +166,12 @@ int Window::refreshRate() const {
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void Window::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+bool Window::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     spdlog::warn("cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace furrow

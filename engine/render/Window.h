@@ -25,7 +25,11 @@ struct WindowConfig {
   std::string title = "Furrow";
   glm::ivec2 size{1280, 720};  // landscape, like the phone the game is made for
   bool resizable = true;
+#if defined(__ANDROID__)
+  bool fullscreen = true;
+#else
   bool fullscreen = false;
+#endif
   GraphicsApi api = preferredGraphicsApi();
   bool vsync = true;
   int msaaSamples = 0;  // 0 for none; 4 is cheap on phones, expensive on software GL
@@ -74,14 +78,20 @@ class Window {
   void swapBuffers();
 
   glm::ivec2 drawableSize() const;  // pixels of the GL surface
+  // SDL's mouse coordinates (window units, top-left origin, y down) as frame
+  // pixels with the UI's bottom-left origin and y up.
+  glm::vec2 toFramePixels(glm::vec2 windowPoint) const;
+  // SDL's touch coordinates (0..1 across the window, top-left origin) likewise.
+  glm::vec2 touchToFramePixels(glm::vec2 normalised) const;
   glm::ivec2 windowSize() const;    // screen units (differs from pixels on high-density displays)
   // Hz of the display mode the window is on; 60 when the display does not say.
   int refreshRate() const;
   bool focused() const { return focused_; }
   bool closeRequested() const { return closeRequested_; }
   bool fullscreen() const;
-  void setFullscreen(bool on);
-  void toggleFullscreen() { setFullscreen(!fullscreen()); }
+  // False (with a warning logged) when the display refuses.
+  bool setFullscreen(bool on);
+  bool toggleFullscreen() { return setFullscreen(!fullscreen()); }
   const GraphicsInfo& graphicsInfo() const { return info_; }
   SDL_Window* sdlWindow() const { return window_; }
 

@@ -235,8 +235,11 @@ TEST(GLRenderer, ScreenshotIsWrittenAsPng) {
   char magic[8] = {};
   file.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  const Image back = Image::load(path.string());
   std::filesystem::remove(path);
+  ASSERT_EQ(back.width(), shot.width());
+  ASSERT_EQ(back.height(), shot.height());
+  EXPECT_EQ(back.bytes(), shot.bytes()) << "the file holds the frame exactly";
 }
 
 #include "engine/core/Engine.h"
@@ -272,4 +275,224 @@ TEST(GLRenderer, SceneOfComponentsDrawsThroughTheRenderSystem) {
   engine.destroy(box);
   engine.frame(1.0 / 60.0);
   system.reset();
+}
+
+namespace {
+
+// Left half red, right half green, as a picture (top row first).
+Image halves() {
+  Image img(2, 2);
+  for (int row = 0; row < 2; ++row) {
+    img.set(0, row, Colour(1, 0, 0, 1));
+    img.set(1, row, Colour(0, 1, 0, 1));
+  }
+  return img;
+}
+
+}  // namespace
+
+TEST(GLRenderer, TexturedQuadsShowThePartOfThePictureAsked) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const TextureId tex = r.createTexture(halves(), TextureOptions{TextureWrap::Clamp, TextureFilter::Nearest, false});
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.beginUi(std::nullopt);
+  r.drawQuad(Rect{0, 0, 100, 100}, colours::white, tex, Rect::unit());
+  r.drawQuad(Rect{120, 0, 100, 100}, colours::white, tex, Rect{0.5f, 0.0f, 0.5f, 1.0f});  // the green half only
+  r.drawQuad(Rect{240, 0, 60, 60}, Colour(1, 1, 1, 0.5f), tex, Rect{0.0f, 0.0f, 0.5f, 1.0f});  // half-see-through red
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  EXPECT_TRUE(near(pixelUp(shot, 20, 50), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 80, 50), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 130, 50), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 210, 50), {0, 255, 0, 255}));
+  EXPECT_NEAR(pixelUp(shot, 270, 30).r, 128, 3) << "blended over black";
+  r.destroyTexture(tex);
+}
+
+TEST(GLRenderer, ScrollingTheUvOffsetMovesTheTexture) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const TextureId tex = r.createTexture(halves(), TextureOptions{TextureWrap::Repeat, TextureFilter::Nearest, false});
+  // A square facing the camera, filling the view.
+  const MeshId quad = r.createMesh(primitives::box(glm::vec3(20, 20, 0.01f)));
+  const auto draw = [&](glm::vec2 offset) {
+    Material m;
+    m.texture = tex;
+    m.unlit = true;
+    m.uvOffset = offset;
+    r.beginFrame(Colour(0, 0, 0, 1));
+    r.setCamera(lookingDownMinusZ(r.frameSize()));
+    r.drawMesh(quad, glm::mat4(1.0f), m);
+    r.endFrame();
+    return r.captureFrame();
+  };
+  const Image still = draw({0.0f, 0.0f});
+  EXPECT_TRUE(near(still.at(100, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(still.at(220, 90), {0, 255, 0, 255}));
+  const Image scrolled = draw({0.5f, 0.0f});
+  EXPECT_TRUE(near(scrolled.at(100, 90), {0, 255, 0, 255})) << "half a turn along u swaps the halves";
+  EXPECT_TRUE(near(scrolled.at(220, 90), {255, 0, 0, 255}));
+}
+
+TEST(GLRenderer, CamerasDrawOnlyIntoTheirViewports) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  CameraView left = lookingDownMinusZ({160, 180});
+  left.viewport = Rect{0, 0, 160, 180};
+  left.clearColour = Colour(1, 0, 0, 1);
+  CameraView right = left;
+  right.viewport = Rect{160, 0, 160, 180};
+  right.clearColour = Colour(0, 0, 1, 1);
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.setCamera(left);
+  r.setCamera(right);
+  r.beginUi(right.viewport);
+  r.fillRect(Rect{0, 0, 20, 20}, colours::white);  // UI pass origin is its viewport's corner
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  EXPECT_TRUE(near(pixelUp(shot, 80, 90), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 240, 90), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 170, 10), {255, 255, 255, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 10, 10), {255, 0, 0, 255}));
+}
+
+TEST(GLRenderer, TextStaysRightWhenTheGlyphAtlasGrows) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const int heightBefore = r.font().atlas().height();
+  std::string many;
+  for (char32_t c = 0xC0; c < 0x17F; ++c) {  // accented Latin letters: far more than the first atlas holds
+    if (c < 0x80) many += char(c);
+    else {
+      many += char(0xC0 | (c >> 6));
+      many += char(0x80 | (c & 0x3F));
+    }
+  }
+  TextStyle small;
+  small.size = 8;
+  TextStyle big;
+  big.size = 40;
+  const Rect box{10, 120, 300, 50};
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.beginUi(std::nullopt);
+  r.drawText("Tractor", box, big);  // baked first, into the small atlas
+  r.drawText(many, Rect{0, 0, 320, 100}, small);
+  r.endFrame();
+  EXPECT_GT(r.font().atlas().height(), heightBefore) << "the atlas grew";
+  const Image shot = r.captureFrame();
+  keepShot(shot, "gl-atlas-growth");
+  EXPECT_GT(inkIn(shot, box), 300) << "the first text still finds its glyphs";
+}
+
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/ParticleEmitter.h"
+
+TEST(GLRenderer, FarmSceneOfComponentsLooksRight) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl, glm::ivec2(640, 360));
+  Engine engine;
+  std::shared_ptr<Renderer> renderer(gl.renderer.get(), [](Renderer*) {});
+  auto system = std::make_shared<RenderSystem>(engine, renderer);
+  engine.addSystem(system);
+  ModelLibrary::global().add("test-tractor", [] {
+    ModelBuilder b;
+    b.add(primitives::box({1.4f, 0.8f, 2.4f}), {0, 0.9f, 0}, colourFromHex(0xd83a2a));
+    b.add(primitives::box({1.2f, 0.9f, 1.0f}), {0, 1.75f, -0.5f}, colourFromHex(0xeeeeee));
+    for (float x : {-0.8f, 0.8f}) {
+      b.add(primitives::torus(0.45f, 0.18f, 20, 10), {x, 0.6f, -0.6f}, colourFromHex(0x2b2b2b), {0, 0, 90});
+      b.add(primitives::torus(0.3f, 0.12f, 16, 8), {x, 0.42f, 0.8f}, colourFromHex(0x2b2b2b), {0, 0, 90});
+    }
+    return b.take();
+  });
+  Object& cam = engine.createObject("Camera");
+  cam.transform().setPosition({4, 4, -8});
+  cam.transform().lookAt({0, 1, 0});
+  cam.addComponent<Camera>()->fieldOfView = 50;
+  Object& sun = engine.createObject("Sun");
+  sun.transform().setEulerAngles({50, -30, 0});
+  sun.addComponent<Light>();
+  auto* env = engine.createObject("Env").addComponent<Environment>();
+  env->fog = true;
+  env->fogStart = 20;
+  env->fogEnd = 90;
+  Object& ground = engine.createObject("Ground");
+  auto* g = ground.addComponent<MeshRenderer>();
+  g->shape = "plane";
+  g->size = {60, 0, 60};
+  g->material.texture = "grass";
+  g->material.uvScale = {12, 12};
+  Object& tractor = engine.createObject("Tractor");
+  tractor.transform().setEulerAngles({0, 20, 0});
+  tractor.addComponent<MeshRenderer>()->model = "test-tractor";
+  tractor.addComponent<BlobShadowCaster>()->size = {2.2f, 3.4f};
+  tractor.getComponent<BlobShadowCaster>()->opacity = 0.5f;
+  Object& puddle = engine.createObject("ShadowOnly");
+  puddle.transform().setPosition({-3, 0, -2});
+  puddle.addComponent<BlobShadowCaster>()->size = {2, 2};
+  puddle.getComponent<BlobShadowCaster>()->opacity = 0.6f;
+  Object& party = engine.createObject("Party");
+  party.transform().setPosition({-2, 0.5f, 2});
+  auto* confetti = party.addComponent<ParticleEmitter>();
+  confetti->applyPreset(ParticlePreset::Confetti);
+  confetti->play();
+  engine.runFrames(20);
+  const Image shot = gl.renderer->captureFrame();
+  keepShot(shot, "gl-farm-scene");
+  const glm::u8vec4 sky = pixelUp(shot, 320, 350);
+  EXPECT_GT(sky.b, sky.r) << "blue sky at the top";
+  const glm::u8vec4 grass = pixelUp(shot, 40, 20);
+  EXPECT_GT(grass.g, grass.r);
+  EXPECT_GT(grass.g, grass.b);
+  EXPECT_GE(gl.renderer->lastFrameStats().drawCalls, 5) << "ground, tractor, sky, shadow, confetti";
+  const glm::vec3 spot = cam.getComponent<Camera>()->worldToScreenPoint({-3, 0, -2}, {640, 360});
+  const glm::u8vec4 shaded = pixelUp(shot, int(spot.x), int(spot.y));
+  const glm::u8vec4 open = pixelUp(shot, int(spot.x), int(spot.y) - 60);
+  EXPECT_LT(int(shaded.g) + 40, int(open.g)) << "the blob shadow darkens the grass";
+  system.reset();
+}
+
+TEST(GLRenderer, CoinParticlesShowTheCoinPicture) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Engine engine;
+  std::shared_ptr<Renderer> renderer(gl.renderer.get(), [](Renderer*) {});
+  auto system = std::make_shared<RenderSystem>(engine, renderer);
+  engine.addSystem(system);
+  auto* cam = engine.createObject("Camera").addComponent<Camera>();
+  cam->clear = CameraClear::Colour;
+  cam->clearColour = Colour(0, 0, 0, 1);
+  Object& fx = engine.createObject("Reward");
+  fx.transform().setPosition({0, -0.5f, 3});
+  auto* coins = fx.addComponent<ParticleEmitter>();
+  coins->applyPreset(ParticlePreset::Coins);
+  coins->startSize = coins->endSize = 0.6f;
+  coins->play();
+  engine.runFrames(3);
+  const Image shot = gl.renderer->captureFrame();
+  keepShot(shot, "gl-coins");
+  int gold = 0;
+  for (int row = 0; row < shot.height(); ++row)
+    for (int x = 0; x < shot.width(); ++x) {
+      const glm::u8vec4 p = shot.at(x, row);
+      if (p.r > 200 && p.g > 150 && p.b < 110) ++gold;
+    }
+  EXPECT_GT(gold, 200);
+  system.reset();
+}
+
+#include <SDL2/SDL.h>
+
+TEST(GLRenderer, FollowsTheWindowWhenItIsResized) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  SDL_SetWindowSize(gl.window->sdlWindow(), 400, 240);
+  if (gl.window->drawableSize() != glm::ivec2(400, 240)) GTEST_SKIP() << "this video driver keeps its size";
+  Renderer& r = *gl.renderer;
+  EXPECT_EQ(r.frameSize(), glm::ivec2(400, 240));
+  r.beginFrame(Colour(0, 1, 0, 1));
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  EXPECT_EQ(shot.width(), 400);
+  EXPECT_EQ(shot.height(), 240);
+  // SDL's offscreen driver keeps the GL surface it started with, so only the
+  // old area is certain to hold the frame here; real displays resize it.
+  EXPECT_TRUE(near(pixelUp(shot, 10, 10), {0, 255, 0, 255}));
 }

@@ -64,6 +64,11 @@ class RenderSystemTest : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(RenderSystemTest, RendererBecomesTheEngineService) {
+  EXPECT_EQ(engine.service<Renderer>(), null.get());
+  EXPECT_EQ(&system->renderer(), null.get());
+}
+
 TEST_F(RenderSystemTest, CamerasRenderInDepthOrderIntoTheirViewports) {
   Camera& late = addCamera("Late", {0, 0, 0}, 5);
   Camera& first = addCamera("First", {0, 0, 0}, -1);
