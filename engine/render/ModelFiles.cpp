@@ -131,10 +131,10 @@ void readPart(const Json& j, int index, ModelPartDesc& part, Reporter& report) {
           if (!rvalue.is_number_integer() || rvalue.get<long long>() < 1 || rvalue.get<long long>() > kMaxRepeat)
             report(index, fmt::format("\"repeat\" \"count\" must be a whole number 1..{}", kMaxRepeat));
           else part.repeatCount = rvalue.get<int>();
-        } else if (rkey == "offset" || rkey == "turn") {
+        } else if (rkey == "offset" || rkey == "turn" || rkey == "spin") {
           auto v = readVec3(rvalue);
           if (!v) report(index, fmt::format("\"repeat\" \"{}\" must be an array of three numbers", rkey));
-          else (rkey == "offset" ? part.repeatOffset : part.repeatTurn) = *v;
+          else (rkey == "offset" ? part.repeatOffset : rkey == "turn" ? part.repeatTurn : part.repeatSpin) = *v;
         } else {
           report(index, fmt::format("unknown key \"{}\" in \"repeat\"", rkey));
         }
@@ -155,10 +155,12 @@ glm::mat4 placement(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale)
 // Every copy a part stands for: repeats, each with its mirror image.
 template <typename F>
 void forEachCopy(const ModelPartDesc& p, F&& f) {
-  const glm::mat4 own = placement(p.position, p.rotation, p.scale);
   const glm::mat4 mirrorX = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+  const glm::mat4 turnScale = glm::mat4_cast(Transform::fromEuler(p.rotation)) * glm::scale(glm::mat4(1.0f), p.scale);
   for (int i = 0; i < p.repeatCount; ++i) {
     const float k = float(i);
+    const glm::mat4 own = glm::translate(glm::mat4(1.0f), p.position) *
+                          glm::mat4_cast(Transform::fromEuler(p.repeatSpin * k)) * turnScale;
     const glm::mat4 copy = placement(p.repeatOffset * k, p.repeatTurn * k, glm::vec3(1.0f)) * own;
     f(copy);
     if (p.mirror) f(mirrorX * copy);

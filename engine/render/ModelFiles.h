@@ -9,7 +9,7 @@
 //         "rotation": [0, 45, 0], "scale": [1, 1, 1], "colour": "#c0392b" },
 //       { "model": "wheel_rear", "position": [0.8, 0.6, -1], "colour": "#ffffff", "mirror": true },
 //       { "shape": "box", "size": [0.1, 1, 0.1], "position": [-2, 0.5, 0],
-//         "repeat": { "count": 9, "offset": [0.5, 0, 0], "turn": [0, 0, 0] } } ],
+//         "repeat": { "count": 9, "offset": [0.5, 0, 0], "spin": [0, 40, 0] } } ],
 //     "anchors": { "hitch": [0, 0.5, -1.6] } }
 //
 // Per part:
@@ -22,8 +22,9 @@
 //   scale     default [1, 1, 1]; no component may be 0
 //   colour    "#rrggbb"; multiplies the part's colours (a tint for a model)
 //   mirror    true adds a second copy reflected across x = 0 (left and right)
-//   repeat    count copies, copy i moved by i x offset then turned by i x turn
-//             degrees about the model's origin (fence pickets, wheel bolts)
+//   repeat    count copies; copy i is turned by i x spin degrees about its own
+//             position, then by i x turn degrees about the model's origin
+//             (wheel bolts), then moved by i x offset (fence pickets, crop rows)
 //   name      a label for the reader; ignored
 // Anchors are named points in the model's space for game code (wheel mounts,
 // hitches, seats). Unknown keys are errors, so a misspelt key is caught.
@@ -70,6 +71,7 @@ struct ModelPartDesc {
   int repeatCount = 1;
   glm::vec3 repeatOffset{0.0f};
   glm::vec3 repeatTurn{0.0f};
+  glm::vec3 repeatSpin{0.0f};
 };
 
 struct ModelDesc {

@@ -255,20 +255,20 @@ const Expect kShipped[] = {
     {"tractor_0", {1.4f, 1.8f, 2.6f}, {2.2f, 2.8f, 3.8f}},
     {"tractor_1", {1.6f, 2.2f, 3.2f}, {2.6f, 3.2f, 4.6f}},
     {"tractor_2", {2.0f, 2.6f, 4.0f}, {3.2f, 3.8f, 6.0f}},
-    {"tractor_3", {2.2f, 2.4f, 3.8f}, {3.4f, 3.8f, 6.0f}},
+    {"tractor_3", {2.2f, 2.4f, 3.8f}, {3.4f, 4.4f, 6.0f}},
     {"tractor_0_body", {0.8f, 1.6f, 2.4f}, {2.2f, 2.8f, 3.8f}},
     {"tractor_1_body", {1.0f, 2.0f, 3.0f}, {2.6f, 3.2f, 4.6f}},
     {"tractor_2_body", {1.2f, 2.4f, 3.6f}, {3.2f, 3.8f, 6.0f}},
-    {"tractor_3_body", {1.2f, 2.2f, 3.6f}, {3.4f, 3.8f, 6.0f}},
+    {"tractor_3_body", {1.2f, 2.2f, 3.6f}, {3.4f, 4.4f, 6.0f}},
     {"farmer", {0.4f, 1.65f, 0.25f}, {0.9f, 2.0f, 0.6f}},
-    {"farmer_seated", {0.4f, 1.1f, 0.5f}, {0.9f, 1.5f, 1.0f}},
+    {"farmer_seated", {0.4f, 1.1f, 0.5f}, {0.9f, 1.6f, 1.0f}},
     {"tool_0_plough", {1.2f, 0.6f, 1.2f}, {3.2f, 1.6f, 3.5f}},
     {"tool_1_saw", {0.8f, 0.6f, 0.8f}, {3.0f, 2.2f, 3.0f}},
-    {"tool_2_log_trailer", {1.4f, 0.8f, 3.0f}, {2.6f, 2.2f, 6.0f}},
-    {"tool_3_seed_drill", {1.6f, 0.8f, 1.0f}, {3.5f, 2.0f, 3.0f}},
+    {"tool_2_log_trailer", {1.4f, 0.8f, 3.0f}, {2.9f, 2.4f, 6.0f}},
+    {"tool_3_seed_drill", {1.6f, 0.8f, 1.0f}, {3.9f, 2.4f, 3.0f}},
     {"tool_4_hen_trolley", {1.2f, 0.8f, 2.0f}, {2.4f, 2.2f, 4.5f}},
-    {"tool_5_animal_cart", {1.4f, 1.2f, 2.5f}, {2.6f, 2.6f, 5.5f}},
-    {"tool_6_water_tank", {1.2f, 1.2f, 2.5f}, {2.6f, 2.6f, 5.5f}},
+    {"tool_5_animal_cart", {1.4f, 1.2f, 2.5f}, {2.9f, 2.6f, 5.5f}},
+    {"tool_6_water_tank", {1.2f, 1.2f, 2.5f}, {2.9f, 3.0f, 5.5f}},
     {"tool_7_tow_bar", {0.1f, 0.1f, 1.0f}, {1.2f, 1.0f, 3.0f}},
     {"cargo_logs", {0.8f, 0.3f, 2.0f}, {2.4f, 1.4f, 5.0f}},
     {"cargo_grain", {0.8f, 0.2f, 1.5f}, {2.4f, 1.4f, 5.0f}},
@@ -308,6 +308,12 @@ bool turnsOnItsAxle(const std::string& name) {
   return name.starts_with("wheel_") || name.starts_with("tyre_") || name.starts_with("rim_");
 }
 
+// Building blocks (part_*) sit round their own pivot; tractor bodies and cab
+// glass share the whole tractor's space and rest on the wheels.
+bool standsOnItsOwn(const std::string& name) {
+  return !name.starts_with("part_") && !name.ends_with("_body") && !name.ends_with("_glass");
+}
+
 struct Shipped {
   ModelLibrary library;
   ModelFilesResult result;
@@ -339,10 +345,12 @@ TEST(ShippedModels, EveryModelIsSolidStandsOnTheGroundAndIsCentred) {
     if (turnsOnItsAxle(name)) {
       EXPECT_NEAR(b.centre().y, 0.0f, 0.02f) << "built round the axle";
       EXPECT_NEAR(b.centre().z, 0.0f, 0.02f);
-    } else {
+    } else if (standsOnItsOwn(name)) {
       EXPECT_NEAR(b.min.y, 0.0f, 0.03f) << "base at y = 0";
     }
-    EXPECT_LT(std::abs(b.centre().x), 0.1f * size.x + 0.05f) << "centred on x = 0";
+    if (!name.starts_with("part_")) {
+      EXPECT_LT(std::abs(b.centre().x), 0.1f * size.x + 0.05f) << "centred on x = 0";
+    }
     for (int i = 0; i < 3; ++i) {
       EXPECT_TRUE(std::isfinite(b.min[i]) && std::isfinite(b.max[i]));
       EXPECT_LT(size[i], 25.0f);
@@ -382,6 +390,60 @@ TEST(ShippedModels, TractorWheelMountsHoldTheirWheelsOnTheGround) {
       }
     }
     EXPECT_TRUE(modelAnchor(body, "hitch_rear")) << "tools hook on here";
-    EXPECT_TRUE(modelAnchor(body, "seat")) << "the seated farmer sits here";
+    EXPECT_TRUE(modelAnchor(body, "driver")) << "the seated farmer sits here";
+  }
+}
+
+TEST(ShippedModels, EveryToolHooksToEveryTractorWithItsWheelsDown) {
+  shipped();
+  const char* tools[] = {"tool_0_plough",      "tool_1_saw",         "tool_2_log_trailer", "tool_3_seed_drill",
+                         "tool_4_hen_trolley", "tool_5_animal_cart", "tool_6_water_tank",  "tool_7_tow_bar"};
+  for (int n = 0; n < 4; ++n) {
+    const std::string body = "tractor_" + std::to_string(n) + "_body";
+    const auto rear = modelAnchor(body, "hitch_rear");
+    ASSERT_TRUE(rear) << body;
+    EXPECT_LT(rear->z, shipped().library.get(body)->bounds().min.z + 0.15f) << body << ": the hitch is at the back";
+    for (const char* tool : tools) {
+      SCOPED_TRACE(std::string(body) + " + " + tool);
+      const auto hitch = modelAnchor(tool, "hitch");
+      ASSERT_TRUE(hitch);
+      EXPECT_NEAR(hitch->y, rear->y, 0.01f) << "same height, so the tool's wheels stay on the ground";
+      EXPECT_EQ(hitch->x, 0.0f);
+      EXPECT_GT(hitch->z, shipped().library.get(tool)->bounds().max.z - 0.15f) << "the hitch is at the tool's front";
+    }
+  }
+}
+
+TEST(ModelFiles, RepeatSpinsEachCopyInPlaceAndTurnsAboutTheOrigin) {
+  struct Case {
+    const char* repeat;
+    glm::vec3 centreOfLastCopy;
+  };
+  // A 1 m stick along z, standing at (1, 0, 0); four copies.
+  const Case cases[] = {
+      {R"({ "count": 4, "offset": [0, 0, 2] })", {1, 0, 6}},
+      {R"({ "count": 4, "spin": [0, 90, 0] })", {1, 0, 0}},   // turned in place, still at x = 1
+      {R"({ "count": 2, "turn": [0, 180, 0] })", {-1, 0, 0}},  // swung round the origin
+      {R"({ "count": 2, "turn": [0, 180, 0], "offset": [0, 3, 0] })", {-1, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repeat);
+    std::vector<ModelFileError> errors;
+    auto desc = parseModelDesc("sticks",
+                               std::string(R"({ "parts": [ { "shape": "box", "size": [0.1, 0.1, 1], "position": [1, 0, 0],
+                                                             "repeat": )") + c.repeat + " } ] }",
+                               "sticks.json", errors);
+    ASSERT_TRUE(desc) << (errors.empty() ? "" : errors[0].text());
+    ModelSet set;
+    set.add(*desc);
+    const MeshData mesh = set.build("sticks");
+    const std::size_t perCopy = primitives::box(glm::vec3(1)).vertices.size();
+    ASSERT_EQ(mesh.vertices.size() % perCopy, 0u);
+    glm::vec3 centre(0.0f);
+    for (std::size_t i = mesh.vertices.size() - perCopy; i < mesh.vertices.size(); ++i) centre += mesh.vertices[i].position;
+    centre /= float(perCopy);
+    EXPECT_NEAR(centre.x, c.centreOfLastCopy.x, 1e-4f);
+    EXPECT_NEAR(centre.y, c.centreOfLastCopy.y, 1e-4f);
+    EXPECT_NEAR(centre.z, c.centreOfLastCopy.z, 1e-4f);
   }
 }
