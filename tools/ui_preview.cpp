@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,10 +27,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/GLRenderer.h"
-#include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderSetup.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/TextureLibrary.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
@@ -168,25 +166,27 @@ int main(int argc, char** argv) {
         config.size = shot.size;
         config.vsync = false;
         config.resizable = false;
-        Window window(config);
-        GLRenderer renderer(window);
-        const glm::ivec2 frame = renderer.frameSize();
-        Platform::setScreen(frame, shot.safe);
-
+        // The game's own rendering path: window, GL renderer, render system,
+        // with the UI drawn as its overlay and pictures from the texture library.
         Engine engine;
+        std::unique_ptr<RenderSetup> rendering;
+        try {
+            rendering = installRendering(engine, config, RenderBackend::GL);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "no GL here: %s\n", e.what());
+            return 1;
+        }
+        const glm::ivec2 frame = rendering->renderer->frameSize();
+        Platform::setScreen(frame, shot.safe);
         ui::UiSystem& ui = ui::UiSystem::install(engine);
+        ui.connectTo(*rendering->system);
+        if (!plain) {
+            RenderSystem* rs = rendering->system.get();
+            rs->addOverlay([rs, frame](Renderer& r) { drawBackdrop(r, frame, rs->texture("grass")); }, -100);
+        } else {
+            rendering->system->setBackground(Colour(0.35f, 0.35f, 0.35f, 1.0f));
+        }
         SceneLoader loader(engine, Platform::assetFolder().string());
-
-        // Pictures named in the UI come from the texture library.
-        std::map<std::string, TextureId, std::less<>> uploaded;
-        ui.setTextureResolver([&](std::string_view name) -> std::optional<TextureId> {
-            if (auto it = uploaded.find(name); it != uploaded.end()) return it->second;
-            TextureLibrary::Entry entry;
-            if (!TextureLibrary::global().find(name, entry)) return std::nullopt;
-            const TextureId id = renderer.createTexture(entry.make(), entry.options);
-            uploaded.emplace(std::string(name), id);
-            return id;
-        });
 
         Object* root = nullptr;
         if (!scenePath.empty()) {
@@ -233,14 +233,8 @@ int main(int argc, char** argv) {
             }
         }
         engine.runFrames(2);  // wake everything and let it settle
-
-        std::optional<TextureId> grass;
-        if (!plain) grass = ui.resolveTexture("grass");
-        renderer.beginFrame(plain ? Colour(0.35f, 0.35f, 0.35f, 1.0f) : Colour(0, 0, 0, 1));
-        if (!plain) drawBackdrop(renderer, frame, grass);
-        ui.draw(renderer);
-        renderer.endFrame();
-        const Image picture = renderer.captureFrame();
+        engine.frame(1.0 / 60.0);
+        const Image picture = rendering->screenshot();
         if (!picture.writePng(shot.file)) {
             std::fprintf(stderr, "cannot write %s\n", shot.file.c_str());
             return 1;
