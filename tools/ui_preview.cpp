@@ -94,13 +94,17 @@ void drawBackdrop(Renderer& r, glm::ivec2 size, std::optional<TextureId> grass) 
     sky.fillBottom = colourFromHex(0xcdeefb);
     sky.cornerRadius = 0.0f;
     r.drawPanel(Rect{0, h * 0.45f, w, h * 0.55f}, sky);
+    const Colour hills[] = {colourFromHex(0x9ccf62), colourFromHex(0x7dbb4c), colourFromHex(0x8cc152)};
+    const float centres[] = {0.15f, 0.55f, 0.92f}, widths[] = {0.6f, 0.7f, 0.55f}, tops[] = {0.6f, 0.56f, 0.62f};
+    for (int i = 0; i < 3; ++i) {
+        PanelStyle hill;
+        hill.fill = hills[i];
+        hill.fillBottom = colourFromHex(0x6fae4a);
+        const float hw = w * widths[i], top = h * tops[i];
+        hill.cornerRadius = hw * 0.5f;
+        r.drawPanel(Rect{w * centres[i] - hw * 0.5f, top - hw, hw, hw}, hill);
+    }
     r.drawQuad(Rect{0, 0, w, h * 0.47f}, colourFromHex(0xb8d98a), grass, Rect{0, 0, w / 256.0f, h / 512.0f});
-    PanelStyle hill;
-    hill.fill = colourFromHex(0x6fae4a);
-    hill.fillBottom = colourFromHex(0x8cc152);
-    hill.cornerRadius = h * 0.2f;
-    r.drawPanel(Rect{-w * 0.1f, h * 0.36f, w * 0.55f, h * 0.22f}, hill);
-    r.drawPanel(Rect{w * 0.55f, h * 0.38f, w * 0.6f, h * 0.18f}, hill);
     for (int i = 0; i < 7; ++i) {
         const float y = h * (0.05f + 0.055f * float(i));
         r.fillRect(Rect{0, y, w, h * 0.018f}, Colour(0.42f, 0.28f, 0.15f, 0.35f));
