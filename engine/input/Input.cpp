@@ -327,6 +327,12 @@ void Input::frameStart() {
     primary_.held = nowHeld;
     primaryPressEvent_ = false;
 
+    // Events left over from before the last frame start had their chance.
+    pointerEvents_.erase(pointerEvents_.begin(), pointerEvents_.begin() + std::min(stalePointerEvents_, pointerEvents_.size()));
+    textEvents_.erase(textEvents_.begin(), textEvents_.begin() + std::min(staleTextEvents_, textEvents_.size()));
+    stalePointerEvents_ = pointerEvents_.size();
+    staleTextEvents_ = textEvents_.size();
+
     mouseDelta_ = mouseDeltaPending_;
     mouseDeltaPending_ = glm::vec2(0.0f);
 }
@@ -426,8 +432,14 @@ void Input::textSubmit() {
     if (textEvents_.size() < kMaxQueued) textEvents_.push_back({TextEvent::Submit, {}});
 }
 
-std::vector<Input::PointerEvent> Input::takePointerEvents() { return std::exchange(pointerEvents_, {}); }
-std::vector<Input::TextEvent> Input::takeTextEvents() { return std::exchange(textEvents_, {}); }
+std::vector<Input::PointerEvent> Input::takePointerEvents() {
+    stalePointerEvents_ = 0;
+    return std::exchange(pointerEvents_, {});
+}
+std::vector<Input::TextEvent> Input::takeTextEvents() {
+    staleTextEvents_ = 0;
+    return std::exchange(textEvents_, {});
+}
 
 void Input::setTextInputActive(bool on) {
     if (textInput_ == on) return;

@@ -30,6 +30,7 @@
 //            Pause P/pad Start, Fullscreen F11
 // Scene data does not bind input; the UI controls name the axes they drive.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ public:
     bool pointerHeld() const { return primary_.held; }
     bool pointerReleased() const { return primary_.released; }
     glm::vec2 pointerPosition() const { return primary_.position; }
+    // Id of the primary pointer while it is down, -1 otherwise (ask the UI
+    // system whether it went down on the UI).
+    int primaryPointerId() const { return primaryId_; }
     // Every pointer that is down now: id and position.
     std::vector<std::pair<int, glm::vec2>> pointersDown() const;
     // Mouse movement since the last frame, pixels (y up).
@@ -120,6 +124,10 @@ public:
     // when they arrive, but no pad is opened.
     bool startControllers();
     void handleSdlEvent(const SDL_Event& e);
+    // handleSdlEvent as a callable, for the window's event pump.
+    std::function<void(const SDL_Event&)> handler() {
+        return [this](const SDL_Event& e) { handleSdlEvent(e); };
+    }
     // Mouse coordinates arrive in window units; the UI works in drawable
     // pixels. The window sets both sizes (they differ on high-density displays).
     void setWindowMetrics(glm::ivec2 windowSize, glm::ivec2 drawableSize);
@@ -149,7 +157,8 @@ public:
     void textSubmit();
 
     // ---- for the UI system ----
-    // Pointer and text events since the last take, in arrival order.
+    // Pointer and text events since the last take, in arrival order. Events
+    // nobody takes within a frame are dropped at the next frame start.
     std::vector<PointerEvent> takePointerEvents();
     std::vector<TextEvent> takeTextEvents();
     // Asks the platform for its on-screen keyboard (phones) while a field is edited.
@@ -208,6 +217,7 @@ private:
     std::map<std::int64_t, int> fingers_;     // SDL finger id -> pointer id
     std::vector<PointerEvent> pointerEvents_;
     std::vector<TextEvent> textEvents_;
+    size_t stalePointerEvents_ = 0, staleTextEvents_ = 0;  // untaken at the last frame start
     std::vector<void*> controllers_;          // SDL_GameController*
     PointerState primary_;
     int primaryId_ = -1;

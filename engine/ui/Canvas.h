@@ -9,7 +9,8 @@
 // after the 3D scene; Camera layers are drawn through the camera object named
 // in `camera` (its viewport) before the overlays; higher sortOrder draws later
 // (on top) within each group. A Camera layer whose camera is missing or
-// inactive is drawn as an overlay.
+// inactive is drawn as an overlay. A Canvas inside another one is simply part
+// of the outer layer.
 //
 // Every UI object places itself with a `RectTransform` relative to its
 // parent's rectangle (an object without one fills its parent):
@@ -19,7 +20,10 @@
 //   sizeDelta            the size beyond the anchor box, units (the plain size when
 //                        both anchors meet; 0,0 with anchors 0..1 fills the parent)
 // The object's local scale (x, y) scales the rectangle about its pivot, and
-// its children with it (for pop-in tweens).
+// its children with it (for pop-in tweens); a turn about z (its local Euler
+// z angle) carries its children round its pivot, as on a spinning wheel, but
+// pictures and text are drawn upright. Its 3D position is not used by the UI:
+// move UI objects through anchoredPosition.
 //
 //   {"name": "HUD", "components": [{"type": "Canvas", "sortOrder": 2, "matchWidthOrHeight": 1}],
 //    "children": [
@@ -102,6 +106,8 @@ public:
     // bottom-left, scales applied) and in screen pixels.
     const Rect& rect() const { return rect_; }
     const Rect& screenRect() const { return screenRect_; }
+    // Degrees the object is turned on the screen (its own and its parents' turns).
+    float screenTurn() const { return turn_; }
 
     static void reflect(Reflector<RectTransform>& r);
 
@@ -109,6 +115,7 @@ private:
     friend class UiSystem;
     Rect rect_;
     Rect screenRect_;
+    float turn_ = 0.0f;
 };
 
 class SafeArea : public Component {

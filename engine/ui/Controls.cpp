@@ -42,7 +42,7 @@ void Selectable::pointerUp(const PointerData&) {
     runCalls(onRelease, Value(), who());  // wherever the finger is now: hold buttons must let go
 }
 
-void Selectable::pointerCancel() { pointerUp(PointerData{}); }
+void Selectable::pointerCancel() { Selectable::pointerUp(PointerData{}); }  // a release, never a click
 
 void Selectable::onDisable() { pressed_ = held_ = false; }
 

@@ -20,7 +20,8 @@
 //                placeholder (object shown while empty), onValueChanged and
 //                onEndEdit (string); a click starts editing, Enter or a tap
 //                elsewhere ends it
-//   ScrollView   content (RectTransform scrolled), horizontal, vertical,
+//   ScrollView   content (RectTransform scrolled: a child of the view, or below
+//                a child that fills it; a LayoutGroup on it sizes it), horizontal, vertical,
 //                normalizedPosition (0..1 each way; x 0 = start, y 0 = bottom),
 //                clip; dragging scrolls it, also when the drag starts on a
 //                button inside it (the button then does not click)
@@ -29,6 +30,12 @@
 //                units (0: half the smaller side)
 //   AxisButton   pedal or steering button: writes `value` to `axis` of the
 //                Input system while held ("Throttle" 1, "Steer" -1...)
+//
+//   {"type": "Slider", "maxValue": 1, "value": 0.8, "fillRect": "Fill", "handleRect": "Handle",
+//    "onValueChanged": [{"target": "/Sound", "component": "SoundManager", "op": "SetMusicVolume"}]}
+//   {"type": "AxisButton", "axis": "Brake", "value": 1}
+//   {"type": "Joystick", "handle": "Knob", "range": 80}
+//   {"type": "ScrollView", "content": "Viewport/Content", "horizontal": true, "normalizedPosition": [0, 1]}
 //
 // Every Selectable (all but ScrollView) has `interactable`, `targetGraphic`
 // (default: the graphic on its own object) and the tints normalColour,

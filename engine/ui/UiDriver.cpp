@@ -83,7 +83,9 @@ std::optional<std::string> uiType(Object& obj, std::string_view text) {
     if (auto err = reach(obj, "InputField", f, ui, p)) return err;
     tap(*ui, p);
     if (!f->isFocused()) return fmt::format("{} did not take the focus", obj.path());
-    f->text.clear();  // as if all of it were selected: the typing replaces it
+    // As if all of it were selected: the typing replaces it.
+    if (text.empty()) f->SetText("");
+    else f->text.clear();
     ui->input().typeText(text);
     ui->input().textSubmit();
     ui->processInput();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
@@ -62,7 +65,18 @@ void UiSystem::connectTo(RenderSystem& render, int order) {
         if (!cam || !cam->isActiveAndEnabled()) return std::nullopt;
         return cam->pixelViewport(rs->renderer().frameSize());
     });
-    render.addOverlay([this](Renderer& r) { draw(r); }, order);
+    render.addOverlay(
+        [this](Renderer& r) {
+            // The drawable may have been resized: layout and touches follow it.
+            const glm::ivec2 frame = r.frameSize(), known = Platform::screenSize();
+            if (frame != known && frame.x > 0 && frame.y > 0) {
+                const glm::vec4 safe = Platform::safeArea();
+                const bool whole = safe == glm::vec4(0.0f, 0.0f, float(known.x), float(known.y));
+                Platform::setScreen(frame, whole ? std::nullopt : std::optional<glm::vec4>(safe), Platform::refreshRate());
+            }
+            draw(r);
+        },
+        order);
 }
 
 // ---- layout ----
@@ -141,22 +155,28 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
     if (list && list->isActiveAndEnabled()) list->arrange(parentRect);
     const Rect local = (rt && !isCanvas) ? rt->layoutIn(parentRect) : parentRect;
 
-    // The object's scale acts about its pivot.
+    // The object's scale and turn (about the screen's normal) act about its
+    // pivot. A turned rectangle stays upright: its centre moves round the
+    // pivots above it (the segments of a wheel orbit), its size is kept.
     const glm::vec3 s3 = o.transform().localScale();
-    const glm::vec2 ls(s3.x, s3.y);
+    const float turn = glm::radians(o.transform().localEulerAngles().z);
+    const float cs = std::cos(turn), sn = std::sin(turn);
+    const glm::mat2 own = glm::mat2(glm::vec2(cs, sn), glm::vec2(-sn, cs)) * glm::mat2(glm::vec2(s3.x, 0.0f), glm::vec2(0.0f, s3.y));
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     const glm::vec2 pivotPoint(local.x + pivot.x * local.width, local.y + pivot.y * local.height);
     Affine a;
-    a.scale = parent.scale * ls;
-    a.offset = parent.offset + parent.scale * pivotPoint * (glm::vec2(1.0f) - ls);
-    const glm::vec2 p0 = a.offset + a.scale * glm::vec2(local.x, local.y);
-    const glm::vec2 p1 = a.offset + a.scale * glm::vec2(local.right(), local.top());
-    const Rect units{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    a.m = parent.m * own;
+    a.offset = parent.apply(pivotPoint) - a.m * pivotPoint;
+    const float sx = glm::length(a.m[0]), sy = glm::length(a.m[1]);
+    const glm::vec2 centre = a.apply(local.centre());
+    const Rect units{centre.x - 0.5f * local.width * sx, centre.y - 0.5f * local.height * sy, local.width * sx,
+                     local.height * sy};
     const Rect pixels{lc.viewport.x + units.x * canvasScale, lc.viewport.y + units.y * canvasScale,
                       units.width * canvasScale, units.height * canvasScale};
     if (rt) {
         rt->rect_ = units;
         rt->screenRect_ = pixels;
+        rt->turn_ = glm::degrees(std::atan2(a.m[0].y, a.m[0].x));
     }
 
     bool hittable = false;
@@ -167,7 +187,7 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
             if (g->isActiveAndEnabled() && g->raycastTarget) hittable = true;
         } else if (auto* c = dynamic_cast<Control*>(comp.get())) {
             c->screenRect_ = pixels;
-            c->scale_ = canvasScale * std::fabs(a.scale.x);
+            c->scale_ = canvasScale * sx;
             c->groupInteractable_ = interactable;
             if (!c->isActiveAndEnabled()) continue;
             hittable = true;
@@ -180,7 +200,7 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
             }
         }
     }
-    lc.nodes.push_back(Node{&o, pixels, clip, alpha, canvasScale * std::fabs(a.scale.x), hittable && blocks});
+    lc.nodes.push_back(Node{&o, pixels, clip, alpha, canvasScale * sx, hittable && blocks});
 
     std::optional<Rect> childClip = clip;
     if (scroll && scroll->clip) childClip = clip ? intersect(*clip, pixels) : pixels;

@@ -5,8 +5,9 @@
 //   UiSystem& ui = UiSystem::install(engine);   // also installs Input
 //   ui.connectTo(renderSystem);                 // drawn after the cameras, pictures
 //                                               // and camera viewports from it
-// The window loop keeps Platform::setScreen (drawable pixels, safe area) and
-// Input::setWindowMetrics up to date: layout and touches both read them.
+// Layout and touches read the screen size and safe area from the Platform;
+// once connected, a renderer frame of another size updates it (a resized
+// window). The window loop keeps Input::setWindowMetrics up to date.
 //
 // Scene data only places Canvas, RectTransform, Image, Text and the controls
 // (see Canvas.h, Graphics.h, Controls.h); nothing there talks to this class.
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat2x2.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
@@ -117,9 +119,12 @@ private:
         bool fullScreen;            // drawn as an overlay
         std::vector<Node> nodes;    // in drawing order
     };
+    // Canvas units of a node from its parent's layout units: scale and turn
+    // (columns are the images of the x and y axes), then offset.
     struct Affine {
-        glm::vec2 scale{1.0f};
+        glm::mat2 m{1.0f};
         glm::vec2 offset{0.0f};
+        glm::vec2 apply(glm::vec2 p) const { return m * p + offset; }
     };
     struct Capture {
         Ref<Control> control;

@@ -251,6 +251,10 @@ TEST_F(InputTest, VirtualAxisSourcesAddUpAndClear) {
 }
 
 TEST_F(InputTest, MouseEventsBecomePointerZeroWithYUp) {
+    std::vector<Input::PointerEvent> events;
+    auto take = [&] {
+        for (const auto& e : in.takePointerEvents()) events.push_back(e);
+    };
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
     down.button.button = SDL_BUTTON_LEFT;
@@ -258,6 +262,7 @@ TEST_F(InputTest, MouseEventsBecomePointerZeroWithYUp) {
     down.button.y = 20;
     in.handleSdlEvent(down);
     frame();
+    take();
     EXPECT_TRUE(in.pointerPressed());
     EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 700));
     SDL_Event move{};
@@ -268,16 +273,17 @@ TEST_F(InputTest, MouseEventsBecomePointerZeroWithYUp) {
     move.motion.yrel = -10;
     in.handleSdlEvent(move);
     frame();
+    take();
     EXPECT_TRUE(in.pointerHeld());
     EXPECT_EQ(in.mouseDelta(), glm::vec2(10, 10));
     SDL_Event up = down;
     up.type = SDL_MOUSEBUTTONUP;
     in.handleSdlEvent(up);
     frame();
+    take();
     EXPECT_TRUE(in.pointerReleased());
     EXPECT_EQ(in.mouseDelta(), glm::vec2(0, 0));
 
-    auto events = in.takePointerEvents();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].type, Input::PointerEvent::Down);
     EXPECT_EQ(events[0].id, Input::kMousePointer);
@@ -285,6 +291,20 @@ TEST_F(InputTest, MouseEventsBecomePointerZeroWithYUp) {
     EXPECT_EQ(events[1].position, glm::vec2(110, 710));
     EXPECT_EQ(events[2].type, Input::PointerEvent::Up);
     EXPECT_TRUE(in.takePointerEvents().empty());
+}
+
+TEST_F(InputTest, EventsNobodyTakesAreDroppedAfterAFrame) {
+    in.pointerDown(3, {1, 1});
+    in.typeText("a");
+    frame();  // nobody takes them during this frame...
+    in.pointerUp(3, {1, 1});
+    EXPECT_EQ(in.takePointerEvents().size(), 2u) << "...but they are still there right after it";
+    in.pointerDown(4, {1, 1});
+    frame();
+    frame();
+    EXPECT_TRUE(in.takePointerEvents().empty());
+    EXPECT_TRUE(in.takeTextEvents().empty());
+    EXPECT_EQ(in.primaryPointerId(), 4);
 }
 
 TEST_F(InputTest, FingersGetSmallIdsAndScreenPixels) {

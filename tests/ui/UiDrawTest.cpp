@@ -226,6 +226,13 @@ TEST_F(UiRenderHookTest, ConnectedUiDrawsAfterTheCamerasWithLibraryPicturesAndCa
     ASSERT_NE(f.findText("500"), nullptr);
     EXPECT_EQ(f.findText("500")->uiPass, 1);
     EXPECT_EQ(null->rejectedDraws(), 0);
+
+    // A resized window: the next frame lays out for the new size.
+    null->setFrameSize({1920, 1080});
+    engine.frame(1.0 / 60);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(Platform::screenSize(), glm::ivec2(1920, 1080));
+    EXPECT_NEAR(hud.scaleFactor(), 1.5f, 1e-5);
 }
 
 }  // namespace

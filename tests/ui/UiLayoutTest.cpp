@@ -133,6 +133,35 @@ TEST_F(UiLayoutTest, LocalScaleActsAboutThePivotAndCarriesChildren) {
     expectRect(fill.getComponent<ui::RectTransform>()->screenRect(), 540, 260, 200, 200);
 }
 
+TEST_F(UiLayoutTest, ATurnedWheelCarriesItsSegmentsRoundItsPivot) {
+    Object& root = canvas().object();
+    Object& wheel = box(root, "Wheel", {0, 0}, {400, 400});
+    const glm::vec2 spots[] = {{0, 150}, {150, 0}, {0, -150}, {-150, 0}};
+    std::vector<Object*> segments;
+    for (int i = 0; i < 4; ++i) segments.push_back(&box(wheel, "S" + std::to_string(i), spots[i], {60, 40}));
+    struct Case {
+        float degrees;
+        glm::vec2 firstCentre;  // where segment 0 (at the top) ends up
+    };
+    for (const Case& c : {Case{0, {640, 510}}, Case{90, {490, 360}}, Case{180, {640, 210}}, Case{-90, {790, 360}}}) {
+        SCOPED_TRACE(c.degrees);
+        wheel.transform().setLocalEulerAngles({0, 0, c.degrees});
+        ui.layout();
+        const auto* rt = segments[0]->getComponent<ui::RectTransform>();
+        EXPECT_NEAR(rt->screenRect().centre().x, c.firstCentre.x, 0.01f);
+        EXPECT_NEAR(rt->screenRect().centre().y, c.firstCentre.y, 0.01f);
+        EXPECT_NEAR(rt->screenRect().width, 60, 0.01f) << "drawn upright, same size";
+        EXPECT_NEAR(rt->screenRect().height, 40, 0.01f);
+        EXPECT_NEAR(rt->screenTurn(), c.degrees, 0.01f);
+        expectRect(wheel.getComponent<ui::RectTransform>()->screenRect(), 440, 160, 400, 400);
+    }
+    // Scale and turn together: the segments orbit at twice the distance.
+    wheel.transform().setLocalScale({2, 2, 1});
+    wheel.transform().setLocalEulerAngles({0, 0, 90});
+    ui.layout();
+    EXPECT_NEAR(segments[1]->getComponent<ui::RectTransform>()->screenRect().centre().y, 360 + 300, 0.01f);
+}
+
 TEST_F(UiLayoutTest, ObjectsWithoutRectFillTheirParent) {
     Object& root = canvas().object();
     Object& panel = box(root, "Panel", {100, 0}, {300, 200});
