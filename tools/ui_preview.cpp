@@ -5,6 +5,7 @@
 //   ui_preview --scene scenes/mainmenu.json out/title.png
 //   ui_preview ui/gameplay_ui out/hud.png --size 2340x1080 --safe 132,42,2076,1038
 //
+// --list prints every object's path instead of drawing.
 // Every path after the output file is made active (paths relative to the
 // prefab's root; in a scene, absolute). --hide makes paths inactive. Without
 // --size it draws a 1280x720 phone and a 2340x1080 phone with a notch on the
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
     std::string what, out, scenePath;
     std::vector<std::string> show, hide, sizes, sets;
     std::string safeText;
-    bool plain = false;
+    bool plain = false, list = false;
     app.add_option("what", what, "prefab name under assets/prefabs (ui/gameplay_ui); ignored with --scene");
     app.add_option("out", out, "PNG file to write");
     app.add_option("show", show, "object paths to make active");
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
     app.add_option("--set", sets, "Path:Component.field=value to write before drawing");
     app.add_option("--size", sizes, "screen size WxH (repeatable)");
     app.add_option("--safe", safeText, "safe area x,y,w,h in pixels (y from the bottom), with one --size");
+    app.add_flag("--list", list, "print the object tree (paths to show or hide) and stop");
     app.add_flag("--plain", plain, "flat grey behind the UI instead of a farm");
     CLI11_PARSE(app, argc, argv);
     if (!scenePath.empty() && out.empty()) out = what;  // with --scene the first word is the output
@@ -215,6 +218,19 @@ int main(int argc, char** argv) {
         auto find = [&](const std::string& path) -> Object* {
             return root ? (path == "." ? root : root->findChild(path)) : engine.find(path);
         };
+        if (list) {
+            std::function<void(Object&, const std::string&)> print = [&](Object& o, const std::string& path) {
+                std::printf("%s%s\n", path.c_str(), o.activeSelf() ? "" : "  (hidden)");
+                for (size_t i = 0; i < o.childCount(); ++i) {
+                    Object& c = *o.child(i);
+                    print(c, path.empty() || path == "." ? c.name() : path + "/" + c.name());
+                }
+            };
+            if (root) print(*root, ".");
+            else
+                for (Object* r : engine.roots()) print(*r, "/" + r->name());
+            return 0;
+        }
         for (const std::string& p : show) {
             Object* o = find(p);
             if (!o) {
