@@ -5,6 +5,7 @@
 //   ui_preview --scene scenes/mainmenu.json out/title.png
 //   ui_preview ui/gameplay_ui out/hud.png --size 2340x1080 --safe 132,42,2076,1038
 //
+// --list prints every object's path instead of drawing.
 // Every path after the output file is made active (paths relative to the
 // prefab's root; in a scene, absolute). --hide makes paths inactive. Without
 // --size it draws a 1280x720 phone and a 2340x1080 phone with a notch on the
@@ -16,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,10 +29,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/GLRenderer.h"
-#include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderSetup.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/TextureLibrary.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
@@ -96,13 +96,17 @@ void drawBackdrop(Renderer& r, glm::ivec2 size, std::optional<TextureId> grass) 
     sky.fillBottom = colourFromHex(0xcdeefb);
     sky.cornerRadius = 0.0f;
     r.drawPanel(Rect{0, h * 0.45f, w, h * 0.55f}, sky);
+    const Colour hills[] = {colourFromHex(0x9ccf62), colourFromHex(0x7dbb4c), colourFromHex(0x8cc152)};
+    const float centres[] = {0.15f, 0.55f, 0.92f}, widths[] = {0.6f, 0.7f, 0.55f}, tops[] = {0.6f, 0.56f, 0.62f};
+    for (int i = 0; i < 3; ++i) {
+        PanelStyle hill;
+        hill.fill = hills[i];
+        hill.fillBottom = colourFromHex(0x6fae4a);
+        const float hw = w * widths[i], top = h * tops[i];
+        hill.cornerRadius = hw * 0.5f;
+        r.drawPanel(Rect{w * centres[i] - hw * 0.5f, top - hw, hw, hw}, hill);
+    }
     r.drawQuad(Rect{0, 0, w, h * 0.47f}, colourFromHex(0xb8d98a), grass, Rect{0, 0, w / 256.0f, h / 512.0f});
-    PanelStyle hill;
-    hill.fill = colourFromHex(0x6fae4a);
-    hill.fillBottom = colourFromHex(0x8cc152);
-    hill.cornerRadius = h * 0.2f;
-    r.drawPanel(Rect{-w * 0.1f, h * 0.36f, w * 0.55f, h * 0.22f}, hill);
-    r.drawPanel(Rect{w * 0.55f, h * 0.38f, w * 0.6f, h * 0.18f}, hill);
     for (int i = 0; i < 7; ++i) {
         const float y = h * (0.05f + 0.055f * float(i));
         r.fillRect(Rect{0, y, w, h * 0.018f}, Colour(0.42f, 0.28f, 0.15f, 0.35f));
@@ -116,7 +120,7 @@ int main(int argc, char** argv) {
     std::string what, out, scenePath;
     std::vector<std::string> show, hide, sizes, sets;
     std::string safeText;
-    bool plain = false;
+    bool plain = false, list = false;
     app.add_option("what", what, "prefab name under assets/prefabs (ui/gameplay_ui); ignored with --scene");
     app.add_option("out", out, "PNG file to write");
     app.add_option("show", show, "object paths to make active");
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
     app.add_option("--set", sets, "Path:Component.field=value to write before drawing");
     app.add_option("--size", sizes, "screen size WxH (repeatable)");
     app.add_option("--safe", safeText, "safe area x,y,w,h in pixels (y from the bottom), with one --size");
+    app.add_flag("--list", list, "print the object tree (paths to show or hide) and stop");
     app.add_flag("--plain", plain, "flat grey behind the UI instead of a farm");
     CLI11_PARSE(app, argc, argv);
     if (!scenePath.empty() && out.empty()) out = what;  // with --scene the first word is the output
@@ -168,25 +173,27 @@ int main(int argc, char** argv) {
         config.size = shot.size;
         config.vsync = false;
         config.resizable = false;
-        Window window(config);
-        GLRenderer renderer(window);
-        const glm::ivec2 frame = renderer.frameSize();
-        Platform::setScreen(frame, shot.safe);
-
+        // The game's own rendering path: window, GL renderer, render system,
+        // with the UI drawn as its overlay and pictures from the texture library.
         Engine engine;
+        std::unique_ptr<RenderSetup> rendering;
+        try {
+            rendering = installRendering(engine, config, RenderBackend::GL);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "no GL here: %s\n", e.what());
+            return 1;
+        }
+        const glm::ivec2 frame = rendering->renderer->frameSize();
+        Platform::setScreen(frame, shot.safe);
         ui::UiSystem& ui = ui::UiSystem::install(engine);
+        ui.connectTo(*rendering->system);
+        if (!plain) {
+            RenderSystem* rs = rendering->system.get();
+            rs->addOverlay([rs, frame](Renderer& r) { drawBackdrop(r, frame, rs->texture("grass")); }, -100);
+        } else {
+            rendering->system->setBackground(Colour(0.35f, 0.35f, 0.35f, 1.0f));
+        }
         SceneLoader loader(engine, Platform::assetFolder().string());
-
-        // Pictures named in the UI come from the texture library.
-        std::map<std::string, TextureId, std::less<>> uploaded;
-        ui.setTextureResolver([&](std::string_view name) -> std::optional<TextureId> {
-            if (auto it = uploaded.find(name); it != uploaded.end()) return it->second;
-            TextureLibrary::Entry entry;
-            if (!TextureLibrary::global().find(name, entry)) return std::nullopt;
-            const TextureId id = renderer.createTexture(entry.make(), entry.options);
-            uploaded.emplace(std::string(name), id);
-            return id;
-        });
 
         Object* root = nullptr;
         if (!scenePath.empty()) {
@@ -211,6 +218,19 @@ int main(int argc, char** argv) {
         auto find = [&](const std::string& path) -> Object* {
             return root ? (path == "." ? root : root->findChild(path)) : engine.find(path);
         };
+        if (list) {
+            std::function<void(Object&, const std::string&)> print = [&](Object& o, const std::string& path) {
+                std::printf("%s%s\n", path.c_str(), o.activeSelf() ? "" : "  (hidden)");
+                for (size_t i = 0; i < o.childCount(); ++i) {
+                    Object& c = *o.child(i);
+                    print(c, path.empty() || path == "." ? c.name() : path + "/" + c.name());
+                }
+            };
+            if (root) print(*root, ".");
+            else
+                for (Object* r : engine.roots()) print(*r, "/" + r->name());
+            return 0;
+        }
         for (const std::string& p : show) {
             Object* o = find(p);
             if (!o) {
@@ -233,14 +253,8 @@ int main(int argc, char** argv) {
             }
         }
         engine.runFrames(2);  // wake everything and let it settle
-
-        std::optional<TextureId> grass;
-        if (!plain) grass = ui.resolveTexture("grass");
-        renderer.beginFrame(plain ? Colour(0.35f, 0.35f, 0.35f, 1.0f) : Colour(0, 0, 0, 1));
-        if (!plain) drawBackdrop(renderer, frame, grass);
-        ui.draw(renderer);
-        renderer.endFrame();
-        const Image picture = renderer.captureFrame();
+        engine.frame(1.0 / 60.0);
+        const Image picture = rendering->screenshot();
         if (!picture.writePng(shot.file)) {
             std::fprintf(stderr, "cannot write %s\n", shot.file.c_str());
             return 1;

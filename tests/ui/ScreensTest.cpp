@@ -23,6 +23,7 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/render/GLTestWindow.h"
 
 using namespace furrow;
 
@@ -465,6 +466,40 @@ TEST_F(ScreensTest, TheFaderCoversEverythingOnlyWhileItIsOn) {
     EXPECT_FLOAT_EQ(quads.back().rect.width, 1280.0f);
     EXPECT_FLOAT_EQ(quads.back().rect.height, 720.0f);
     EXPECT_NE(renderer.lastFrame().findText("FURROW"), nullptr) << "the loading panel under it";
+}
+
+// ---------------------------------------------------------------- pixels
+
+// The pause panel as the GL renderer draws it: a cream board over a dimmed
+// screen, a green resume button, wheat restart and red home buttons.
+TEST_F(ScreensTest, ThePausePanelDrawsACreamBoardOverADimmedScreen) {
+    FURROW_GL_CONTEXT_OR_SKIP(gl, {1280, 720});
+    Object& root = gameplay();
+    at(root, "Screens/PauseScreen").setActive(true);
+    ui->layout();
+    gl.renderer->beginFrame(Colour(1, 1, 1, 1));
+    ui->draw(*gl.renderer);
+    gl.renderer->endFrame();
+    const Image shot = gl.renderer->captureFrame();
+    ASSERT_EQ(shot.width(), 1280);
+    // Pixels counted from the bottom-left, as the UI places things.
+    auto pixel = [&](glm::vec2 p) { return shot.at(int(p.x), shot.height() - 1 - int(p.y)); };
+    auto centreOf = [&](const char* path) { return rectOf(root, path).centre(); };
+
+    const glm::u8vec4 corner = pixel({640, 4});
+    EXPECT_LT(corner.r, 160) << "the screen behind the pop-up is dimmed";
+    const Rect board = rectOf(root, "Screens/PauseScreen/Window");
+    const glm::u8vec4 cream = pixel({board.x + 40, board.centre().y});
+    EXPECT_GT(cream.r, 225);
+    EXPECT_GT(cream.g, 210);
+    EXPECT_GT(cream.r, cream.b + 15) << "warm cream, not white";
+    const glm::u8vec4 resume = pixel(centreOf("Screens/PauseScreen/Window/ResumeButton") + glm::vec2(0, -30));
+    EXPECT_GT(resume.g, resume.r + 30) << "green resume button";
+    const glm::u8vec4 home = pixel(centreOf("Screens/PauseScreen/Window/HomeButton") + glm::vec2(-34, -20));
+    EXPECT_GT(home.r, home.g + 60) << "red home button";
+    const glm::u8vec4 restart = pixel(centreOf("Screens/PauseScreen/Window/RestartButton") + glm::vec2(-34, -20));
+    EXPECT_GT(restart.r, 200) << "wheat restart button";
+    EXPECT_GT(restart.g, restart.b + 60);
 }
 
 }  // namespace
