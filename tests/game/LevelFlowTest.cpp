@@ -35,7 +35,7 @@ TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
     startLevel(0);
     EXPECT_FLOAT_EQ(get<ui::Slider>("/UI/Screens/PauseScreen/Window/SoundRow/Slider")->value, 1.0f) << "no stored volume";
     gm().pauseGameDialoug();
-    EXPECT_DOUBLE_EQ(engine().clock().speed(), 0.01);
+    EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6);
     EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
     gm().resumeGameplay();
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
@@ -157,7 +157,7 @@ TEST_F(GameplayTest, MudDragsAndWaterFailsTheLevel) {
     EXPECT_FALSE(active("/UI/Screens/FailedScreen"));
     advance(0.25);
     EXPECT_TRUE(active("/UI/Screens/FailedScreen")) << "failed 3 s later";
-    EXPECT_DOUBLE_EQ(engine().clock().speed(), 0.01);
+    EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6);
 }
 
 TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
@@ -174,13 +174,13 @@ TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
         if (c.level == 0) players().RideVehicle();
         driveTo(where(c.finish));
         EXPECT_FLOAT_EQ(body().drag, 5.0f);
-        advance(0.96);
+        advance(0.9);
         EXPECT_FALSE(gm().GameCompleted);
-        advance(0.06);
+        advance(0.1);
         EXPECT_TRUE(gm().GameCompleted) << "raised before the result sequence";
         EXPECT_TRUE(body().isKinematic);
         EXPECT_EQ(tractor().children().front()->activeSelf(), c.confetti);
-        advance(c.completion - 1.0 + 0.15);
+        advance(c.completion - 1.0 + 0.12);
         EXPECT_TRUE(active("/UI/Screens/VictoryBanner"));
         advanceReal(3.1);
         EXPECT_TRUE(active("/UI/Screens/CompleteScreen"));

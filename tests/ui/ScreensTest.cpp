@@ -138,7 +138,7 @@ const KeyObject kKeyObjects[] = {
     {"gpButtons[1] / resetBtn", "HUD/ResetButton", Needs::Button, true},
     {"coinsTopBar", "TopBar/CoinsBar", Needs::Object, true},
     {"gameOverAllCoins", "TopBar/CoinsBar/Value", Needs::Text, true},
-    {"timeBar", "HUD/TimeBar", Needs::Object, true},
+    {"timeBar", "HUD/TimeBar", Needs::Object, false},  // shown once a timed level arms it
     {"timerText", "HUD/TimeBar/TimerText", Needs::Text, true},
     {"instructionBarTxt", "HUD/InstructionBar/Text", Needs::Text, true},
     {"minimap", "HUD/MinimapFrame", Needs::Image, true},
@@ -353,7 +353,7 @@ const char* const kHudPieces[] = {
 
 TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
     Object& root = gameplay();
-    for (const char* p : {"HUD/DriveControls", "HUD/WalkControls/JoystickArrow", "HUD/Actions/RideButton"})
+    for (const char* p : {"HUD/DriveControls", "HUD/WalkControls/JoystickArrow", "HUD/Actions/RideButton", "HUD/TimeBar"})
         at(root, p).setActive(true);
     for (const Phone& phone : kPhones) {
         SCOPED_TRACE(phone.name);
