@@ -28,7 +28,7 @@
 namespace furrow::test {
 
 class GameplayTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         game::Game_Controller::unloadForTests();
         RuntimeOptions options;

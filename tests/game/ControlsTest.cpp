@@ -1,0 +1,96 @@
+// Driving the tractor of the real scene with each kind of control, and the
+// minimap's route; the showcase scene rendered for real.
+#include <set>
+
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+#include "kits/minimap/MinimapView.h"
+#include "tests/game/GameplayFixture.h"
+
+using namespace furrow;
+using namespace furrow::test;
+
+namespace {
+
+TEST_F(GameplayTest, TheTractorDrivesWithKeysPadAndOnScreenPedals) {
+    struct Case {
+        const char* name;
+        std::function<void(GameplayTest&, bool)> press;
+    } cases[] = {
+        {"keyboard", [](GameplayTest& t, bool down) { down ? Input::of(t.engine())->keyDown("W") : Input::of(t.engine())->keyUp("W"); }},
+        {"gamepad", [](GameplayTest& t, bool down) { Input::of(t.engine())->padAxis("RightTrigger", down ? 1.0f : 0.0f); }},
+        {"on-screen pedal", [](GameplayTest& t, bool down) {
+             ASSERT_FALSE(ui::uiHold(*t.find("/UI/HUD/DriveControls/Throttle"), down).has_value());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(1);  // at the wheel
+        closeInstruction();
+        const glm::vec3 start = tractor().transform().position();
+        c.press(*this, true);
+        advance(3.0);
+        const float moved = glm::distance(tractor().transform().position(), start);
+        EXPECT_GT(moved, 3.0f) << "pulled away";
+        c.press(*this, false);
+        const float speed = glm::length(body().velocity());
+        run("key S down");
+        advance(0.8);
+        run("key S up");
+        EXPECT_LT(glm::length(body().velocity()), speed * 0.5f) << "slowed hard on the brake";
+    }
+}
+
+TEST_F(GameplayTest, TheFarmerWalksWithTheStick) {
+    startLevel(0);
+    closeInstruction();
+    const glm::vec3 start = where("/Farmer");
+    run("axis MoveY 1\nadvance 2\naxis MoveY 0");
+    EXPECT_GT(glm::distance(where("/Farmer"), start), 4.0f);
+}
+
+TEST_F(GameplayTest, MinimapLeadsToTheCurrentTask) {
+    startLevel(0);
+    closeInstruction();
+    run("frames 2");
+    auto* view = get<MinimapView>("/Cameras/MinimapCamera");
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->dots().size(), 1u);
+    EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Level0/TruckStart")), 0.0f, 0.01f)
+        << "the first task leads to the tractor";
+    gm().RideTractor();
+    advance(1.1);
+    run("frames 2");
+    EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Level0/Task1/PloughPad")), 0.0f, 0.01f);
+    EXPECT_GT(view->dots().size(), 10u) << "along the road, dot by dot";
+}
+
+TEST(Showcase, RendersModelsParticlesAndWidgets) {
+    TempDir dir;
+    LogCapture logs;
+    RuntimeOptions options;
+    options.dataDir = dir.path().string();
+    options.display = Display::Offscreen;
+    options.scene = "Showcase";
+    std::ostringstream out;
+    Runtime runtime(options, out);
+    ASSERT_TRUE(runtime.start());
+    runtime.engine().runFrames(20);
+    const std::string file = (dir / "showcase.png").string();
+    if (!runtime.screenshot(file)) GTEST_SKIP() << "no GL context here";
+    Image shot = Image::load(file);
+    ASSERT_FALSE(shot.empty());
+    ASSERT_EQ(shot.width(), 1280);
+    std::set<uint32_t> colours;
+    int greenTitle = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4) {
+            const glm::u8vec4 p = shot.at(x, y);  // rows from the top
+            colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+            if (y < 80 && x > 400 && x < 880 && p[1] > 120 && p[0] < 110 && p[2] < 90) ++greenTitle;
+        }
+    EXPECT_GT(colours.size(), 400u) << "a lit, textured scene, not a flat fill";
+    EXPECT_GT(greenTitle, 50) << "the title panel is drawn over the scene";
+}
+
+}  // namespace
