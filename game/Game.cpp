@@ -41,6 +41,7 @@ void registerPlayTypes() {
     r.add<SoundManager>();
     r.add<SettingManager>();
     r.add<TitleScreen>();
+    r.add<AutoLoadScene>();
     r.add<CutSceneCamera>();
     r.add<HideWhileActive>();
     r.add<UIFader>();

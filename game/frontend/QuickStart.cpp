@@ -64,10 +64,25 @@ void addAutopilotCommand(Scenario& scenario) {
     });
 }
 
-void TitleScreen::reflect(Reflector<TitleScreen>& r) { r.op("PlayLevel0", &TitleScreen::PlayLevel0); }
+void TitleScreen::reflect(Reflector<TitleScreen>& r) {
+    r.field("coins", &TitleScreen::coins);
+    r.op("PlayLevel0", &TitleScreen::PlayLevel0);
+}
 
 void TitleScreen::onStart() {
     if (auto* s = SoundManager::Get()) s->playMainMenuSounds(1.0f);
+    if (coins) coins->SetText(std::to_string(keys::TotalCoinsEarned.get()));
+}
+
+void AutoLoadScene::reflect(Reflector<AutoLoadScene>& r) {
+    r.field("scene", &AutoLoadScene::scene).field("delay", &AutoLoadScene::delay);
+}
+
+void AutoLoadScene::onStart() { startSequence(Hop()); }
+
+Sequence AutoLoadScene::Hop() {
+    co_await waitReal(delay);
+    engine().scenes().loadAsync(scene);
 }
 
 void TitleScreen::PlayLevel0() {

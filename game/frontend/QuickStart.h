@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphics.h"
 
 namespace furrow {
 class Engine;
@@ -31,9 +33,22 @@ void addScriptCommands(Scenario& scenario);
 // the first level of the first mode with the selected tractor.
 class TitleScreen : public Component {
 public:
+    Ref<ui::Text> coins;  // shows the wallet
     void PlayLevel0();
     void onStart() override;
     static void reflect(Reflector<TitleScreen>& r);
+};
+
+// Opens another scene after a delay on the real clock (the splash screen).
+class AutoLoadScene : public Component {
+public:
+    std::string scene = "MainMenu";
+    float delay = 1.0f;
+    void onStart() override;
+    static void reflect(Reflector<AutoLoadScene>& r);
+
+private:
+    Sequence Hop();
 };
 
 }  // namespace furrow::game
