@@ -232,14 +232,35 @@ Sequence GamePlayManager::OpeningCutScene() {
 // ---- C: loading bar ----
 
 void GamePlayManager::onUpdate() {
-    // The back key (Escape here, the phone's back button there) pauses and resumes.
-    if (Input* in = Input::of(engine()); in && in->pressed("Back") && !GameOver && !GameCompleted) {
-        if (pauseScreen && pauseScreen->activeSelf()) resumeGameplay();
-        else if (!(loadingPanel && loadingPanel->activeInHierarchy())) pauseGameDialoug();
-    }
+    if (Input* in = Input::of(engine())) handleKeys(*in);
     if (!isLoading || !LoadingSlider || !loadingPanel || !loadingPanel->activeInHierarchy()) return;
     setSliderValue(LoadingSlider, sliderValue(LoadingSlider) + engine().clock().frameTime() * timeSmoother);
     if (sliderValue(LoadingSlider) >= 99.0f) isLoading = false;
+}
+
+// Keys for players at a keyboard or gamepad: the back key (Escape here, the
+// phone's back button there) and Pause pause and resume; Action presses the
+// action button on screen; Submit closes the instruction panel.
+void GamePlayManager::handleKeys(Input& in) {
+    const bool over = GameOver || GameCompleted || (loadingPanel && loadingPanel->activeInHierarchy());
+    if ((in.pressed("Back") || in.pressed("Pause")) && !over) {
+        if (pauseScreen && pauseScreen->activeSelf()) resumeGameplay();
+        else pauseGameDialoug();
+        return;
+    }
+    if (over || (pauseScreen && pauseScreen->activeSelf())) return;
+    auto shown = [](const Ref<Object>& o) { return o && o->activeInHierarchy(); };
+    auto* hub = Game_Controller::Instance();
+    InstructionManager_CropMode* messages = hub ? hub->ref_InstructionManager_CropMode.get() : nullptr;
+    if (in.pressed("Submit") && messages && shown(messages->instrctionPanel)) {
+        messages->CloseInstructionPanel();
+        return;
+    }
+    if (!in.pressed("Action")) return;
+    if (shown(rideTractorBtn)) RideTractor();
+    else if (shown(attachToolBtn)) PlayAttachAnim();
+    else if (shown(releaseToolBtn)) PlayDettachAnim();
+    else if (messages && shown(messages->instrctionPanel)) messages->CloseInstructionPanel();
 }
 
 // ---- D: objective dialogue ----

@@ -13,6 +13,10 @@
 #include "kits/minimap/MinimapRoute.h"
 #include "game/util/Ui.h"
 
+namespace furrow {
+class Input;
+}
+
 namespace furrow::game {
 
 class TimerScript;
@@ -142,6 +146,7 @@ public:
     static void reflect(Reflector<GamePlayManager>& r);
 
 private:
+    void handleKeys(Input& in);
     Sequence LoadingScreen();
     Sequence OpeningCutScene();
     Sequence StatusSequence(bool temp);

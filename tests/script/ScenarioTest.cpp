@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         TypeRegistry::global().add<ScriptCounter>();
         options.dataDir = dir.path().string();
-        options.assetDir = std::string(FURROW_TEST_DIR) + "/data/assets";
+        options.assetDir = (std::filesystem::path(FURROW_TEST_DIR) / "data" / "assets").string();
         runtime = std::make_unique<Runtime>(options, out);
         ASSERT_TRUE(runtime->start());
     }
@@ -176,7 +176,7 @@ TEST(PlatformTest, OnlyPlainWebAddressesAreOpened) {
 
 TEST(PlatformTest, TextAssetsAreReadOnlyFromInsideTheAssetFolder) {
     test::LogCapture logs;
-    Platform::setAssetFolder(std::string(FURROW_TEST_DIR) + "/data/assets");
+    Platform::setAssetFolder((std::filesystem::path(FURROW_TEST_DIR) / "data" / "assets").string());
     EXPECT_TRUE(Platform::loadTextAsset("build.json").has_value());
     EXPECT_TRUE(Platform::loadTextAsset("scenes/../build.json").has_value());
     for (const char* bad : {"../CMakeLists.txt", "/etc/passwd", "scenes/../../CMakeLists.txt", ""})
