@@ -9,6 +9,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $# -eq 0 ]]; then
   echo "furrow: no display found (DISPLAY and WAYLAND_DISPLAY are empty)."
   echo "furrow: playing the scripted demo headless instead; screenshots go to ./furrow-shots/"
   export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen EGL_PLATFORM=surfaceless
+  mkdir -p "$PWD/furrow-shots"
   exec "$exe" --demo --shots-dir "$PWD/furrow-shots"
 fi
 exec "$exe" "$@"
