@@ -20,13 +20,29 @@ namespace {
 // Distance on the ground: the minimap is flat.
 float flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
-int nearest(const std::vector<glm::vec3>& points, glm::vec3 p) {
-    int best = -1;
-    float bestD = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < points.size(); ++i)
-        if (float d = flat(points[i], p); d < bestD) {
-            bestD = d;
-            best = static_cast<int>(i);
+}  // namespace
+
+namespace {
+struct Entry {
+    int a = -1, b = -1;  // the road (edge) joined, -1 when there are none
+    glm::vec3 at{0.0f};  // the nearest point on it
+    float distance = 0.0f;
+};
+
+// Where a point joins the road network: its nearest point on any road.
+Entry nearestRoad(const std::vector<glm::vec3>& points, const std::vector<std::vector<int>>& links, glm::vec3 p) {
+    Entry best;
+    best.distance = std::numeric_limits<float>::max();
+    for (size_t u = 0; u < links.size(); ++u)
+        for (int v : links[u]) {
+            if (v < 0 || static_cast<size_t>(v) >= points.size() || static_cast<size_t>(v) < u) continue;
+            const glm::vec2 a(points[u].x, points[u].z), b(points[static_cast<size_t>(v)].x, points[static_cast<size_t>(v)].z);
+            const glm::vec2 q(p.x, p.z), ab = b - a;
+            const float len2 = glm::dot(ab, ab);
+            const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            const glm::vec3 at = points[u] + (points[static_cast<size_t>(v)] - points[u]) * t;
+            const float d = flat(at, p);
+            if (d < best.distance) best = Entry{static_cast<int>(u), v, at, d};
         }
     return best;
 }
@@ -35,23 +51,44 @@ int nearest(const std::vector<glm::vec3>& points, glm::vec3 p) {
 std::vector<glm::vec3> shortestRoute(const std::vector<glm::vec3>& points, const std::vector<std::vector<int>>& links,
                                      glm::vec3 from, glm::vec3 to) {
     const std::vector<glm::vec3> straight{from, to};
-    const int start = nearest(points, from), goal = nearest(points, to);
-    if (start < 0 || goal < 0) return straight;
-    const size_t n = points.size();
-    std::vector<float> dist(n, std::numeric_limits<float>::max());
-    std::vector<int> prev(n, -1);
+    const Entry in = nearestRoad(points, links, from), out = nearestRoad(points, links, to);
+    // Straight across when there are no roads, or when getting onto them and
+    // off again costs more than the direct way.
+    if (in.a < 0 || out.a < 0 || flat(from, to) <= in.distance + out.distance) return straight;
+
+    // Dijkstra over the waypoints plus the two joining points (n and n + 1).
+    const size_t n = points.size(), s = n, g = n + 1;
+    std::vector<glm::vec3> node(points);
+    node.push_back(in.at);
+    node.push_back(out.at);
+    std::vector<std::vector<int>> adj(n + 2);
+    auto link = [&](size_t u, size_t v) {
+        adj[u].push_back(static_cast<int>(v));
+        adj[v].push_back(static_cast<int>(u));
+    };
+    for (size_t u = 0; u < links.size() && u < n; ++u)
+        for (int v : links[u])
+            if (v >= 0 && static_cast<size_t>(v) < n) link(u, static_cast<size_t>(v));
+    link(s, static_cast<size_t>(in.a));
+    link(s, static_cast<size_t>(in.b));
+    link(g, static_cast<size_t>(out.a));
+    link(g, static_cast<size_t>(out.b));
+    const bool sameRoad = (in.a == out.a && in.b == out.b) || (in.a == out.b && in.b == out.a);
+    if (sameRoad) link(s, g);
+
+    std::vector<float> dist(n + 2, std::numeric_limits<float>::max());
+    std::vector<int> prev(n + 2, -1);
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    dist[static_cast<size_t>(start)] = 0;
-    open.push({0.0f, start});
+    dist[s] = 0;
+    open.push({0.0f, static_cast<int>(s)});
     while (!open.empty()) {
         auto [d, u] = open.top();
         open.pop();
         if (d > dist[static_cast<size_t>(u)]) continue;
-        if (u == goal) break;
-        for (int v : links[static_cast<size_t>(u)]) {
-            if (v < 0 || static_cast<size_t>(v) >= n) continue;
-            float nd = d + flat(points[static_cast<size_t>(u)], points[static_cast<size_t>(v)]);
+        if (static_cast<size_t>(u) == g) break;
+        for (int v : adj[static_cast<size_t>(u)]) {
+            const float nd = d + flat(node[static_cast<size_t>(u)], node[static_cast<size_t>(v)]);
             if (nd < dist[static_cast<size_t>(v)]) {
                 dist[static_cast<size_t>(v)] = nd;
                 prev[static_cast<size_t>(v)] = u;
@@ -59,15 +96,16 @@ std::vector<glm::vec3> shortestRoute(const std::vector<glm::vec3>& points, const
             }
         }
     }
-    if (dist[static_cast<size_t>(goal)] == std::numeric_limits<float>::max()) return straight;
-    const float byRoad = flat(from, points[static_cast<size_t>(start)]) + dist[static_cast<size_t>(goal)] +
-                         flat(points[static_cast<size_t>(goal)], to);
-    if (flat(from, to) <= byRoad * 0.5f) return straight;  // the destination is right there
+    if (dist[g] == std::numeric_limits<float>::max()) return straight;
     std::vector<glm::vec3> path{to};
-    for (int at = goal; at != -1; at = prev[static_cast<size_t>(at)]) path.push_back(points[static_cast<size_t>(at)]);
+    for (int at = static_cast<int>(g); at != -1; at = prev[static_cast<size_t>(at)]) path.push_back(node[static_cast<size_t>(at)]);
     path.push_back(from);
     std::reverse(path.begin(), path.end());
-    return path;
+    // Joining points that fall on a waypoint or on the ends add nothing.
+    std::vector<glm::vec3> clean;
+    for (const glm::vec3& p : path)
+        if (clean.empty() || flat(clean.back(), p) > 1e-3f) clean.push_back(p);
+    return clean;
 }
 
 std::vector<glm::vec3> MinimapRoute::route() const {

@@ -37,10 +37,12 @@ public:
     static void reflect(Reflector<MinimapRoute>& r);
 };
 
-// Shortest way through a waypoint graph from `from` to `to`: the positions to
-// pass (start and end included). Entry and exit are the waypoints nearest to
-// each end; a straight line when there are no waypoints or no connection,
-// or when the direct way is shorter than going round by road.
+// Shortest way through a road network (waypoints joined by straight roads)
+// from `from` to `to`: the positions to pass, start and end included. The
+// route joins the roads at the nearest point on any road and leaves them at
+// the road point nearest the destination; it goes straight across when there
+// are no roads, no connection, or when getting onto the roads and off again
+// costs more than the direct way.
 std::vector<glm::vec3> shortestRoute(const std::vector<glm::vec3>& points,
                                      const std::vector<std::vector<int>>& links, glm::vec3 from, glm::vec3 to);
 

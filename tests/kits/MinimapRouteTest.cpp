@@ -20,9 +20,9 @@ TEST(MinimapRoute, FollowsTheShortestWayAlongRoads) {
         glm::vec3 from, to;
         std::vector<glm::vec3> expected;
     } cases[] = {
-        {"one road", {-5, 0, 0}, {105, 0, 0}, {{-5, 0, 0}, {0, 0, 0}, {100, 0, 0}, {105, 0, 0}}},
-        {"round the corner", {0, 0, -5}, {100, 0, 105}, {{0, 0, -5}, {0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {100, 0, 105}}},
-        {"unreachable waypoint", {0, 0, 0}, {505, 0, 505}, {{0, 0, 0}, {505, 0, 505}}},
+        {"along one road", {20, 0, -3}, {80, 0, 2}, {{20, 0, -3}, {20, 0, 0}, {80, 0, 0}, {80, 0, 2}}},
+        {"round the corner", {10, 0, -5}, {100, 0, 90}, {{10, 0, -5}, {10, 0, 0}, {100, 0, 0}, {100, 0, 90}}},
+        {"off the roads at the end", {0, 0, 10}, {200, 0, 100}, {{0, 0, 10}, {0, 0, 100}, {100, 0, 100}, {200, 0, 100}}},
         {"destination right there", {40, 0, 48}, {60, 0, 52}, {{40, 0, 48}, {60, 0, 52}}},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,7 @@ TEST(MinimapRoute, ReadsWaypointsFromTheSceneAndFollowsTheDestination) {
     route->roads = Ref<Object>(&roads);
     route->setDestination(Ref<Object>(&target));
     EXPECT_EQ(route->route().size(), 5u);
-    target.transform().setPosition({105, 0, 0});
+    target.transform().setPosition({60, 0, -1});
     EXPECT_EQ(route->route().size(), 4u) << "the route follows a moved destination";
     engine.destroy(target);
     engine.runFrames(1);

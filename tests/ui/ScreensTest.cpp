@@ -5,6 +5,9 @@
 // takes the taps meant for its own buttons and the fader covers everything.
 #include <gtest/gtest.h>
 
+#include "engine/EngineTypes.h"
+#include "game/Game.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -89,7 +92,9 @@ bool overlap(const Rect& a, const Rect& b) {
 class ScreensTest : public ::testing::Test {
 protected:
     ScreensTest() {
-        ui::registerUiTypes();
+        // Every type the game's scenes name, as the game registers them.
+        registerEngineTypes(FURROW_ASSET_DIR);
+        game::registerGame();
         Platform::setScreen({1280, 720});
         ui = &ui::UiSystem::install(engine);
         loader = std::make_unique<SceneLoader>(engine, FURROW_ASSET_DIR);
