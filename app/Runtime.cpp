@@ -294,6 +294,10 @@ int Runtime::runWindowed() {
         }
         e.frame(dt);
         window->swapBuffers();
+        // Without vsync, hold the frame rate the game asks for instead of spinning.
+        const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : window->refreshRate();
+        const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(fps, 15)));
+        if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
     return 0;
 }
