@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/play/TimerScript.h"
 #include "game/tasks/ToolsHandler.h"
+#include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/FollowCamera.h"
 #include "tests/game/GameplayFixture.h"
 
@@ -243,6 +244,28 @@ TEST_F(GameplayTest, CoinCheckpointPaysFifteenOnce) {
     driveTo({coin.x, 0, coin.z});
     advance(3);
     EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 15);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameplayTest, OnFootLevelsShowTheJoystickHintAfterASecond) {
+    struct Case {
+        int level;
+        bool hint;
+    } cases[] = {{0, true}, {1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        startLevel(c.level);
+        run("frames 1");
+        EXPECT_FALSE(active("/UI/HUD/WalkControls/JoystickArrow"));
+        advance(1.05);
+        EXPECT_EQ(active("/UI/HUD/WalkControls/JoystickArrow"), c.hint);
+        auto* pulse = get<kits::TweenAnimation>("/UI/HUD/WalkControls/Joystick");
+        ASSERT_NE(pulse, nullptr);
+        EXPECT_EQ(pulse->isPlaying(), c.hint);
+    }
 }
 
 }  // namespace
