@@ -538,6 +538,8 @@ void GamePlayManager::unlockNextLevel() {
 
 void GamePlayManager::levelCompleteDialoug() {
     setActive(completeScreen, true);
+    // Offers that need a rewarded video are not shown when no ads can play.
+    if (!adManager()) setActive(doubleRewardBtn, false);
     if (Component* ads = adManager()) ads->call("ShowInterstital_3_Ads", Value(3));
     if (auto* s = sound()) {
         s->PauseGamePlaySongsTrack();
@@ -575,6 +577,7 @@ void GamePlayManager::delayedTotalCoinAdder() { startSequence(CountUp(totalCoins
 
 void GamePlayManager::levelFailedDialoug() {
     setActive(failedScreen, true);
+    if (!adManager()) setActive(skipLevelBtn, false);
     if (Component* ads = adManager()) ads->call("ShowInterstital_3_Ads", Value(3));
     engine().clock().setSpeed(0.01);
 }

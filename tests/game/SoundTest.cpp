@@ -1,0 +1,136 @@
+// The sound manager's five channels and song list, and the settings panel,
+// on the simulated audio device (play positions on the real clock).
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Platform.h"
+#include "game/frontend/SettingManager.h"
+#include "game/play/SoundManager.h"
+#include "tests/game/GameplayFixture.h"
+
+using namespace furrow;
+using namespace furrow::test;
+using game::SoundManager;
+
+namespace {
+
+class SoundTest : public GameplayTest {
+public:
+    SoundManager& sound() { return *SoundManager::Get(); }
+    std::string playing(const Ref<AudioSource>& s) { return s->isPlaying() ? s->clip.name : "-"; }
+};
+
+TEST_F(SoundTest, OneManagerForTheWholeRunWithItsChannelsSetUp) {
+    run("advance 1.5 real\nexpect scene MainMenu");
+    SoundManager* first = SoundManager::Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->musicSource->loop);
+    EXPECT_TRUE(first->gamePlaySongsSource->loop);
+    EXPECT_FALSE(first->sfxSource->loop);
+    EXPECT_FALSE(first->levelFail_CompleteSource->loop);
+    EXPECT_EQ(playing(first->musicSource), "MenuMusic") << "the title screen's music";
+    startLevel(0);
+    EXPECT_EQ(SoundManager::Get(), first) << "the gameplay scene's copy removed itself";
+    EXPECT_EQ(playing(first->musicSource), "GameplayBackground");
+}
+
+TEST_F(SoundTest, SongListWrapsBothWaysAndResumesAfterAPause) {
+    startLevel(0);
+    SoundManager& s = sound();
+    s.playGamePlaySongs(1.0f);
+    EXPECT_EQ(s.currentGPTrack, 0);
+    EXPECT_FALSE(s.musicSource->isPlaying()) << "the songs replace the background loop";
+    s.playPreviousGamePlaySongTrack();
+    EXPECT_EQ(s.currentGPTrack, 2) << "previous from the first is the last";
+    s.playNextGamePlaySongTrack();
+    EXPECT_EQ(s.currentGPTrack, 0) << "next after the last is the first";
+    s.playNextGamePlaySongTrack();
+    advanceReal(3.0);
+    const double at = s.gamePlaySongsSource->time();
+    s.PauseGamePlaySongsTrack();
+    advanceReal(2.0);
+    EXPECT_NEAR(s.gamePlaySongsSource->time(), at, 0.05) << "paused where it was";
+    s.playGamePlaySongs(1.0f);
+    EXPECT_EQ(s.currentGPTrack, 1) << "starting again resumes the paused song";
+    EXPECT_TRUE(s.gamePlaySongsSource->isPlaying());
+    EXPECT_FALSE(s.songsPaused);
+}
+
+TEST_F(SoundTest, ASongEndingMovesOnByExactlyOne) {
+    startLevel(0);
+    SoundManager& s = sound();
+    s.playGamePlaySongs(1.0f);
+    s.playNextGamePlaySongTrack();
+    s.playNextGamePlaySongTrack();
+    s.playNextGamePlaySongTrack();  // skipped three times: song 0 again
+    ASSERT_EQ(s.currentGPTrack, 0);
+    const double length = s.gamePlaySongsSource->clipData()->length();
+    advanceReal(length + 0.5);
+    EXPECT_EQ(s.currentGPTrack, 1);
+}
+
+TEST_F(SoundTest, VolumeHandlersSetTheirChannelsAndAreStored) {
+    startLevel(0);
+    SoundManager& s = sound();
+    s.sfxVolumeChange(0.7f);
+    s.BgMusicVolumeChange(0.4f);
+    EXPECT_FLOAT_EQ(s.musicSource->volume, 0.4f);
+    EXPECT_FLOAT_EQ(s.gamePlaySongsSource->volume, 0.4f);
+    EXPECT_FLOAT_EQ(s.levelFail_CompleteSource->volume, 0.4f);
+    EXPECT_FLOAT_EQ(s.sfxSource->volume, 0.7f) << "the click keeps its own volume";
+    EXPECT_FLOAT_EQ(game::Prefs::getFloat("MusicVol"), 0.4f);
+    EXPECT_FLOAT_EQ(game::Prefs::getFloat("SFXVol"), 0.7f);
+    // The pause panel's sliders go through the level controller.
+    gm().pauseGameDialoug();
+    run("slide /UI/Screens/PauseScreen/Window/MusicRow/Slider 0.25");
+    EXPECT_FLOAT_EQ(game::Prefs::getFloat("MusicVol"), 0.25f);
+    game::Prefs::setFloat("ListnerVol", 0.5f);
+    s.changeVolume();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f) << "master volume of all game audio";
+}
+
+TEST_F(SoundTest, ResultJinglesShareOneChannel) {
+    startLevel(0);
+    SoundManager& s = sound();
+    s.playReviveSound();
+    EXPECT_EQ(playing(s.levelFail_CompleteSource), "ReviveTimer");
+    EXPECT_FLOAT_EQ(s.levelFail_CompleteSource->volume, 1.0f);
+    s.playLevelCompleteSound();
+    EXPECT_EQ(playing(s.levelFail_CompleteSource), "LevelComplete");
+    s.StoplevelFail_Complete_Revive_Sounds();
+    EXPECT_FALSE(s.levelFail_CompleteSource->isPlaying());
+    s.PlayLetterTypingSound();
+    const double t = s.typingSfxSource->time();
+    advanceReal(0.1);
+    s.PlayLetterTypingSound();
+    EXPECT_GT(s.typingSfxSource->time(), t) << "typing is not restarted while it plays";
+    s.StopLetterTypingSound();
+    EXPECT_FALSE(s.typingSfxSource->isPlaying());
+}
+
+TEST_F(SoundTest, SettingsPanelLoadsStoresAndSetsTheQuality) {
+    run("advance 1.5 real\nexpect scene MainMenu");
+    Object& panel = engine().createObject("Settings");
+    panel.setActive(false);
+    auto sliderOn = [&](const char* name) {
+        Object& o = engine().createObject(name, &panel);
+        return Ref<ui::Slider>(o.addComponent<ui::Slider>());
+    };
+    auto* settings = panel.addComponent<game::SettingManager>();
+    settings->soundSlider = sliderOn("Sound");
+    settings->musicSlider = sliderOn("Music");
+    panel.setActive(true);
+    run("frames 1");
+    EXPECT_FLOAT_EQ(settings->soundSlider->value, 1.0f) << "empty store";
+    EXPECT_FLOAT_EQ(settings->musicSlider->value, 1.0f);
+    EXPECT_TRUE(game::Prefs::hasKey("SFXVol"));
+    EXPECT_TRUE(game::Prefs::hasKey("MusicVol")) << "the applied volumes are written back";
+    settings->musicSlider->SetValue(0.3f);
+    settings->Save_Settings();
+    settings->musicSlider->SetValue(0.9f);
+    settings->Open_Settings();
+    EXPECT_FLOAT_EQ(settings->musicSlider->value, 0.3f) << "the panel re-reads the store when opened";
+    settings->SetQuality(2);
+    EXPECT_EQ(game::Prefs::getInt("Graphic_Quality"), 2);
+    EXPECT_EQ(Platform::qualityLevel(), 2);
+}
+
+}  // namespace
