@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Runtime.h"
@@ -45,10 +46,16 @@ int main(int argc, char** argv) {
     cli.add_option("--tractor", tractor, "tractor index (0-3)");
     CLI11_PARSE(cli, argc, argv);
 
+    std::string demoData;
     if (demo) {
         headless = true;
         offscreen = true;
         if (script.empty()) script = "demo/level0.txt";
+        // The demo plays on a farm of its own: the player's saved progress is never touched.
+        if (options.dataDir.empty()) {
+            char folder[] = "/tmp/furrow-demo-XXXXXX";
+            if (mkdtemp(folder)) options.dataDir = demoData = folder;
+        }
     }
     const bool scripted = !script.empty() || !screenshot.empty() || seconds > 0 || frames > 0;
     const bool windowed = !headless && !offscreen && !scripted && haveDisplay();
@@ -86,5 +93,9 @@ int main(int argc, char** argv) {
     if (frames > 0) runtime.scenario().execute({"frames", std::to_string(frames)});
     if (seconds > 0) runtime.runHeadless(seconds);
     if (!screenshot.empty() && !runtime.screenshot(screenshot)) return 4;
+    if (!demoData.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(demoData, ec);
+    }
     return 0;
 }
