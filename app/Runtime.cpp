@@ -70,6 +70,7 @@ struct Runtime::Impl {
         return renderer->captureFrame();
     }
     bool paused = false;  // the window lost focus
+    float volumeBeforePause = 1.0f;
 
     void addScriptCommands(std::ostream& out);
     std::string shotPath(const std::string& file) const {
@@ -277,7 +278,18 @@ int Runtime::runWindowed() {
                  if (input) input->handleSdlEvent(raw);
              })) {
             if (std::holds_alternative<CloseRequested>(ev)) Platform::quit();
-            if (auto* f = std::get_if<FocusChanged>(&ev)) impl_->paused = !f->focused;
+            if (auto* f = std::get_if<FocusChanged>(&ev)) {
+                // Like a phone sent to the background: the game stands still and falls silent.
+                if (AudioSystem* audio = AudioSystem::of(e); audio && impl_->paused != !f->focused) {
+                    if (!f->focused) {
+                        impl_->volumeBeforePause = audio->masterVolume();
+                        audio->setMasterVolume(0.0f);
+                    } else {
+                        audio->setMasterVolume(impl_->volumeBeforePause);
+                    }
+                }
+                impl_->paused = !f->focused;
+            }
             if (auto* r = std::get_if<WindowResized>(&ev)) {
                 Platform::setScreen(r->drawableSize, std::nullopt, window->refreshRate());
                 if (input) input->setWindowMetrics(window->windowSize(), r->drawableSize);
