@@ -21,6 +21,7 @@
 #include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
 #include "kits/vehicle/DrivingControls.h"
+#include "kits/vehicle/VehicleController.h"
 
 namespace furrow::game {
 
@@ -458,7 +459,9 @@ Sequence GamePlayManager::Dismount() {
 
 void GamePlayManager::ResetCurrentVehicle() {
     click();
-    Object* vehicle = activeVehicle();
+    // The tractor being driven; a parked, frozen one is left where it stands.
+    VehicleController* driven = DrivingControls::activeVehicle(engine());
+    Object* vehicle = driven ? &driven->object() : nullptr;
     Button* button = resetBtn ? resetBtn->getComponent<Button>() : nullptr;
     // A locked button ignores presses until its half second is over.
     if (button && !button->interactable) return;

@@ -269,3 +269,22 @@ TEST_F(GameplayTest, OnFootLevelsShowTheJoystickHintAfterASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
+    startLevel(1);
+    closeInstruction();
+    const glm::vec3 before = tractor().transform().position();
+    engine().clock().setSpeed(0.01);  // the lock counts real time
+    gm().ResetCurrentVehicle();
+    gm().ResetCurrentVehicle();
+    EXPECT_NEAR(tractor().transform().position().y - before.y, 2.0f, 0.05f) << "lifted once";
+    EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
+    advanceReal(0.45);
+    EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
+    advanceReal(0.1);
+    EXPECT_TRUE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
+}
+
+}  // namespace
