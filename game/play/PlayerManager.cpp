@@ -43,7 +43,14 @@ void PlayerManager::onCreate() {
     for (const auto& t : allTrucks)
         if (t && t != currentTruck) t->setActive(false);
     // The driving camera follows the tractor in use.
-    if (truckCam && currentTruck) truckCam->setTarget(currentTruck.get());
+    if (truckCam && currentTruck) {
+        truckCam->setTarget(currentTruck.get());
+        // Each tractor has its own resting camera distance and height.
+        if (auto* tools = currentTruck->getComponent<ToolsHandler>()) {
+            truckCam->distance = tools->defaultCamDistance;
+            truckCam->height = tools->defaultCamHeight;
+        }
+    }
     if (auto* hub = Game_Controller::Instance()) hub->ref_PlayerManager = Ref<PlayerManager>(this);
 }
 

@@ -129,6 +129,7 @@ TEST_F(GameplayTest, ToolCameraPresets) {
         float distance, height;
     } cases[] = {{0, 6, 2.5f}, {1, 6, 2.5f}, {2, 6, 2.5f}, {3, 6, 2.5f}, {5, 6, 2.5f},
                  {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
+    EXPECT_FLOAT_EQ(cam->distance, 6.0f) << "tractor 0's resting camera";
     for (const Case& c : cases) {
         tools->DisableAllTools();
         EXPECT_FLOAT_EQ(cam->distance, 6.0f);
