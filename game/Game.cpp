@@ -44,6 +44,7 @@ void registerPlayTypes() {
     r.add<AutoLoadScene>();
     r.add<CutSceneCamera>();
     r.add<HideWhileActive>();
+    r.add<Spinner>();
     r.add<UIFader>();
     r.add<RideTractorTrigger>();
     r.add<ToolPickAndDrop>();

@@ -1,5 +1,9 @@
 #include "game/play/HideWhileActive.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Engine.h"
+
 namespace furrow::game {
 
 void HideWhileActive::reflect(Reflector<HideWhileActive>& r) { r.field("targets", &HideWhileActive::targets); }
@@ -16,6 +20,14 @@ void HideWhileActive::onDisable() {
     for (const auto& t : hidden_)
         if (t) t->setActive(true);
     hidden_.clear();
+}
+
+void Spinner::reflect(Reflector<Spinner>& r) { r.field("degreesPerSecond", &Spinner::degreesPerSecond); }
+
+void Spinner::onUpdate() {
+    Transform& t = object().transform();
+    const glm::quat turn = glm::angleAxis(glm::radians(degreesPerSecond * engine().clock().frameTime()), glm::vec3(0, 1, 0));
+    t.setLocalRotation(turn * t.localRotation());
 }
 
 }  // namespace furrow::game

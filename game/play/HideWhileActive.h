@@ -20,4 +20,13 @@ private:
     std::vector<Ref<Object>> hidden_;
 };
 
+// Turns its object about its up axis at a steady rate on the game clock
+// (coins waiting to be picked up).
+class Spinner : public Component {
+public:
+    float degreesPerSecond = 90.0f;
+    void onUpdate() override;
+    static void reflect(Reflector<Spinner>& r);
+};
+
 }  // namespace furrow::game
