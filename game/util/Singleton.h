@@ -21,32 +21,41 @@ T* findOrCreate() {
     Object& o = e->createObject(typeInfoOf<T>().name);
     return o.addComponent<T>();
 }
+
+// The registered instance, found or created on first use.
+template <class T>
+T* instanceOf(Ref<T>& registration) {
+    if (!registration)
+        if (T* t = findOrCreate<T>(); t && !registration) registration = Ref<T>(t);
+    return registration.get();
+}
+
+// The creation step of the kept singletons: a newcomer destroys its own
+// object when another one is registered; otherwise it registers and is kept
+// across scene loads. False when it removed itself.
+template <class T>
+bool claim(Ref<T>& registration, T* self) {
+    if (registration && registration.get() != self) {
+        self->engine().destroy(self->object());
+        return false;
+    }
+    registration = Ref<T>(self);
+    self->engine().keepAcrossScenes(self->object());
+    return true;
+}
 }  // namespace detail
 
 template <class T>
 class Singleton : public Component {
 public:
-    static T* Instance() {
-        if (!registration())
-            if (T* t = detail::findOrCreate<T>(); t && !registration()) registration() = Ref<T>(t);
-        return registration().get();
-    }
+    static T* Instance() { return detail::instanceOf(registration()); }
     static bool HasInstance() { return static_cast<bool>(registration()); }
 
     void onCreate() override { singletonCreate(); }
 
 protected:
     // The creation step; false when this copy removed itself.
-    virtual bool singletonCreate() {
-        T* self = static_cast<T*>(this);
-        if (registration() && registration().get() != self) {
-            engine().destroy(object());
-            return false;
-        }
-        registration() = Ref<T>(self);
-        engine().keepAcrossScenes(object());
-        return true;
-    }
+    virtual bool singletonCreate() { return detail::claim(registration(), static_cast<T*>(this)); }
     static Ref<T>& registration() {
         static Ref<T> r;
         return r;
@@ -59,24 +68,11 @@ class ROL : public Component {};
 template <class T>
 class SingletonPro : public ROL {
 public:
-    static T* Instance() {
-        if (!registration())
-            if (T* t = detail::findOrCreate<T>(); t && !registration()) registration() = Ref<T>(t);
-        return registration().get();
-    }
+    static T* Instance() { return detail::instanceOf(registration()); }
     void onCreate() override { singletonCreate(); }
 
 protected:
-    virtual bool singletonCreate() {
-        T* self = static_cast<T*>(this);
-        if (registration() && registration().get() != self) {
-            engine().destroy(object());
-            return false;
-        }
-        registration() = Ref<T>(self);
-        engine().keepAcrossScenes(object());
-        return true;
-    }
+    virtual bool singletonCreate() { return detail::claim(registration(), static_cast<T*>(this)); }
     static Ref<T>& registration() {
         static Ref<T> r;
         return r;
