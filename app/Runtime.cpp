@@ -96,6 +96,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     if (options.display != Display::None) {
         WindowConfig config;
         config.fullscreen = options.fullscreen;
+        config.size = {options.width, options.height};
         try {
             impl_->window = std::make_unique<Window>(config);
             impl_->renderer = std::make_shared<GLRenderer>(*impl_->window);

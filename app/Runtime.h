@@ -26,6 +26,7 @@ struct RuntimeOptions {
     Display display = Display::None;
     bool realAudio = false;   // OpenAL; otherwise a silent device with the same behaviour
     bool fullscreen = false;
+    int width = 1280, height = 720;  // the window, in pixels (landscape)
     std::string dataDir;      // empty: the platform's data folder
     std::string assetDir;     // empty: the installed assets
     std::string scene;        // scene number or name to start in; empty: scene 0

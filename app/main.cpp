@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", headless, "run without a window or sound, on simulated clocks");
     cli.add_flag("--offscreen", offscreen, "headless, but render for real (screenshots)");
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen (F11 toggles)");
+    std::string size;
+    cli.add_option("--size", size, "window size in pixels, e.g. 2340x1080 (default 1280x720)");
     cli.add_option("--scene", options.scene, "scene number or name to start in (default: 0)");
     cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs");
     cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data");
@@ -45,6 +47,15 @@ int main(int argc, char** argv) {
     cli.add_option("--level", level, "level index within the mode (from 0)");
     cli.add_option("--tractor", tractor, "tractor index (0-3)");
     CLI11_PARSE(cli, argc, argv);
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 7680 || h > 4320) {
+            std::fprintf(stderr, "furrow: --size wants WIDTHxHEIGHT, e.g. 2340x1080\n");
+            return 2;
+        }
+        options.width = w;
+        options.height = h;
+    }
 
     std::string demoData;
     if (demo) {

@@ -86,6 +86,7 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     EXPECT_TRUE(body().isKinematic);
     EXPECT_NEAR(glm::distance(tractor().transform().position(), pad), 0.0f, 0.05f) << "parked at the handling point";
     EXPECT_TRUE(active("/Levels/Level1/Task0/SeedPad/ToolCamera"));
+    EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "no pedals while parked";
     EXPECT_FALSE(active("/UI/HUD/Actions/AttachButton"));
     advance(1.75);
     EXPECT_TRUE(active("/UI/HUD/Actions/AttachButton")) << "offered at 2.7 s";
@@ -99,6 +100,8 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     EXPECT_FALSE(active("/Tractors/Tractor0/Tools/Tool3"));
     advance(0.05);
     EXPECT_TRUE(active("/Tractors/Tractor0/Tools/Tool3")) << "the new tool after 1 s";
+    run("frames 1");
+    EXPECT_TRUE(active("/UI/HUD/DriveControls")) << "the pedals are back once the tractor is free";
     EXPECT_EQ(level(1).checkPointnum, 1);
     EXPECT_FALSE(body().isKinematic);
     run("frames 2");
