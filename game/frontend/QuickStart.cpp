@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
 #include "game/play/SoundManager.h"
 #include "kits/vehicle/Autopilot.h"
@@ -83,6 +85,11 @@ void AutoLoadScene::onStart() { startSequence(Hop()); }
 Sequence AutoLoadScene::Hop() {
     co_await waitReal(delay);
     engine().scenes().loadAsync(scene);
+}
+
+void TitleScreen::onUpdate() {
+    // The back key (the phone's back button) on the title screen leaves the game.
+    if (Input* in = Input::of(engine()); in && in->pressed("Back")) Platform::quit();
 }
 
 void TitleScreen::PlayLevel0() {

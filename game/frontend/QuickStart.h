@@ -36,6 +36,7 @@ public:
     Ref<ui::Text> coins;  // shows the wallet
     void PlayLevel0();
     void onStart() override;
+    void onUpdate() override;
     static void reflect(Reflector<TitleScreen>& r);
 };
 

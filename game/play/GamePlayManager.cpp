@@ -349,11 +349,12 @@ Sequence GamePlayManager::StatusSequence(bool temp) {
     co_await waitReal(3.0f);
     Component* ads = adManager();
     logError("{}", ads ? "Not Null" : "NULL");
+    // The ad manager reports whether it has finished starting up through its
+    // "IsInitialized" field.
     if (ads) {
-        Value ready;
-        const bool initialised = ads->call("IsInitialized");
+        const FieldInfo* ready = ads->typeInfo().findField("IsInitialized");
+        const bool initialised = ready && ready->type->kind == FieldKind::Bool && *static_cast<bool*>(ready->address(ads->typeInfo().self(ads)));
         logError("{}", initialised ? "Initialized" : "Not Initialized");
-        (void)ready;
     }
     co_await waitReal(0.03f);
     setActive(victoryScreen, false);
