@@ -38,13 +38,6 @@ Component* adManager() {
     return t && e ? e->findComponent(*t) : nullptr;
 }
 StoreScriptHandler* wallet() { return StoreScriptHandler::storeScript.get(); }
-UIFader* fader() {
-    auto* hub = Game_Controller::Instance();
-    return hub ? hub->ref_UIFader.get() : nullptr;
-}
-void fade(UIFader::FADE dir, float duration) {
-    if (UIFader* f = fader()) f->Fade(dir, duration, 0.0f);
-}
 PlayerManager* players() {
     auto* hub = Game_Controller::Instance();
     return hub ? hub->ref_PlayerManager.get() : nullptr;
@@ -424,14 +417,14 @@ void GamePlayManager::HandleTimer() {
 
 void GamePlayManager::RideTractor() {
     click();
-    fade(UIFader::FADE::FadeOut, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
     setActive(rideTractorBtn, false);
     startSequence(Ride());
 }
 
 Sequence GamePlayManager::Ride() {
     co_await wait(1.0f);
-    fade(UIFader::FADE::FadeIn, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (PlayerManager* pm = players()) {
         pm->InitilizeVehicle(pm->currentTruck.get());
         pm->RideVehicle();
@@ -442,7 +435,7 @@ Sequence GamePlayManager::Ride() {
 
 void GamePlayManager::DismountTractor() {
     click();
-    fade(UIFader::FADE::FadeOut, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
     setActive(dismountTractorBtn, false);
     if (PlayerManager* pm = players())
         if (ToolsHandler* t = tools(pm->currentTruck.get())) pm->tpPos = t->farmerRespawnPos;
@@ -451,7 +444,7 @@ void GamePlayManager::DismountTractor() {
 
 Sequence GamePlayManager::Dismount() {
     co_await wait(1.0f);
-    fade(UIFader::FADE::FadeIn, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (PlayerManager* pm = players()) {
         pm->InitilizeDriver(pm->tpPos.get());
         pm->InitilizeIdleVehicle(pm->currentTruck.get());
@@ -493,14 +486,14 @@ void GamePlayManager::PlayDettachAnim() {
 }
 
 void GamePlayManager::AttachDettachTool(bool status) {
-    fade(UIFader::FADE::FadeOut, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
     ShowControls();
     if (status) EnableTool();
     else DisableTool();
 }
 
 void GamePlayManager::EnableTool() {
-    fade(UIFader::FADE::FadeOut, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
     startSequence(EnableToolSteps());
 }
 
@@ -508,7 +501,7 @@ Sequence GamePlayManager::EnableToolSteps() {
     Ref<Object> truck(currentTruck());
     if (ToolsHandler* t = tools(truck.get())) t->DisableAllTools();
     co_await wait(1.0f);
-    fade(UIFader::FADE::FadeIn, 2.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
     setKinematic(truck.get(), false);
     setVehicleEnabled(truck.get(), true);
     if (ToolsHandler* t = tools(truck.get()))
@@ -518,7 +511,7 @@ Sequence GamePlayManager::EnableToolSteps() {
 }
 
 void GamePlayManager::DisableTool() {
-    fade(UIFader::FADE::FadeIn, 2.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
     Object* truck = currentTruck();
     setKinematic(truck, false);
     setVehicleEnabled(truck, true);

@@ -20,10 +20,6 @@ Object* currentTruck() {
     Game_Controller* h = hub();
     return h && h->ref_PlayerManager ? h->ref_PlayerManager->currentTruck.get() : nullptr;
 }
-void fade(UIFader::FADE dir, float duration) {
-    Game_Controller* h = hub();
-    if (h && h->ref_UIFader) h->ref_UIFader->Fade(dir, duration, 0.0f);
-}
 void setBoxEnabled(Object& o, bool enabled) {
     if (auto* box = o.getComponent<BoxCollider>()) box->setEnabled(enabled);
 }
@@ -97,7 +93,7 @@ void LevelEndTrigger::onTriggerEnter(Collider& other) {
     setDrag(currentTractor.get(), 5.0f);
     setActive(triggered_Particles, false);
     setBoxEnabled(object(), false);
-    fade(UIFader::FADE::FadeOut, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
     startSequence(FadeInDelay());
 }
 
@@ -110,11 +106,11 @@ Sequence LevelEndTrigger::FadeInDelay() {
     if (h && h->ref_PlayerManager) setActive(h->ref_PlayerManager->truckControls, false);
     if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->GameCompleted = true;
     if (!playconfettiParticals) {
-        fade(UIFader::FADE::FadeIn, 2.0f);
+        UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
         GameDone();
         co_return;
     }
-    fade(UIFader::FADE::FadeIn, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (tractor && !tractor->children().empty()) tractor->children().front()->setActive(true);
     setActive(triggeredItems, false);
     co_await wait(1.0f);

@@ -15,10 +15,6 @@
 namespace furrow::game {
 
 namespace {
-void fade(UIFader::FADE dir, float duration) {
-    auto* hub = Game_Controller::Instance();
-    if (hub && hub->ref_UIFader) hub->ref_UIFader->Fade(dir, duration, 0.0f);
-}
 bool fourthMode() {
     auto* hub = Game_Controller::Instance();
     return hub && hub->Mode == ModeType::Mode_4;
@@ -40,7 +36,7 @@ void RideTractorTrigger::onTriggerEnter(Collider& other) {
     if (tag == "Tractor") {
         currentTractor = Ref<Object>(activeVehicle());
         setDrag(currentTractor.get(), 5.0f);
-        fade(UIFader::FADE::FadeOut, 1.0f);
+        UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
         Ref<RideTractorTrigger> self(this);
         runOnLevel(fourthMode() ? FadeInDelay(self) : CropModeFadeInDelay(self));
     }
@@ -54,7 +50,7 @@ void RideTractorTrigger::onTriggerExit(Collider& other) {
 Sequence RideTractorTrigger::FadeInDelay(Ref<RideTractorTrigger> self) {
     co_await wait(1.0f);
     if (self) setDrag(self->currentTractor.get(), 0.01f);
-    fade(UIFader::FADE::FadeIn, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (self) self->object().setActive(false);
 }
 
@@ -66,7 +62,7 @@ Sequence RideTractorTrigger::CropModeFadeInDelay(Ref<RideTractorTrigger> self) {
         hub->ref_PlayerManager->InitilizeIdleVehicle(hub->ref_LevelMeta->truckSpawnPosToLoad.get());
     if (hub && hub->ref_InstructionManager_CropMode) hub->ref_InstructionManager_CropMode->ShowInstructionText(2, 2);
     if (hub && hub->ref_LevelMeta) hub->ref_LevelMeta->UpdateLevelCheckpoint();
-    fade(UIFader::FADE::FadeIn, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (self) self->object().setActive(false);
 }
 

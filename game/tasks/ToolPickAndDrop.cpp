@@ -13,10 +13,6 @@
 namespace furrow::game {
 
 namespace {
-void fade(UIFader::FADE dir, float duration) {
-    auto* hub = Game_Controller::Instance();
-    if (hub && hub->ref_UIFader) hub->ref_UIFader->Fade(dir, duration, 0.0f);
-}
 PlayerManager* players() {
     auto* hub = Game_Controller::Instance();
     return hub ? hub->ref_PlayerManager.get() : nullptr;
@@ -48,7 +44,7 @@ void ToolPickAndDrop::onTriggerEnter(Collider& other) {
         if (!box->enabled()) return;  // fired already by another collider of the tractor this step
         box->setEnabled(false);
     }
-    fade(UIFader::FADE::FadeOut, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
     startSequence(FadeInDelay());
 }
 
@@ -71,13 +67,13 @@ Sequence ToolPickAndDrop::FadeInDelay() {
     placeAt(tractor, toolHandlingPosition.get());
     setVehicleEnabled(tractor, false);
     co_await wait(0.5f);
-    fade(UIFader::FADE::FadeIn, 1.0f);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     co_await wait(1.0f);
     co_await wait(0.2f);
     if (endLevel) {
         if (!isLateGameOver) {
             setDrag(currentTractor.get(), 5.0f);
-            fade(UIFader::FADE::FadeOut, 1.0f);
+            UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
         }
         startSequence(LevelEndFadeInDelay());
         co_return;
@@ -97,7 +93,7 @@ Sequence ToolPickAndDrop::FadeInDelay() {
 Sequence ToolPickAndDrop::LevelEndFadeInDelay() {
     co_await wait(1.0f);
     if (!isLateGameOver) {
-        fade(UIFader::FADE::FadeIn, 2.0f);
+        UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
         GameDone();
         co_return;
     }

@@ -18,6 +18,11 @@ void UIFader::onCreate() {
     if (auto* hub = Game_Controller::Instance()) hub->ref_UIFader = Ref<UIFader>(this);
 }
 
+void UIFader::FadeScreen(FADE fadeDir, float fadeDuration) {
+    auto* hub = Game_Controller::Instance();
+    if (hub && hub->ref_UIFader) hub->ref_UIFader->Fade(fadeDir, fadeDuration, 0.0f);
+}
+
 void UIFader::FadeByNumber(int fadeDir, float fadeDuration, float StartDelay) {
     if (fadeDir != 0 && fadeDir != 1) return;
     Fade(static_cast<FADE>(fadeDir), fadeDuration, StartDelay);

@@ -18,6 +18,8 @@ public:
 
     void onCreate() override;
     void Fade(FADE fadeDir, float fadeDuration, float StartDelay);
+    // A fade through the hub's fader (callers never keep the fader); nothing without one.
+    static void FadeScreen(FADE fadeDir, float fadeDuration);
     // The same with the direction as its stored number (0 in, 1 out); other numbers do nothing.
     void FadeByNumber(int fadeDir, float fadeDuration, float StartDelay);
 

@@ -1,0 +1,91 @@
+// The screen fader on the game clock.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphics.h"
+#include "game/state/Game_Controller.h"
+#include "game/tasks/UIFader.h"
+
+using namespace furrow;
+using game::UIFader;
+
+namespace {
+
+class FaderTest : public ::testing::Test {
+public:
+    FaderTest() {
+        Object& o = engine.createObject("Cover");
+        image = o.addComponent<ui::Image>();
+        image->colour = {0.1f, 0.2f, 0.3f, 0.0f};
+        image->setEnabled(false);
+        fader = engine.createObject("Fader").addComponent<UIFader>();
+        fader->img = Ref<ui::Image>(image);
+    }
+    ~FaderTest() override { game::Game_Controller::unloadForTests(); }
+    Engine engine;
+    ui::Image* image;
+    UIFader* fader;
+};
+
+TEST_F(FaderTest, FadeOutRisesAndStaysFadeInSinksAndHides) {
+    fader->Fade(UIFader::FADE::FadeOut, 1.0f, 0.0f);
+    engine.advance(0.5);
+    EXPECT_TRUE(image->enabled());
+    EXPECT_NEAR(image->colour.a, 0.5f, 0.04f);
+    EXPECT_FLOAT_EQ(image->colour.r, 0.1f) << "only the alpha moves";
+    engine.advance(0.6);
+    EXPECT_FLOAT_EQ(image->colour.a, 1.0f);
+    EXPECT_TRUE(image->enabled());
+    fader->Fade(UIFader::FADE::FadeIn, 2.0f, 0.0f);
+    engine.advance(1.0);
+    EXPECT_NEAR(image->colour.a, 0.5f, 0.04f);
+    engine.advance(1.1);
+    EXPECT_FLOAT_EQ(image->colour.a, 0.0f);
+    EXPECT_FALSE(image->enabled());
+}
+
+TEST_F(FaderTest, EachFadeStartsFromItsOwnEnd) {
+    fader->Fade(UIFader::FADE::FadeIn, 1.0f, 0.0f);  // on a hidden, clear cover
+    engine.runFrames(2);
+    EXPECT_TRUE(image->enabled());
+    EXPECT_GT(image->colour.a, 0.9f) << "a fade in starts opaque";
+    engine.advance(1.1);
+    image->colour.a = 1.0f;
+    image->setEnabled(true);
+    fader->Fade(UIFader::FADE::FadeOut, 1.0f, 0.0f);  // on an opaque cover
+    engine.runFrames(2);
+    EXPECT_LT(image->colour.a, 0.1f) << "a fade out restarts at transparent";
+}
+
+TEST_F(FaderTest, AStoppedClockHoldsTheFade) {
+    fader->Fade(UIFader::FADE::FadeOut, 1.0f, 0.0f);
+    engine.advance(0.3);
+    engine.clock().setSpeed(0.0);
+    engine.runFrames(1);  // the step already taken is shown
+    const float held = image->colour.a;
+    engine.advance(2.0, /*realTime=*/true);
+    EXPECT_FLOAT_EQ(image->colour.a, held);
+    engine.clock().setSpeed(1.0);
+    engine.advance(1.0);
+    EXPECT_FLOAT_EQ(image->colour.a, 1.0f);
+}
+
+TEST_F(FaderTest, UnknownDirectionOrNoCoverChangesNothing) {
+    fader->FadeByNumber(7, 1.0f, 0.0f);
+    engine.advance(1.0);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_FLOAT_EQ(image->colour.a, 0.0f);
+    fader->img = Ref<ui::Image>();
+    fader->Fade(UIFader::FADE::FadeOut, 1.0f, 0.0f);
+    engine.advance(1.0);
+    EXPECT_FALSE(image->enabled());
+}
+
+TEST_F(FaderTest, TheFaderRegistersWithTheHub) {
+    EXPECT_EQ(game::Game_Controller::Instance()->ref_UIFader.get(), fader);
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
+    engine.advance(1.1);
+    EXPECT_FLOAT_EQ(image->colour.a, 1.0f);
+}
+
+}  // namespace
