@@ -94,3 +94,24 @@ TEST(Showcase, RendersModelsParticlesAndWidgets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameplayTest, KeysCloseTheMessageBoardPauseAndResume) {
+    startLevel(0);
+    run("until 2 expect active /UI/Screens/InstructionPanel true\nkey Enter tap");
+    EXPECT_FALSE(active("/UI/Screens/InstructionPanel")) << "Enter closes the instruction panel";
+    find("/Farmer")->transform().setPosition(where("/Levels/Level0/TruckStart") + glm::vec3(-2.0f, 0, 0));
+    run("frames 3\nexpect active /UI/HUD/Actions/RideButton true\nkey E tap");
+    EXPECT_FALSE(active("/UI/HUD/Actions/RideButton")) << "the action key pressed RIDE";
+    advance(1.1);
+    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 1);
+    run("key Escape tap");
+    EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
+    EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6);
+    run("key Escape tap");
+    EXPECT_FALSE(active("/UI/Screens/PauseScreen"));
+    EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
+}
+
+}  // namespace
