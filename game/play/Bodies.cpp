@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/VehicleController.h"
 
 namespace furrow::game {
@@ -38,8 +39,7 @@ void placeAt(Object* o, Object* marker) {
 Object* activeVehicle() {
     Engine* e = Engine::current();
     if (!e) return nullptr;
-    for (VehicleController* v : e->findComponents<VehicleController>())
-        if (v->enabled()) return &v->object();
+    if (VehicleController* driven = DrivingControls::activeVehicle(*e)) return &driven->object();
     VehicleController* any = e->findComponent<VehicleController>();
     return any ? &any->object() : nullptr;
 }

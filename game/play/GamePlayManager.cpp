@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "game/play/Bodies.h"
 #include "game/play/InstructionManager_CropMode.h"
+#include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/SoundManager.h"
@@ -38,24 +39,13 @@ Component* adManager() {
     return t && e ? e->findComponent(*t) : nullptr;
 }
 StoreScriptHandler* wallet() { return StoreScriptHandler::storeScript.get(); }
-PlayerManager* players() {
-    auto* hub = Game_Controller::Instance();
-    return hub ? hub->ref_PlayerManager.get() : nullptr;
-}
-LevelMeta* level() {
-    auto* hub = Game_Controller::Instance();
-    return hub ? hub->ref_LevelMeta.get() : nullptr;
-}
+using level::currentTruck;
+using level::players;
 void showMessage(int n) {
-    auto* hub = Game_Controller::Instance();
-    if (hub && hub->ref_InstructionManager_CropMode) hub->ref_InstructionManager_CropMode->ShowInstructionText(n, n);
+    if (auto* m = level::messages()) m->ShowInstructionText(n, n);
 }
 void advanceTask() {
-    if (LevelMeta* l = level()) l->UpdateLevelCheckpoint();
-}
-Object* currentTruck() {
-    PlayerManager* pm = players();
-    return pm ? pm->currentTruck.get() : nullptr;
+    if (LevelMeta* l = level::meta()) l->UpdateLevelCheckpoint();
 }
 ToolsHandler* tools(Object* truck) { return truck ? truck->getComponent<ToolsHandler>() : nullptr; }
 }  // namespace
@@ -400,7 +390,7 @@ void GamePlayManager::HandleMusic() {
 
 void GamePlayManager::HandleTimer() {
     if (!timerScript) timerScript = Ref<TimerScript>(object().getComponent<TimerScript>());
-    LevelMeta* l = level();
+    LevelMeta* l = level::meta();
     if (!timerScript || !l) return;
     timerScript->time = l->timeAlotedPerLevel;
     if (l->isTimeOn) {

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/play/Bodies.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/tasks/UIFader.h"
@@ -16,10 +17,7 @@ namespace furrow::game {
 
 namespace {
 Game_Controller* hub() { return Game_Controller::Instance(); }
-Object* currentTruck() {
-    Game_Controller* h = hub();
-    return h && h->ref_PlayerManager ? h->ref_PlayerManager->currentTruck.get() : nullptr;
-}
+using level::currentTruck;
 void setBoxEnabled(Object& o, bool enabled) {
     if (auto* box = o.getComponent<BoxCollider>()) box->setEnabled(enabled);
 }

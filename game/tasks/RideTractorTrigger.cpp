@@ -5,6 +5,7 @@
 #include "game/play/Bodies.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/InstructionManager_CropMode.h"
+#include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Game_Controller.h"
@@ -57,11 +58,10 @@ Sequence RideTractorTrigger::FadeInDelay(Ref<RideTractorTrigger> self) {
 Sequence RideTractorTrigger::CropModeFadeInDelay(Ref<RideTractorTrigger> self) {
     co_await wait(1.0f);
     if (self) setDrag(self->currentTractor.get(), 0.01f);
-    auto* hub = Game_Controller::Instance();
-    if (hub && hub->ref_PlayerManager && hub->ref_LevelMeta)
-        hub->ref_PlayerManager->InitilizeIdleVehicle(hub->ref_LevelMeta->truckSpawnPosToLoad.get());
-    if (hub && hub->ref_InstructionManager_CropMode) hub->ref_InstructionManager_CropMode->ShowInstructionText(2, 2);
-    if (hub && hub->ref_LevelMeta) hub->ref_LevelMeta->UpdateLevelCheckpoint();
+    LevelMeta* meta = level::meta();
+    if (PlayerManager* pm = level::players(); pm && meta) pm->InitilizeIdleVehicle(meta->truckSpawnPosToLoad.get());
+    if (auto* messages = level::messages()) messages->ShowInstructionText(2, 2);
+    if (meta) meta->UpdateLevelCheckpoint();
     UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (self) self->object().setActive(false);
 }

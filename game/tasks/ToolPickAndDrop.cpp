@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/tasks/UIFader.h"
@@ -12,12 +13,7 @@
 
 namespace furrow::game {
 
-namespace {
-PlayerManager* players() {
-    auto* hub = Game_Controller::Instance();
-    return hub ? hub->ref_PlayerManager.get() : nullptr;
-}
-}  // namespace
+using level::players;
 
 void ToolPickAndDrop::reflect(Reflector<ToolPickAndDrop>& r) {
     r.field("toolType", &ToolPickAndDrop::toolType)

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/SoundManager.h"
 #include "game/state/Game_Controller.h"
@@ -11,11 +12,7 @@
 namespace furrow::game {
 
 namespace {
-FollowCamera* followCamera() {
-    auto* hub = Game_Controller::Instance();
-    PlayerManager* pm = hub ? hub->ref_PlayerManager.get() : nullptr;
-    return pm ? pm->truckCam.get() : nullptr;
-}
+using level::truckCamera;
 template <class V>
 void showEntry(const V& list, int index, bool shown) {
     if (index >= 0 && index < static_cast<int>(list.size())) setActive(list[static_cast<size_t>(index)], shown);
@@ -52,7 +49,7 @@ void ToolsHandler::reflect(Reflector<ToolsHandler>& r) {
 }
 
 void ToolsHandler::setCamera(float distance, float height) {
-    if (FollowCamera* cam = followCamera()) {
+    if (FollowCamera* cam = truckCamera()) {
         cam->distance = distance;
         cam->height = height;
     }
@@ -109,7 +106,7 @@ void ToolsHandler::onTriggerEnter(Collider& other) {
         setDrag(&object(), 0.2f);
     }
     if (tag == "water") {
-        if (FollowCamera* cam = followCamera()) cam->clearTarget();
+        if (FollowCamera* cam = truckCamera()) cam->clearTarget();
         if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->GameOver = true;
         invoke("GameOver", 3.0f);
     }

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
 namespace furrow {
@@ -111,6 +112,8 @@ std::vector<glm::vec3> shortestRoute(const std::vector<glm::vec3>& points, const
 std::vector<glm::vec3> MinimapRoute::route() const {
     if (!player || !destination) return {};
     const glm::vec3 from = player->transform().position(), to = destination->transform().position();
+    const uint64_t frame = engine().clock().frameCount();
+    if (cached_.frame == frame && cached_.from == from && cached_.to == to) return cached_.route;
     std::vector<glm::vec3> points;
     std::vector<std::vector<int>> links;
     if (roads) {
@@ -129,7 +132,8 @@ std::vector<glm::vec3> MinimapRoute::route() const {
                 links[static_cast<size_t>(j)].push_back(static_cast<int>(i));
             }
     }
-    return shortestRoute(points, links, from, to);
+    cached_ = Cached{frame, from, to, shortestRoute(points, links, from, to)};
+    return cached_.route;
 }
 
 }  // namespace furrow

@@ -7,6 +7,7 @@
 //   { "type": "MinimapRoute", "player": "/Player/Marker", "roads": "/Farm/Roads" }
 // `roads` is an object whose children are the waypoints; each waypoint's
 // `MinimapWaypoint` lists the neighbours it has a road to.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -35,6 +36,16 @@ public:
     std::vector<glm::vec3> route() const;
 
     static void reflect(Reflector<MinimapRoute>& r);
+
+private:
+    // The minimap and the autopilot both ask every frame: the route is worked
+    // out once per frame and per pair of ends.
+    struct Cached {
+        uint64_t frame = ~uint64_t{0};
+        glm::vec3 from{0.0f}, to{0.0f};
+        std::vector<glm::vec3> route;
+    };
+    mutable Cached cached_;
 };
 
 // Shortest way through a road network (waypoints joined by straight roads)

@@ -1,0 +1,27 @@
+#pragma once
+// The running level's pieces as the hub knows them, for the level's
+// components and volumes: each reads the hub at the call (the hub's
+// references go absent with their scene) and gives null when that piece has
+// not registered yet.
+#include "engine/core/Object.h"
+
+namespace furrow {
+class FollowCamera;
+}
+
+namespace furrow::game {
+
+class PlayerManager;
+class LevelMeta;
+class InstructionManager_CropMode;
+
+namespace level {
+PlayerManager* players();
+LevelMeta* meta();
+InstructionManager_CropMode* messages();
+// The tractor in use, and the camera that follows it.
+Object* currentTruck();
+FollowCamera* truckCamera();
+}  // namespace level
+
+}  // namespace furrow::game
