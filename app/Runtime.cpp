@@ -5,6 +5,7 @@
 #include <thread>
 #include <ostream>
 
+#include "app/FrameReport.h"
 #include "app/InputBridge.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/EngineTypes.h"
@@ -125,7 +126,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     auto render = std::make_shared<RenderSystem>(e, impl_->renderer);
     impl_->render = render.get();
     // The window draws every frame; offscreen runs and tests only the frames they look at.
-    auto gate = std::make_shared<GatedRender>(render, options.display == Display::Window);
+    auto gate = std::make_shared<GatedRender>(render, options.display == Display::Window || options.drawEveryFrame);
     impl_->gate = gate.get();
     e.addSystem(gate);
     uiSystem.connectTo(*impl_->render);
@@ -273,7 +274,12 @@ int Runtime::runWindowed() {
     }
     Input* input = Input::of(e);
     using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Clock::time_point last = Clock::now();
+    FrameReport report(impl_->options.fpsReport);
+    FrameTimes times;
+    bool drewLast = false;  // paused spells are left out of the report
+    double lastCpu = FrameReport::threadCpuSeconds();
     while (!Platform::quitRequested()) {
         for (const WindowEvent& ev : window->pollEvents([input](const SDL_Event& raw) {
                  if (input) input->handleSdlEvent(raw);
@@ -298,15 +304,28 @@ int Runtime::runWindowed() {
         }
         if (input && input->pressed("Fullscreen")) window->toggleFullscreen();
         const Clock::time_point now = Clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
+        const double dt = seconds(now - last);
         last = now;
+        if (impl_->options.fpsReport > 0.0) {
+            const double cpu = FrameReport::threadCpuSeconds();
+            times.wall = dt;
+            times.cpu = cpu - lastCpu;
+            lastCpu = cpu;
+            const auto line = drewLast ? report.add(times, FrameReport::residentBytes(), FrameReport::peakResidentBytes())
+                                       : std::nullopt;
+            if (line) logInfo("{}", *line);
+        }
+        drewLast = !impl_->paused;
         if (impl_->paused) {
             // Like a phone in the background: the game stands still until it is back.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         e.frame(dt);
+        const Clock::time_point drawn = Clock::now();
         window->swapBuffers();
+        times.update = seconds(drawn - now);
+        times.present = seconds(Clock::now() - drawn);
         // Without vsync, hold the frame rate the game asks for instead of spinning.
         const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : window->refreshRate();
         const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(fps, 15)));

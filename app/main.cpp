@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor");
     cli.add_option("--level", level, "level index within the mode (from 0)");
     cli.add_option("--tractor", tractor, "tractor index (0-3)");
+    cli.add_flag("--fps{5}", options.fpsReport,
+                 "window: log the frame rate, frame times and memory every 5 (or --fps=N) seconds");
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) {
         int w = 0, h = 0;

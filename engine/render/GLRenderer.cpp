@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <stdexcept>
 #include <vector>
 
@@ -167,6 +168,15 @@ struct MeshInstance {
 constexpr GLuint kFirstInstanceAttribute = 4;
 constexpr GLuint kInstanceAttributes = 10;
 
+// Frames the CPU may run ahead of the GPU. Without a limit a surface that
+// never waits at the swap (an offscreen pbuffer: eglSwapBuffers does nothing
+// there) lets llvmpipe queue dozens of whole frames, each holding its binned
+// scene and every buffer it read, which grew the process past a gigabyte; a
+// window's swap waits by itself. Two keeps the CPU building one frame while
+// the last one is rasterised.
+constexpr std::size_t kMaxFramesInFlight = 2;
+constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
+
 struct PendingSprites {
   std::size_t first, count;  // vertices in spriteVertices
   GLuint texture;
@@ -224,6 +234,7 @@ struct GLRenderer::Impl {
   std::vector<Rect> clips;  // in UI pass coordinates
   std::vector<UiVertex> uiVertices;
   GLuint uiBatchImage = 0;
+  std::deque<GLsync> framesInFlight;  // a fence at the end of each unfinished frame, oldest first
   RenderStats stats, lastStats;
   bool warnedStale = false;
 
@@ -273,6 +284,7 @@ struct GLRenderer::Impl {
   }
 
   ~Impl() {
+    for (GLsync f : framesInFlight) glDeleteSync(f);
     meshes.forEach([](GpuMesh& m) { releaseMesh(m); });
     textures.forEach([](GpuTexture& t) { glDeleteTextures(1, &t.id); });
     const GLuint own[] = {whiteTexture, softTexture, atlasTexture};
@@ -294,6 +306,24 @@ struct GLRenderer::Impl {
     glGenTextures(1, &t.id);
     uploadImage(t, image);
     return t.id;
+  }
+
+  // Waits until fewer than kMaxFramesInFlight frames are still being drawn.
+  void throttle() {
+    while (framesInFlight.size() >= kMaxFramesInFlight) {
+      GLsync oldest = framesInFlight.front();
+      framesInFlight.pop_front();
+      GLenum waited = GL_TIMEOUT_EXPIRED;
+      for (int tries = 0; tries < 10 && waited == GL_TIMEOUT_EXPIRED; ++tries)
+        waited = glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+      glDeleteSync(oldest);
+    }
+  }
+
+  // Marks the end of the frame just submitted and sends it on its way.
+  void fenceFrame() {
+    if (GLsync f = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) framesInFlight.push_back(f);
+    glFlush();
   }
 
   void stale(const char* what) {
@@ -712,6 +742,7 @@ Font& GLRenderer::font() { return *impl_->font; }
 
 void GLRenderer::beginFrame(Colour clearColour) {
   Impl& r = *impl_;
+  r.throttle();
   r.pass = Impl::Pass::None;
   r.stats = RenderStats{};
   r.frame = r.window.drawableSize();
@@ -727,6 +758,7 @@ void GLRenderer::endFrame() {
   Impl& r = *impl_;
   r.endPass();
   glDisable(GL_SCISSOR_TEST);
+  r.fenceFrame();
   r.lastStats = r.stats;
   r.inFrame = false;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) spdlog::warn("GL error 0x{:04x} in a frame", e);
