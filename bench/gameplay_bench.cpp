@@ -7,11 +7,14 @@
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 \
 //     build/release/bench/furrow_bench --benchmark_filter=Gameplay
 //
-// Counters: GL draw calls, triangles and mesh draws of the last frame, and
-// the process's peak resident memory so far (MB).
+// Counters: GL draw calls, triangles and mesh draws of the last frame, the
+// CPU time of all threads per frame (steadier than wall time on a shared
+// machine) and the process's peak resident memory so far (MB).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -28,6 +31,14 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// CPU time of every thread of the process: the main thread plus llvmpipe's
+// rasterisers, the work a two-core phone or CI machine has to fit in a frame.
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Starts level `level` past its opening panel; an error message when it cannot.
 std::string startLevel(Runtime& runtime, int level) {
@@ -64,7 +75,9 @@ void BM_GameplayFrame(benchmark::State& state) {
     } else if (const std::string error = startLevel(runtime, int(state.range(0))); !error.empty()) {
       state.SkipWithError(error.c_str());
     } else {
+      const double cpuBefore = processCpuSeconds();
       for (auto _ : state) runtime.engine().frame(kFrame);
+      const double cpuPerFrame = (processCpuSeconds() - cpuBefore) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
       const RenderStats stats = renderer->lastFrameStats();
       if (const char* dir = std::getenv("FURROW_SHOT_DIR"))
         runtime.screenshot(std::string(dir) + "/gameplay-bench-" + std::to_string(state.range(0)) + "-" +
@@ -72,6 +85,7 @@ void BM_GameplayFrame(benchmark::State& state) {
       state.counters["drawCalls"] = stats.drawCalls;
       state.counters["triangles"] = double(stats.triangles);
       state.counters["meshes"] = stats.meshes;
+      state.counters["allThreadsCpuMs"] = cpuPerFrame * 1000.0;
       state.counters["peakRssMB"] = double(FrameReport::peakResidentBytes()) / kMegabyte;
     }
   }

@@ -14,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/render/Font.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/GLShaders.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/ResourcePool.h"
@@ -21,73 +22,6 @@
 
 namespace furrow {
 namespace {
-
-// ---- programs ----
-
-GLuint compileStage(GLenum type, const std::string& source, const char* name) {
-  const GLuint shader = glCreateShader(type);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(std::size_t(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                             " does not compile: " + log);
-  }
-  return shader;
-}
-
-class Program {
- public:
-  Program() = default;
-  Program(GraphicsApi api, const char* name, const char* vertex, const char* fragment) {
-    const GLuint vs = compileStage(GL_VERTEX_SHADER, glsl::withHeader(api, glsl::Stage::Vertex, vertex), name);
-    GLuint fs = 0;
-    try {
-      fs = compileStage(GL_FRAGMENT_SHADER, glsl::withHeader(api, glsl::Stage::Fragment, fragment), name);
-    } catch (...) {
-      glDeleteShader(vs);
-      throw;
-    }
-    id_ = glCreateProgram();
-    glAttachShader(id_, vs);
-    glAttachShader(id_, fs);
-    glLinkProgram(id_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      GLint length = 0;
-      glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
-      std::string log(std::size_t(std::max(length, 1)), '\0');
-      glGetProgramInfoLog(id_, length, nullptr, log.data());
-      glDeleteProgram(id_);
-      id_ = 0;
-      throw std::runtime_error(std::string("shader ") + name + " does not link: " + log);
-    }
-  }
-  Program(Program&& o) noexcept : id_(o.id_) { o.id_ = 0; }
-  Program& operator=(Program&& o) noexcept {
-    std::swap(id_, o.id_);
-    return *this;
-  }
-  ~Program() {
-    if (id_) glDeleteProgram(id_);
-  }
-
-  GLuint id() const { return id_; }
-  GLint at(const char* uniform) const { return glGetUniformLocation(id_, uniform); }
-
- private:
-  GLuint id_ = 0;
-};
 
 void setVec3(GLint loc, glm::vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void setVec4(GLint loc, glm::vec4 v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
@@ -123,7 +57,13 @@ void floatAttribute(GLuint index, int count, GLenum type, bool normalise, std::s
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
+  glm::vec3 centre{0.0f};  // of the bounds, model space
+  float radius = 0.0f;     // of a sphere round the bounds
 };
+
+float largestScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
 
 struct GpuTexture {
   GLuint id = 0;
@@ -154,7 +94,19 @@ struct PendingMesh {
   GLuint texture;
   glm::mat4 world;
   Material material;
-  float distance2;
+  float distance2;  // eye to the object's origin, squared: see-through order
+  // Eye to the far side of the object's bounding sphere: opaque order. Near
+  // things first lets the depth test skip the shading of what they hide; the
+  // far side (not the centre) puts the ground and the roads, whose centres
+  // may lie under the camera, after everything standing on them.
+  float farSide;
+};
+
+// Draws of one mesh with one texture in one instanced call, `count` pending
+// meshes from `first` (also their place in the instance buffer).
+struct MeshRun {
+  std::size_t first, count;
+  float nearest;  // smallest farSide of the run
 };
 
 // What each drawn copy of a mesh reads per instance.
@@ -190,19 +142,25 @@ struct GLRenderer::Impl {
   GraphicsApi api;
   std::unique_ptr<Font> font;
 
-  Program meshProgram, skyProgram, spriteProgram, uiProgram;
-  struct {
+  struct MeshProgram {
+    GLProgram program;
     GLint viewProj, texture, toLight, lightColour, ambientSky, ambientGround, cameraPos, fog, fogColour;
-  } mu{};
+  };
+  struct SpriteProgram {
+    GLProgram program;
+    GLint viewProj, texture, cameraPos, fog, fogColour;
+  };
+  struct UiProgram {
+    GLProgram program;
+    GLint screen, image, atlas;
+  };
+  MeshProgram meshPrograms[2][2];  // [textured][fogged]
+  SpriteProgram spritePrograms[2];  // [fogged]
+  UiProgram uiPrograms[3];          // by UiKind
+  GLProgram skyProgram;
   struct {
     GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness;
   } su{};
-  struct {
-    GLint viewProj, texture, cameraPos, fog, fogColour;
-  } pu{};
-  struct {
-    GLint screen, image, atlas;
-  } uu{};
 
   ResourcePool<GpuMesh, MeshTag> meshes;
   ResourcePool<GpuTexture, TextureTag> textures;
@@ -227,12 +185,23 @@ struct GLRenderer::Impl {
   CameraView camera;
   glm::vec3 eye{0.0f};  // the camera's position in the world
   std::vector<PendingMesh> opaque, seeThrough;
+  std::vector<MeshRun> runs, seeThroughRuns;
+  std::vector<PendingMesh> ordered;  // scratch for putting `opaque` in run order
   std::vector<SpriteVertex> shadowVertices;
   std::vector<SpriteVertex> spriteVertices;
   std::vector<PendingSprites> spriteDraws;
   Rect uiViewport;
   std::vector<Rect> clips;  // in UI pass coordinates
   std::vector<UiVertex> uiVertices;
+  struct UiDraw {
+    std::size_t first, count;  // vertices in uiVertices
+    UiKind kind;
+    GLuint image;  // pictures only
+    Rect scissor;
+  };
+  std::vector<UiDraw> uiDraws;  // the pass's finished batches, drawn when it ends
+  std::size_t uiBatchStart = 0;  // first vertex of the batch being gathered
+  UiKind uiBatchKind = UiKind::Picture;
   GLuint uiBatchImage = 0;
   std::deque<GLsync> framesInFlight;  // a fence at the end of each unfinished frame, oldest first
   RenderStats stats, lastStats;
@@ -240,20 +209,7 @@ struct GLRenderer::Impl {
 
   Impl(Window& w, const std::string& fontPath)
       : window(w), api(w.graphicsInfo().api), font(std::make_unique<Font>(fontPath)) {
-    meshProgram = Program(api, "mesh", glsl::kMeshVertex, glsl::kMeshFragment);
-    skyProgram = Program(api, "sky", glsl::kSkyVertex, glsl::kSkyFragment);
-    spriteProgram = Program(api, "sprite", glsl::kSpriteVertex, glsl::kSpriteFragment);
-    uiProgram = Program(api, "ui", glsl::kUiVertex, glsl::kUiFragment);
-    const Program& m = meshProgram;
-    mu = {m.at("uViewProj"), m.at("uTexture"), m.at("uToLight"), m.at("uLightColour"), m.at("uAmbientSky"),
-          m.at("uAmbientGround"), m.at("uCameraPos"), m.at("uFog"), m.at("uFogColour")};
-    const Program& s = skyProgram;
-    su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
-          s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness")};
-    const Program& p = spriteProgram;
-    pu = {p.at("uViewProj"), p.at("uTexture"), p.at("uCameraPos"), p.at("uFog"), p.at("uFogColour")};
-    const Program& u = uiProgram;
-    uu = {u.at("uScreen"), u.at("uImage"), u.at("uAtlas")};
+    makePrograms();
 
     whiteTexture = makeTexture(textures::solid(4, colours::white), {TextureWrap::Repeat, TextureFilter::Nearest, false});
     softTexture = makeTexture(textures::softCircle(64, 0.35f), {TextureWrap::Clamp, TextureFilter::Linear, true});
@@ -293,6 +249,38 @@ struct GLRenderer::Impl {
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[] = {spriteVbo, uiVbo, instanceVbo};
     glDeleteBuffers(3, buffers);
+  }
+
+  void makePrograms() {
+    const char* variant[2][2] = {{"mesh", "mesh+fog"}, {"mesh+texture", "mesh+texture+fog"}};
+    for (int textured = 0; textured < 2; ++textured)
+      for (int fogged = 0; fogged < 2; ++fogged) {
+        std::string defines = textured ? glsl::kDefineTextured : "";
+        if (fogged) defines += glsl::kDefineFog;
+        GLProgram m(api, variant[textured][fogged], glsl::kMeshVertex, glsl::kMeshFragment, defines);
+        MeshProgram& mp = meshPrograms[textured][fogged];
+        mp = {GLProgram(), m.at("uViewProj"), m.at("uTexture"), m.at("uToLight"), m.at("uLightColour"),
+              m.at("uAmbientSky"), m.at("uAmbientGround"), m.at("uCameraPos"), m.at("uFog"), m.at("uFogColour")};
+        mp.program = std::move(m);
+      }
+    for (int fogged = 0; fogged < 2; ++fogged) {
+      GLProgram p(api, fogged ? "sprite+fog" : "sprite", glsl::kSpriteVertex, glsl::kSpriteFragment,
+                  fogged ? glsl::kDefineFog : "");
+      spritePrograms[fogged] = {GLProgram(), p.at("uViewProj"), p.at("uTexture"), p.at("uCameraPos"), p.at("uFog"),
+                                p.at("uFogColour")};
+      spritePrograms[fogged].program = std::move(p);
+    }
+    const char* uiDefines[3] = {glsl::kDefineUiPicture, glsl::kDefineUiPanel, glsl::kDefineUiText};
+    const char* uiNames[3] = {"ui picture", "ui panel", "ui text"};
+    for (int kind = 0; kind < 3; ++kind) {
+      GLProgram u(api, uiNames[kind], glsl::kUiVertex, glsl::kUiFragment, uiDefines[kind]);
+      uiPrograms[kind] = {GLProgram(), u.at("uScreen"), u.at("uImage"), u.at("uAtlas")};
+      uiPrograms[kind].program = std::move(u);
+    }
+    skyProgram = GLProgram(api, "sky", glsl::kSkyVertex, glsl::kSkyFragment);
+    const GLProgram& s = skyProgram;
+    su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
+          s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness")};
   }
 
   static void releaseMesh(GpuMesh& m) {
@@ -390,35 +378,9 @@ struct GLRenderer::Impl {
     const glm::mat4 viewProj = camera.projection * camera.view;
     const glm::vec3 toLight = -glm::normalize(light.direction);
 
-    // Opaque meshes grouped by mesh and texture, each group one instanced
-    // draw; see-through ones far to near, grouping only neighbours.
-    std::sort(opaque.begin(), opaque.end(), [](const PendingMesh& a, const PendingMesh& b) {
-      if (a.mesh.index != b.mesh.index) return a.mesh.index < b.mesh.index;
-      if (a.texture != b.texture) return a.texture < b.texture;
-      return a.distance2 < b.distance2;
-    });
-    std::sort(seeThrough.begin(), seeThrough.end(),
-              [](const PendingMesh& a, const PendingMesh& b) { return a.distance2 > b.distance2; });
-    instances.clear();
-    instances.reserve(opaque.size() + seeThrough.size());
-    for (const PendingMesh& d : opaque) instances.push_back(instanceOf(d));
-    for (const PendingMesh& d : seeThrough) instances.push_back(instanceOf(d));
-    if (!instances.empty()) {
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(),
-                   GL_STREAM_DRAW);
-    }
-
-    glUseProgram(meshProgram.id());
-    setMat4(mu.viewProj, viewProj);
-    setVec3(mu.toLight, toLight);
-    setVec3(mu.lightColour, glm::vec3(light.colour) * light.intensity);
-    setVec3(mu.ambientSky, glm::vec3(light.ambientSky) * light.ambientIntensity);
-    setVec3(mu.ambientGround, glm::vec3(light.ambientGround) * light.ambientIntensity);
-    setVec3(mu.cameraPos, eye);
-    setFogUniforms(mu.fog, mu.fogColour);
-    glUniform1i(mu.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
+    orderMeshes();
+    uploadInstances();
+    setMeshUniforms(viewProj, toLight);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -429,7 +391,7 @@ struct GLRenderer::Impl {
     // triangles wind on screen.
     glFrontFace(glm::determinant(glm::mat3(camera.view)) < 0.0f ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
-    drawRuns(opaque, 0);
+    drawRuns(opaque, runs, 0);
 
     if (sky) drawSky(viewProj, eye, toLight);
 
@@ -448,9 +410,10 @@ struct GLRenderer::Impl {
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowVertices.size() * sizeof(SpriteVertex)), shadowVertices.data(),
                    GL_STREAM_DRAW);
     }
+    const SpriteProgram& sprites = spritePrograms[fog ? 1 : 0];
     if (shadowCount) {
-      glUseProgram(spriteProgram.id());
-      setSpriteUniforms(viewProj, eye);
+      glUseProgram(sprites.program.id());
+      setSpriteUniforms(sprites, viewProj, eye);
       glDisable(GL_CULL_FACE);
       glDepthFunc(GL_LEQUAL);
       glEnable(GL_POLYGON_OFFSET_FILL);
@@ -463,15 +426,14 @@ struct GLRenderer::Impl {
     }
 
     if (!seeThrough.empty()) {
-      glUseProgram(meshProgram.id());
       glEnable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
-      drawRuns(seeThrough, opaque.size());
+      drawRuns(seeThrough, seeThroughRuns, opaque.size());
     }
 
     if (!spriteDraws.empty()) {
-      glUseProgram(spriteProgram.id());
-      setSpriteUniforms(viewProj, eye);
+      glUseProgram(sprites.program.id());
+      setSpriteUniforms(sprites, viewProj, eye);
       glBindVertexArray(spriteVao);
       glDisable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
@@ -497,12 +459,75 @@ struct GLRenderer::Impl {
     spriteDraws.clear();
   }
 
-  void setSpriteUniforms(const glm::mat4& viewProj, glm::vec3 cameraPos) {
-    setMat4(pu.viewProj, viewProj);
-    glUniform1i(pu.texture, 0);
-    setVec3(pu.cameraPos, cameraPos);
-    setFogUniforms(pu.fog, pu.fogColour);
+  void setSpriteUniforms(const SpriteProgram& p, const glm::mat4& viewProj, glm::vec3 cameraPos) {
+    setMat4(p.viewProj, viewProj);
+    glUniform1i(p.texture, 0);
+    setVec3(p.cameraPos, cameraPos);
+    setFogUniforms(p.fog, p.fogColour);
     glActiveTexture(GL_TEXTURE0);
+  }
+
+  // The two mesh programs (plain and textured) of this pass's fog.
+  void setMeshUniforms(const glm::mat4& viewProj, glm::vec3 toLight) {
+    for (MeshProgram (&byFog)[2] : meshPrograms) {
+      const MeshProgram& p = byFog[fog ? 1 : 0];
+      glUseProgram(p.program.id());
+      setMat4(p.viewProj, viewProj);
+      setVec3(p.toLight, toLight);
+      setVec3(p.lightColour, glm::vec3(light.colour) * light.intensity);
+      setVec3(p.ambientSky, glm::vec3(light.ambientSky) * light.ambientIntensity);
+      setVec3(p.ambientGround, glm::vec3(light.ambientGround) * light.ambientIntensity);
+      setVec3(p.cameraPos, eye);
+      setFogUniforms(p.fog, p.fogColour);
+      glUniform1i(p.texture, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  // Runs of neighbours in `list` drawing the same mesh with the same texture.
+  static void findRuns(const std::vector<PendingMesh>& list, std::vector<MeshRun>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < list.size();) {
+      std::size_t j = i + 1;
+      while (j < list.size() && list[j].mesh == list[i].mesh && list[j].texture == list[i].texture) ++j;
+      out.push_back({i, j - i, list[i].farSide});
+      i = j;
+    }
+  }
+
+  // Opaque meshes: one instanced run per mesh and texture, the runs near to
+  // far by their nearest member; see-through ones far to near, runs of
+  // neighbours only (their order is what blends right).
+  void orderMeshes() {
+    std::sort(opaque.begin(), opaque.end(), [](const PendingMesh& a, const PendingMesh& b) {
+      if (a.mesh.index != b.mesh.index) return a.mesh.index < b.mesh.index;
+      if (a.texture != b.texture) return a.texture < b.texture;
+      return a.farSide < b.farSide;
+    });
+    findRuns(opaque, runs);
+    std::sort(runs.begin(), runs.end(), [](const MeshRun& a, const MeshRun& b) { return a.nearest < b.nearest; });
+    ordered.clear();
+    for (MeshRun& run : runs) {
+      const std::size_t first = ordered.size();
+      ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(run.first),
+                     opaque.begin() + std::ptrdiff_t(run.first + run.count));
+      run.first = first;
+    }
+    opaque.swap(ordered);
+    std::sort(seeThrough.begin(), seeThrough.end(),
+              [](const PendingMesh& a, const PendingMesh& b) { return a.distance2 > b.distance2; });
+    findRuns(seeThrough, seeThroughRuns);
+  }
+
+  void uploadInstances() {
+    instances.clear();
+    instances.reserve(opaque.size() + seeThrough.size());
+    for (const PendingMesh& d : opaque) instances.push_back(instanceOf(d));
+    for (const PendingMesh& d : seeThrough) instances.push_back(instanceOf(d));
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(),
+                 GL_STREAM_DRAW);
   }
 
   static MeshInstance instanceOf(const PendingMesh& d) {
@@ -512,34 +537,41 @@ struct GLRenderer::Impl {
                         glm::vec4(m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y), m.unlit ? 1.0f : 0.0f};
   }
 
-  // Draws `list` (whose instances start at `base` in the instance buffer) as
-  // runs of the same mesh and texture.
-  void drawRuns(const std::vector<PendingMesh>& list, std::size_t base) {
+  // Draws `runs` of `list` (whose instances start at `base` in the instance
+  // buffer), each in one instanced call, with the plain or the textured
+  // program as the run needs.
+  void drawRuns(const std::vector<PendingMesh>& list, const std::vector<MeshRun>& todo, std::size_t base) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (std::size_t i = 0; i < list.size();) {
-      std::size_t j = i + 1;
-      while (j < list.size() && list[j].mesh == list[i].mesh && list[j].texture == list[i].texture) ++j;
-      if (const GpuMesh* m = meshes.get(list[i].mesh)) {  // gone if destroyed since it was submitted
-        glBindVertexArray(m->vao);
-        const std::size_t first = (base + i) * sizeof(MeshInstance);
-        const auto at = [&](std::size_t offset) { return first + offset; };
-        const std::size_t stride = sizeof(MeshInstance);
-        for (GLuint c = 0; c < 4; ++c)
-          floatAttribute(kFirstInstanceAttribute + c, 4, GL_FLOAT, false, stride,
-                         at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
-        floatAttribute(8, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal0)));
-        floatAttribute(9, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal1)));
-        floatAttribute(10, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal2)));
-        floatAttribute(11, 4, GL_FLOAT, false, stride, at(offsetof(MeshInstance, colour)));
-        floatAttribute(12, 4, GL_FLOAT, false, stride, at(offsetof(MeshInstance, uvTransform)));
-        floatAttribute(13, 1, GL_FLOAT, false, stride, at(offsetof(MeshInstance, unlit)));
-        glBindTexture(GL_TEXTURE_2D, list[i].texture);
-        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
-        ++stats.drawCalls;
-        stats.triangles += std::size_t(m->indexCount) / 3 * (j - i);
-      }
-      i = j;
+    GLuint current = 0;
+    for (const MeshRun& run : todo) {
+      const PendingMesh& head = list[run.first];
+      const GpuMesh* m = meshes.get(head.mesh);
+      if (!m) continue;  // destroyed since it was submitted
+      const bool textured = head.texture != whiteTexture;
+      const GLuint program = meshPrograms[textured ? 1 : 0][fog ? 1 : 0].program.id();
+      if (program != current) glUseProgram(current = program);
+      glBindVertexArray(m->vao);
+      pointInstances((base + run.first) * sizeof(MeshInstance));
+      if (textured) glBindTexture(GL_TEXTURE_2D, head.texture);
+      glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+      ++stats.drawCalls;
+      stats.triangles += std::size_t(m->indexCount) / 3 * run.count;
     }
+  }
+
+  // Points the bound mesh's per-instance attributes at the instance buffer from `first` (bytes).
+  static void pointInstances(std::size_t first) {
+    const auto at = [&](std::size_t offset) { return first + offset; };
+    const std::size_t stride = sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c)
+      floatAttribute(kFirstInstanceAttribute + c, 4, GL_FLOAT, false, stride,
+                     at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    floatAttribute(8, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal0)));
+    floatAttribute(9, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal1)));
+    floatAttribute(10, 3, GL_FLOAT, false, stride, at(offsetof(MeshInstance, normal2)));
+    floatAttribute(11, 4, GL_FLOAT, false, stride, at(offsetof(MeshInstance, colour)));
+    floatAttribute(12, 4, GL_FLOAT, false, stride, at(offsetof(MeshInstance, uvTransform)));
+    floatAttribute(13, 1, GL_FLOAT, false, stride, at(offsetof(MeshInstance, unlit)));
   }
 
   void drawSky(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 toLight) {
@@ -587,52 +619,72 @@ struct GLRenderer::Impl {
     glActiveTexture(GL_TEXTURE0);
   }
 
-  void applyClip() {
-    Rect r = uiViewport;
-    if (!clips.empty()) {
-      const Rect& c = clips.back();
-      r = intersect(uiViewport, Rect{c.x + uiViewport.x, c.y + uiViewport.y, c.width, c.height});
-    }
-    setScissor(r);
+  // The pass's scissor: its viewport, cut by the innermost clip.
+  Rect clipRect() const {
+    if (clips.empty()) return uiViewport;
+    const Rect& c = clips.back();
+    return intersect(uiViewport, Rect{c.x + uiViewport.x, c.y + uiViewport.y, c.width, c.height});
   }
 
+  // Ends the batch being gathered: its vertices become one draw of its kind,
+  // image and clip.
+  void closeUiBatch() {
+    if (uiVertices.size() > uiBatchStart)
+      uiDraws.push_back({uiBatchStart, uiVertices.size() - uiBatchStart, uiBatchKind,
+                         uiBatchImage ? uiBatchImage : whiteTexture, clipRect()});
+    uiBatchStart = uiVertices.size();
+    uiBatchImage = 0;
+  }
+
+  // Continues the batch, or starts another when the kind of draw (each has
+  // its own program) or a picture's image changes.
+  void useBatch(UiKind kind, GLuint image = 0) {
+    const bool otherPicture = kind == UiKind::Picture && uiBatchImage != 0 && image != uiBatchImage;
+    if (kind != uiBatchKind || otherPicture) closeUiBatch();
+    uiBatchKind = kind;
+    if (kind == UiKind::Picture) uiBatchImage = image;
+  }
+
+  // Draws the pass's batches in order from one upload of all their vertices.
   void flushUi() {
-    if (uiVertices.empty()) return;
+    closeUiBatch();
+    if (uiDraws.empty()) return;
     glFrontFace(GL_CCW);
     syncAtlas();
     setViewport(uiViewport);
     glEnable(GL_SCISSOR_TEST);
-    applyClip();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram.id());
-    glUniform2f(uu.screen, std::max(uiViewport.width, 1.0f), std::max(uiViewport.height, 1.0f));
-    glUniform1i(uu.image, 0);
-    glUniform1i(uu.atlas, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, uiBatchImage ? uiBatchImage : whiteTexture);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVertices.size()));
-    ++stats.drawCalls;
-    stats.triangles += uiVertices.size() / 3;
+    GLuint current = 0;
+    for (const UiDraw& d : uiDraws) {
+      const UiProgram& p = uiPrograms[int(d.kind)];
+      if (p.program.id() != current) {
+        glUseProgram(current = p.program.id());
+        glUniform2f(p.screen, std::max(uiViewport.width, 1.0f), std::max(uiViewport.height, 1.0f));
+        glUniform1i(p.image, 0);
+        glUniform1i(p.atlas, 1);
+      }
+      setScissor(d.scissor);
+      if (d.kind == UiKind::Picture) glBindTexture(GL_TEXTURE_2D, d.image);
+      glDrawArrays(GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
+      ++stats.drawCalls;
+      stats.triangles += d.count / 3;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     uiVertices.clear();
-    uiBatchImage = 0;
-  }
-
-  // Starts a picture draw with `image`, ending the batch if it used another one.
-  void usePicture(GLuint image) {
-    if (uiBatchImage != 0 && uiBatchImage != image) flushUi();
-    uiBatchImage = image;
+    uiDraws.clear();
+    uiBatchStart = 0;
   }
 
   void addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
@@ -713,6 +765,9 @@ MeshId GLRenderer::createMesh(const MeshData& data) {
     glVertexAttribDivisor(a, 1);  // pointed at the instance buffer when drawn
   glBindVertexArray(0);
   m.indexCount = GLsizei(data.indices.size());
+  const Bounds b = data.bounds();
+  m.centre = b.centre();
+  m.radius = glm::length(b.size()) * 0.5f;
   return impl_->meshes.insert(m);
 }
 
@@ -788,8 +843,11 @@ void GLRenderer::drawMesh(MeshId mesh, const glm::mat4& world, const Material& m
     r.stale("a mesh draw");
     return;
   }
+  const GpuMesh& m = *r.meshes.get(mesh);
   const glm::vec3 d = glm::vec3(world[3]) - r.eye;
-  const PendingMesh p{mesh, r.textureOf(material.texture, r.whiteTexture), world, material, glm::dot(d, d)};
+  const glm::vec3 centre = glm::vec3(world * glm::vec4(m.centre, 1.0f));
+  const float farSide = glm::distance(centre, r.eye) + m.radius * largestScale(world);
+  const PendingMesh p{mesh, r.textureOf(material.texture, r.whiteTexture), world, material, glm::dot(d, d), farSide};
   (material.alphaBlend ? r.seeThrough : r.opaque).push_back(p);
   ++r.stats.meshes;
 }
@@ -844,7 +902,7 @@ void GLRenderer::drawQuad(const Rect& rect, Colour colour, std::optional<Texture
   if (r.pass != Impl::Pass::Ui) return;
   const GLuint tex = r.textureOf(texture, r.whiteTexture);
   if (!tex) return r.stale("a UI quad");
-  r.usePicture(tex);
+  r.useBatch(UiKind::Picture, tex);
   const glm::u8vec4 c = toRgba8(colour);
   const glm::vec4 zero(0.0f);
   const auto v = [&](float x, float y, float u, float w) { return UiVertex{{x, y}, {u, w}, c, c, zero, zero}; };
@@ -863,7 +921,7 @@ void GLRenderer::drawFilledImage(const Rect& rect, Colour colour, std::optional<
   if (!tex) return r.stale("a filled image");
   const std::vector<glm::vec2> tris = fillTriangles(fill);
   if (tris.empty()) return;
-  r.usePicture(tex);
+  r.useBatch(UiKind::Picture, tex);
   const glm::u8vec4 c = toRgba8(colour);
   for (glm::vec2 t : tris)
     r.uiVertices.push_back(UiVertex{rect.centre() + (t - 0.5f) * rect.size(), t, c, c, glm::vec4(0.0f), glm::vec4(0.0f)});
@@ -874,6 +932,7 @@ void GLRenderer::drawPanel(const Rect& rect, const PanelStyle& style) {
   Impl& r = *impl_;
   if (r.pass != Impl::Pass::Ui || rect.empty()) return;
   const float radius = std::clamp(style.cornerRadius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+  r.useBatch(UiKind::RoundedRect);
   if (style.shadow) {
     const DropShadow& s = *style.shadow;
     const Rect moved{rect.x + s.offset.x, rect.y + s.offset.y, rect.width, rect.height};
@@ -890,6 +949,7 @@ void GLRenderer::drawText(std::string_view utf8, const Rect& box, const TextStyl
   Impl& r = *impl_;
   if (r.pass != Impl::Pass::Ui || utf8.empty() || style.size <= 0.0f) return;
   const TextLayout layout(*r.font, utf8, box, style);
+  r.useBatch(UiKind::Text);
   const float perPixel = r.font->fieldPerPixel(style.size);
   if (style.shadow) {
     const TextShadow& s = *style.shadow;
@@ -906,14 +966,14 @@ void GLRenderer::drawText(std::string_view utf8, const Rect& box, const TextStyl
 void GLRenderer::pushClip(const Rect& rect) {
   Impl& r = *impl_;
   if (r.pass != Impl::Pass::Ui) return;
-  r.flushUi();
+  r.closeUiBatch();
   r.clips.push_back(r.clips.empty() ? rect : intersect(r.clips.back(), rect));
 }
 
 void GLRenderer::popClip() {
   Impl& r = *impl_;
   if (r.pass != Impl::Pass::Ui || r.clips.empty()) return;
-  r.flushUi();
+  r.closeUiBatch();
   r.clips.pop_back();
 }
 

@@ -2,7 +2,7 @@
 
 namespace furrow::glsl {
 
-std::string withHeader(GraphicsApi api, Stage stage, const char* body) {
+std::string withHeader(GraphicsApi api, Stage stage, const char* body, const std::string& defines) {
   std::string out;
   if (api == GraphicsApi::GLES30) {
     out = "#version 300 es\n";
@@ -11,20 +11,22 @@ std::string withHeader(GraphicsApi api, Stage stage, const char* body) {
   } else {
     out = "#version 330 core\n";
   }
+  out += defines;
   out += body;
   return out;
 }
 
-// Shared by the mesh and sprite fragment shaders.
+// Shared by the mesh and sprite fragment shaders, compiled in only for FOG.
 #define FURROW_FOG_GLSL                                                      \
-  "uniform vec4 uFog;        // mode (0 none, 1 linear, 2 exp), start, end, density\n" \
+  "#ifdef FOG\n"                                                            \
+  "uniform vec4 uFog;        // mode (1 linear, 2 exp), start, end, density\n" \
   "uniform vec3 uFogColour;\n"                                               \
   "vec3 applyFog(vec3 colour, float dist) {\n"                               \
-  "  float f = 0.0;\n"                                                       \
-  "  if (uFog.x > 1.5) f = 1.0 - exp(-uFog.w * max(dist - uFog.y, 0.0));\n" \
-  "  else if (uFog.x > 0.5) f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);\n" \
+  "  float f = uFog.x > 1.5 ? 1.0 - exp(-uFog.w * max(dist - uFog.y, 0.0))\n" \
+  "                         : clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);\n" \
   "  return mix(colour, uFogColour, f);\n"                                   \
-  "}\n"
+  "}\n"                                                                     \
+  "#endif\n"
 
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -67,7 +69,9 @@ in vec2 vUv;
 in vec4 vColour;
 in float vUnlit;
 out vec4 fragColour;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uToLight;      // unit vector towards the sun
 uniform vec3 uLightColour;  // colour x intensity
 uniform vec3 uAmbientSky;   // x ambient intensity
@@ -75,31 +79,41 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 )" FURROW_FOG_GLSL R"(
 void main() {
+#ifdef TEXTURED
   vec4 base = vColour * texture(uTexture, vUv);
+#else
+  vec4 base = vColour;
+#endif
   vec3 n = normalize(vNormal);
   float wrapped = max((dot(n, uToLight) + 0.5) / 1.5, 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 lit = base.rgb * (ambient + uLightColour * wrapped);
   vec3 rgb = mix(lit, base.rgb, vUnlit);
-  fragColour = vec4(applyFog(rgb, distance(vWorld, uCameraPos)), base.a);
+#ifdef FOG
+  rgb = applyFog(rgb, distance(vWorld, uCameraPos));
+#endif
+  fragColour = vec4(rgb, base.a);
 }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDirection;
 void main() {
-  // One triangle over the whole viewport, at the far plane.
+  // One triangle over the whole viewport, at the far plane. The far plane's
+  // world point is affine in the screen position, so the view direction is
+  // worked out at the corners and interpolated rather than per pixel.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPos;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vDirection;
 out vec4 fragColour;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -107,13 +121,14 @@ uniform vec4 uSun;  // direction towards the sun xyz, angular radius w (0 for no
 uniform vec3 uSunColour;
 uniform float uSharpness;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  vec3 dir = normalize(vDirection);
   vec3 colour;
   if (dir.y >= 0.0) colour = mix(uHorizon, uZenith, pow(dir.y, uSharpness));
   else colour = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
   if (uSun.w > 0.0) {
-    float angle = acos(clamp(dot(dir, uSun.xyz), -1.0, 1.0));
+    // The chord to the sun stands in for the angle: equal to well under a
+    // per cent where the disc and its glow show, and no acos per pixel.
+    float angle = sqrt(max(2.0 - 2.0 * dot(dir, uSun.xyz), 0.0));
     float disc = 1.0 - smoothstep(uSun.w * 0.8, uSun.w, angle);
     float glow = exp(-angle / max(uSun.w * 4.0, 0.0001)) * 0.35;
     colour = mix(colour, uSunColour, clamp(disc + glow, 0.0, 1.0));
@@ -148,7 +163,10 @@ uniform vec3 uCameraPos;
 )" FURROW_FOG_GLSL R"(
 void main() {
   vec4 c = vColour * texture(uTexture, vUv);
-  fragColour = vec4(applyFog(c.rgb, distance(vWorld, uCameraPos)), c.a);
+#ifdef FOG
+  c.rgb = applyFog(c.rgb, distance(vWorld, uCameraPos));
+#endif
+  fragColour = c;
 }
 )";
 
@@ -175,11 +193,11 @@ void main() {
 }
 )";
 
-// vExtra.x picks the kind of draw:
-//   0 picture: uImage x colour
-//   1 rounded rectangle: vShape = half size, corner radius, outline width;
-//     vExtra.yz = position from the centre, vExtra.w = soft edge (shadows)
-//   2 text: uv in atlas pixels; vShape.x = field per pixel, vShape.y = the
+// The three variants (vExtra.x still carries the kind, for the record):
+//   UI_PICTURE: uImage x colour
+//   UI_PANEL rounded rectangle: vShape = half size, corner radius, outline
+//     width; vExtra.yz = position from the centre, vExtra.w = soft edge (shadows)
+//   UI_TEXT: uv in atlas pixels; vShape.x = field per pixel, vShape.y = the
 //     outline's field threshold (0.5 for none), vShape.z = softness (shadows)
 const char* const kUiFragment = R"(
 in vec2 vUv;
@@ -188,37 +206,42 @@ in vec4 vColour2;
 in vec4 vShape;
 in vec4 vExtra;
 out vec4 fragColour;
+#ifdef UI_PICTURE
 uniform sampler2D uImage;
+void main() {
+  fragColour = texture(uImage, vUv) * vColour;
+}
+#endif
+#ifdef UI_PANEL
+void main() {
+  vec2 halfSize = vShape.xy;
+  float radius = vShape.z;
+  float outline = vShape.w;
+  float soft = vExtra.w;
+  vec2 q = abs(vExtra.yz) - halfSize + vec2(radius);
+  float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
+  float cover = soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
+  vec4 fill = vColour;
+  if (outline > 0.0) fill = mix(fill, vColour2, clamp(d + outline + 0.5, 0.0, 1.0));
+  fragColour = vec4(fill.rgb, fill.a * cover);
+}
+#endif
+#ifdef UI_TEXT
 uniform sampler2D uAtlas;
 void main() {
-  float kind = vExtra.x;
-  if (kind < 0.5) {
-    fragColour = texture(uImage, vUv) * vColour;
-  } else if (kind < 1.5) {
-    vec2 halfSize = vShape.xy;
-    float radius = vShape.z;
-    float outline = vShape.w;
-    float soft = vExtra.w;
-    vec2 q = abs(vExtra.yz) - halfSize + vec2(radius);
-    float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - radius;
-    float cover = soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
-    vec4 fill = vColour;
-    if (outline > 0.0) fill = mix(fill, vColour2, clamp(d + outline + 0.5, 0.0, 1.0));
-    fragColour = vec4(fill.rgb, fill.a * cover);
+  float field = texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;
+  float perPixel = vShape.x;
+  float soft = vShape.z;
+  if (soft > 0.0) {
+    fragColour = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - soft, 0.5 + soft, field));
   } else {
-    float field = texture(uAtlas, vUv / vec2(textureSize(uAtlas, 0))).r;
-    float perPixel = vShape.x;
-    float soft = vShape.z;
-    if (soft > 0.0) {
-      fragColour = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - soft, 0.5 + soft, field));
-    } else {
-      float inner = clamp((field - 0.5) / perPixel + 0.5, 0.0, 1.0);
-      float outer = clamp((field - vShape.y) / perPixel + 0.5, 0.0, 1.0);
-      vec4 c = mix(vColour2, vColour, inner);
-      fragColour = vec4(c.rgb, c.a * outer);
-    }
+    float inner = clamp((field - 0.5) / perPixel + 0.5, 0.0, 1.0);
+    float outer = clamp((field - vShape.y) / perPixel + 0.5, 0.0, 1.0);
+    vec4 c = mix(vColour2, vColour, inner);
+    fragColour = vec4(c.rgb, c.a * outer);
   }
 }
+#endif
 )";
 
 #undef FURROW_FOG_GLSL

@@ -11,22 +11,35 @@ namespace furrow::glsl {
 
 enum class Stage { Vertex, Fragment };
 
-// The version and precision lines for `api`, then `body`.
-std::string withHeader(GraphicsApi api, Stage stage, const char* body);
+// The version and precision lines for `api`, then `defines` (lines such as
+// "#define TEXTURED\n" that pick a variant of the body), then `body`.
+std::string withHeader(GraphicsApi api, Stage stage, const char* body, const std::string& defines = {});
 
-// Lit meshes: world matrix, vertex colour x material colour x texture, half
-// wrapped sun light, sky/ground ambient and fog.
+// Variants are separate programs, not uniform branches: llvmpipe (and many
+// phone GPUs) pay for both sides of an `if` on every pixel, and on a
+// fill-rate bound renderer each texture fetch or fog term left out of a pixel
+// that does not need it is frame time saved.
+inline constexpr const char* kDefineTextured = "#define TEXTURED\n";  // mesh: sample the material's texture
+inline constexpr const char* kDefineFog = "#define FOG\n";            // mesh, sprite: blend into the fog colour
+inline constexpr const char* kDefineUiPicture = "#define UI_PICTURE\n";
+inline constexpr const char* kDefineUiPanel = "#define UI_PANEL\n";
+inline constexpr const char* kDefineUiText = "#define UI_TEXT\n";
+
+// Lit meshes: world matrix, vertex colour x material colour (x texture when
+// TEXTURED), half wrapped sun light, sky/ground ambient (and fog when FOG).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // The sky gradient and sun disc on a triangle covering the viewport at the
 // far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-// Camera-facing sprites and blob shadows, built on the CPU in world space.
+// Camera-facing sprites and blob shadows, built on the CPU in world space
+// (fog when FOG).
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
-// Every UI draw in one program: textured quads, rounded panels (signed
-// distance with outline and soft shadow) and distance-field text.
+// The UI: one vertex layout for every draw, three fragment variants:
+// UI_PICTURE textured quads, UI_PANEL rounded panels (signed distance with
+// outline and soft shadow), UI_TEXT distance-field text.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
