@@ -4,7 +4,7 @@
 // waits for (llvmpipe rasterises on its own threads while the next frame is
 // built); CPU time is the main thread's.
 //
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 \
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1
 //     build/release/bench/furrow_bench --benchmark_filter=Gameplay
 //
 // Counters: GL draw calls, triangles and mesh draws of the last frame, the

@@ -702,14 +702,47 @@ struct GLRenderer::Impl {
   void addRoundedRect(const Rect& rect, float radius, float outline, Colour top, Colour bottom, Colour outlineColour,
                       float soft, float grow) {
     const Rect outer{rect.x - grow, rect.y - grow, rect.width + 2.0f * grow, rect.height + 2.0f * grow};
+    addRoundedPiece(rect, outer, outer, radius, outline, top, bottom, outlineColour, soft);
+  }
+
+  // The part `piece` of the quad `outer` that draws the rounded rectangle
+  // `rect`: the same pixels, with the same inputs, as that part of the whole quad.
+  void addRoundedPiece(const Rect& rect, const Rect& outer, const Rect& piece, float radius, float outline, Colour top,
+                       Colour bottom, Colour outlineColour, float soft) {
+    if (piece.empty()) return;
     const glm::vec2 centre = rect.centre();
     const glm::vec4 shape(rect.width * 0.5f, rect.height * 0.5f, radius, outline);
-    const auto corner = [&](float x, float y, Colour c) {
+    const auto corner = [&](float x, float y) {
+      const Colour c = glm::mix(bottom, top, (y - outer.bottom()) / outer.height);
       return UiVertex{{x, y}, {0.0f, 0.0f}, toRgba8(c), toRgba8(outlineColour), shape,
                       {float(UiKind::RoundedRect), x - centre.x, y - centre.y, soft}};
     };
-    addQuad(corner(outer.left(), outer.bottom(), bottom), corner(outer.right(), outer.bottom(), bottom),
-            corner(outer.right(), outer.top(), top), corner(outer.left(), outer.top(), top));
+    addQuad(corner(piece.left(), piece.bottom()), corner(piece.right(), piece.bottom()),
+            corner(piece.right(), piece.top()), corner(piece.left(), piece.top()));
+  }
+
+  // A panel's drop shadow. Under a panel that is opaque all the way to its
+  // rounded edge the shadow can never show, so there it is drawn as a frame
+  // round that hole rather than one quad: the same picture for a fraction
+  // of the pixels, and soft shadows are the dearest pixels of the UI.
+  void addShadow(const Rect& panel, float radius, const PanelStyle& style) {
+    const DropShadow& s = *style.shadow;
+    const Rect moved{panel.x + s.offset.x, panel.y + s.offset.y, panel.width, panel.height};
+    const float soft = std::max(s.blur * 0.5f, 0.0f);
+    const float grow = soft + 1.0f;
+    const Rect outer{moved.x - grow, moved.y - grow, moved.width + 2.0f * grow, moved.height + 2.0f * grow};
+    const auto piece = [&](const Rect& p) { addRoundedPiece(moved, outer, p, radius, 0.0f, s.colour, s.colour, s.colour, soft); };
+    const bool outlineOpaque = style.outlineWidth <= 0.0f || style.outlineColour.a >= 1.0f;
+    const bool opaque = style.fill.a >= 1.0f && style.fillBottom.value_or(style.fill).a >= 1.0f && outlineOpaque;
+    // One pixel more than the corner (and outline) keeps the edge's antialiasing out of the hole.
+    const float inset = std::max(radius, std::max(style.outlineWidth, 0.0f)) + 1.0f;
+    const Rect hole = intersect(outer, Rect{panel.x + inset, panel.y + inset, panel.width - 2.0f * inset,
+                                            panel.height - 2.0f * inset});
+    if (!opaque || hole.empty()) return piece(outer);
+    piece(Rect{outer.x, outer.y, outer.width, hole.bottom() - outer.bottom()});
+    piece(Rect{outer.x, hole.top(), outer.width, outer.top() - hole.top()});
+    piece(Rect{outer.x, hole.y, hole.left() - outer.left(), hole.height});
+    piece(Rect{hole.right(), hole.y, outer.right() - hole.right(), hole.height});
   }
 
   void addGlyphs(const TextLayout& layout, float size, glm::vec2 offset, Colour colour, Colour outlineColour,
@@ -933,12 +966,7 @@ void GLRenderer::drawPanel(const Rect& rect, const PanelStyle& style) {
   if (r.pass != Impl::Pass::Ui || rect.empty()) return;
   const float radius = std::clamp(style.cornerRadius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
   r.useBatch(UiKind::RoundedRect);
-  if (style.shadow) {
-    const DropShadow& s = *style.shadow;
-    const Rect moved{rect.x + s.offset.x, rect.y + s.offset.y, rect.width, rect.height};
-    const float soft = std::max(s.blur * 0.5f, 0.0f);
-    r.addRoundedRect(moved, radius, 0.0f, s.colour, s.colour, s.colour, soft, soft + 1.0f);
-  }
+  if (style.shadow) r.addShadow(rect, radius, style);
   const Colour bottom = style.fillBottom.value_or(style.fill);
   r.addRoundedRect(rect, radius, std::max(style.outlineWidth, 0.0f), style.fill, bottom, style.outlineColour, 0.0f,
                    1.0f);

@@ -290,7 +290,17 @@ std::vector<std::string> ModelSet::names() const {
   return out;
 }
 
-MeshData ModelSet::build(std::string_view name) const {
+bool ModelSet::usesSegments(std::string_view name) const {
+  const ModelDesc* desc = find(name);
+  if (!desc) return false;
+  return std::any_of(desc->parts.begin(), desc->parts.end(), [&](const ModelPartDesc& p) {
+    if (!p.shape.empty()) return primitives::lowDetailSegments(p.segments) != p.segments && p.shape != "box" &&
+                                 p.shape != "cube" && p.shape != "plane" && p.shape != "quad";
+    return usesSegments(p.model);  // resolve() has ruled out cycles
+  });
+}
+
+MeshData ModelSet::build(std::string_view name, MeshDetail detail) const {
   // Each nested model is built once per call, however often it is placed.
   std::map<std::string, MeshData, std::less<>> built;
   std::set<std::string, std::less<>> building;
@@ -305,7 +315,8 @@ MeshData ModelSet::build(std::string_view name) const {
       std::optional<MeshData> own;
       const MeshData* source = nullptr;
       if (!p.shape.empty()) {
-        own = primitives::shape(p.shape, p.size, p.segments);
+        const int segments = detail == MeshDetail::Low ? primitives::lowDetailSegments(p.segments) : p.segments;
+        own = primitives::shape(p.shape, p.size, segments);
         source = own ? &*own : nullptr;
       } else {
         source = &make(p.model);
@@ -350,8 +361,11 @@ ModelFilesResult registerModelFiles(const std::filesystem::path& assetDir, Model
     for (const std::string& name : result.registered) anchorTable()[name] = set->find(name)->anchors;
   }
   std::shared_ptr<const ModelSet> shared = set;
-  for (const std::string& name : result.registered)
-    library.add(name, [shared, name] { return shared->build(name); });
+  for (const std::string& name : result.registered) {
+    ModelLibrary::Build low;
+    if (shared->usesSegments(name)) low = [shared, name] { return shared->build(name, MeshDetail::Low); };
+    library.add(name, [shared, name] { return shared->build(name); }, std::move(low));
+  }
   for (const ModelFileError& e : result.errors) logError("model files: {}", e.text());
   if (!result.registered.empty() || !result.errors.empty())
     logInfo("model files: {} models from {} ({} problems)", result.registered.size(), dir.string(),

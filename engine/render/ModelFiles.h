@@ -43,10 +43,9 @@
 
 #include "engine/render/Colour.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/ModelLibrary.h"
 
 namespace furrow {
-
-class ModelLibrary;
 
 // One problem found in model data. `part` is the index in the file's "parts"
 // list, or -1 when the problem is not in one part.
@@ -99,8 +98,11 @@ class ModelSet {
   const ModelDesc* find(std::string_view name) const;
   std::vector<std::string> names() const;
   // The whole model as one mesh, nested models included; empty for an
-  // unknown name. Only call after resolve().
-  MeshData build(std::string_view name) const;
+  // unknown name. Only call after resolve(). Low detail builds every shape
+  // with primitives::lowDetailSegments; usesSegments tells whether that
+  // makes any difference (boxes and planes only: it does not).
+  MeshData build(std::string_view name, MeshDetail detail = MeshDetail::Full) const;
+  bool usesSegments(std::string_view name) const;
 
  private:
   std::map<std::string, ModelDesc, std::less<>> models_;

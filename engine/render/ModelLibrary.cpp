@@ -25,9 +25,9 @@ ModelLibrary& ModelLibrary::global() {
   return library;
 }
 
-void ModelLibrary::add(std::string name, Build build) {
+void ModelLibrary::add(std::string name, Build build, Build lowDetail) {
   std::lock_guard lock(mutex_);
-  models_[std::move(name)] = Entry{std::move(build), nullptr};
+  models_[std::move(name)] = Entry{std::move(build), std::move(lowDetail), nullptr, nullptr};
 }
 
 bool ModelLibrary::contains(std::string_view name) const {
@@ -35,12 +35,17 @@ bool ModelLibrary::contains(std::string_view name) const {
   return models_.find(name) != models_.end();
 }
 
-std::shared_ptr<const MeshData> ModelLibrary::get(std::string_view name) {
+std::shared_ptr<const MeshData> ModelLibrary::get(std::string_view name, MeshDetail detail) {
   std::lock_guard lock(mutex_);
   auto it = models_.find(name);
   if (it == models_.end()) return nullptr;
-  if (!it->second.mesh) it->second.mesh = std::make_shared<const MeshData>(it->second.build());
-  return it->second.mesh;
+  Entry& e = it->second;
+  if (detail == MeshDetail::Low && e.lowDetail) {
+    if (!e.lowMesh) e.lowMesh = std::make_shared<const MeshData>(e.lowDetail());
+    return e.lowMesh;
+  }
+  if (!e.mesh) e.mesh = std::make_shared<const MeshData>(e.build());
+  return e.mesh;
 }
 
 std::vector<std::string> ModelLibrary::names() const {

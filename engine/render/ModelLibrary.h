@@ -35,6 +35,12 @@ class ModelBuilder {
   int parts_ = 0;
 };
 
+// How finely a model is built. Low is drawn where the model covers only a
+// few pixels (far away, on the minimap): its round parts have fewer segments
+// (primitives::lowDetailSegments), which nobody can see at that size but the
+// renderer pays for per vertex and per triangle.
+enum class MeshDetail { Full, Low };
+
 // Models known by name, for MeshRenderer::model in scene data. The game adds
 // its models at start-up; each is built the first time something draws it.
 class ModelLibrary {
@@ -43,18 +49,19 @@ class ModelLibrary {
 
   static ModelLibrary& global();
 
-  // Adds or replaces a model. Replacing one rebuilds it on next use.
-  void add(std::string name, Build build);
+  // Adds or replaces a model, with an optional low-detail build (without
+  // one, the low detail is the full mesh). Replacing one rebuilds it on next use.
+  void add(std::string name, Build build, Build lowDetail = nullptr);
   bool contains(std::string_view name) const;
   // The model's mesh, built now if needed; null for an unknown name. The
   // mesh stays valid until the model is replaced.
-  std::shared_ptr<const MeshData> get(std::string_view name);
+  std::shared_ptr<const MeshData> get(std::string_view name, MeshDetail detail = MeshDetail::Full);
   std::vector<std::string> names() const;
 
  private:
   struct Entry {
-    Build build;
-    std::shared_ptr<const MeshData> mesh;
+    Build build, lowDetail;
+    std::shared_ptr<const MeshData> mesh, lowMesh;
   };
   mutable std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> models_;

@@ -197,6 +197,8 @@ MeshData terrain(const TerrainDesc& desc, const HeightFunction& height, const Te
   return m;
 }
 
+int lowDetailSegments(int segments) { return std::min(segments, std::max(segments / 2, kLowDetailMinSegments)); }
+
 std::optional<MeshData> shape(std::string_view name, glm::vec3 size, int segments) {
   const int rings = std::max(segments / 2, 2);
   if (name == "box" || name == "cube") return box(size);

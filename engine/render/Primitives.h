@@ -57,6 +57,12 @@ using TerrainColourFunction = std::function<Colour(const TerrainSample&)>;
 MeshData terrain(const TerrainDesc& desc, const HeightFunction& height,
                  const TerrainColourFunction& colour = nullptr);
 
+// The segment count of a shape's low-detail version, drawn where it covers
+// only a few pixels: half, but never below the fewest that still read as
+// round at that size (kLowDetailMinSegments) nor above the full count.
+inline constexpr int kLowDetailMinSegments = 6;
+int lowDetailSegments(int segments);
+
 // A shape by name, as scene data names it, fitted to `size` (the extent of
 // its bounding box in metres, where the shape allows):
 //   box       size

@@ -139,7 +139,10 @@ void MeshRenderer::reflect(Reflector<MeshRenderer>& r) {
 }
 
 void MeshRenderer::onEnable() { RenderScene::add(RenderScene::of(engine()).meshes, *this); }
-void MeshRenderer::onDisable() { RenderScene::remove(RenderScene::of(engine()).meshes, *this); }
+void MeshRenderer::onDisable() {
+  RenderScene::remove(RenderScene::of(engine()).meshes, *this);
+  resolved_.stillFrames = 0;  // settles again from scratch when shown again
+}
 
 bool MeshRenderer::setTextureOffset(std::string_view property, glm::vec2 offset) {
   if (property != "_MainTex" && property != "mainTexture" && !property.empty()) return false;

@@ -140,12 +140,23 @@ class MeshRenderer : public Component {
     int segments = 0;
     const MeshData* custom = nullptr;
     MeshId mesh;
+    MeshId lowMesh;  // the low-detail version (see MeshDetail); the same as mesh when there is none
     std::optional<TextureId> textureId;
     glm::vec3 centre{0.0f};  // of the mesh's bounds, model space
     float radius = 0.0f;     // of a sphere around the bounds
     bool drawable = false;
+    // StaticBatcher's watch: the placement (Transform::version), mesh, layer
+    // and material last seen, for how many drawn frames they have stayed so,
+    // and whether a batch draws this renderer now (it is then not drawn alone).
+    std::uint64_t placement = 0;
+    MeshId seenMesh;
+    int seenLayer = 0;
+    MaterialDesc seenMaterial;
+    int stillFrames = 0;
+    bool batched = false;
   };
   Resolved& resolved() { return resolved_; }
+  const Resolved& resolved() const { return resolved_; }
 
  private:
   std::shared_ptr<const MeshData> customMesh_;

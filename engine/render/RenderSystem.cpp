@@ -8,37 +8,31 @@
 #include <glm/geometric.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace furrow {
 namespace {
 
-// The six planes of a view-projection's frustum, normals pointing inwards.
-struct Frustum {
-  std::array<glm::vec4, 6> planes;
-
-  explicit Frustum(const glm::mat4& m) {
-    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-  }
-
-  bool seesSphere(glm::vec3 centre, float radius) const {
-    for (const glm::vec4& p : planes)
-      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    return true;
-  }
-};
-
 float largestScale(const glm::mat4& m) {
   return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+// Shapes whose segment count shapes them (the others look the same at any).
+bool roundShape(const std::string& shape) {
+  return shape == "cylinder" || shape == "cone" || shape == "sphere" || shape == "capsule" || shape == "torus";
+}
+
+// How many pixels of `view`'s viewport a sphere's radius spans.
+float projectedRadius(const CameraView& view, const glm::mat4& viewProj, glm::vec3 centre, float radius) {
+  const float w = (viewProj * glm::vec4(centre, 1.0f)).w;  // distance ahead; 1 for an orthographic view
+  constexpr float kNearest = 1e-3f;
+  return radius * view.projection[1][1] * view.viewport.height * 0.5f / std::max(w, kNearest);
 }
 
 template <class T>
@@ -49,12 +43,15 @@ void dropDead(std::vector<Ref<T>>& list) {
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, std::shared_ptr<Renderer> renderer)
-    : engine_(engine), renderer_(std::move(renderer)) {
+    : engine_(engine),
+      renderer_(std::move(renderer)),
+      batcher_(std::make_unique<StaticBatcher>(*renderer_, [this](const MeshRenderer& m) { return meshData(m); })) {
   RenderScene::of(engine_);
   if (!engine_.service<Renderer>()) engine_.setService<Renderer>(renderer_);
 }
 
 RenderSystem::~RenderSystem() {
+  batcher_.reset();
   for (auto& [k, m] : models_) renderer_->destroyMesh(m.id);
   for (auto& [k, m] : shapes_) renderer_->destroyMesh(m.id);
   for (auto& [k, m] : custom_) renderer_->destroyMesh(m.mesh.id);
@@ -85,10 +82,13 @@ const RenderSystem::CachedMesh* RenderSystem::upload(std::map<std::string, Cache
   return &cache.emplace(key, m).first->second;
 }
 
-const RenderSystem::CachedMesh* RenderSystem::modelEntry(const std::string& name) {
-  if (auto it = models_.find(name); it != models_.end()) return &it->second;
-  const std::shared_ptr<const MeshData> data = ModelLibrary::global().get(name);
-  return upload(models_, name, data.get());
+const RenderSystem::CachedMesh* RenderSystem::modelEntry(const std::string& name, MeshDetail detail) {
+  const std::string key = detail == MeshDetail::Low ? name + "#low" : name;
+  if (auto it = models_.find(key); it != models_.end()) return &it->second;
+  const std::shared_ptr<const MeshData> data = ModelLibrary::global().get(name, detail);
+  // A model without a low-detail build gives its full mesh: share the upload.
+  if (detail == MeshDetail::Low && data == ModelLibrary::global().get(name)) return modelEntry(name);
+  return upload(models_, key, data.get());
 }
 
 const RenderSystem::CachedMesh* RenderSystem::shapeEntry(const std::string& shape, glm::vec3 size, int segments) {
@@ -98,8 +98,8 @@ const RenderSystem::CachedMesh* RenderSystem::shapeEntry(const std::string& shap
   return upload(shapes_, key, data ? &*data : nullptr);
 }
 
-MeshId RenderSystem::modelMesh(const std::string& name) {
-  const CachedMesh* m = modelEntry(name);
+MeshId RenderSystem::modelMesh(const std::string& name, MeshDetail detail) {
+  const CachedMesh* m = modelEntry(name, detail);
   return m ? m->id : MeshId{};
 }
 
@@ -135,6 +135,7 @@ bool RenderSystem::resolve(MeshRenderer& m) {
     r.size = m.size;
     r.segments = m.segments;
     const CachedMesh* cached = nullptr;
+    const CachedMesh* low = nullptr;
     if (custom) {
       auto it = custom_.find(custom);
       if (it == custom_.end() || it->second.source.expired()) {
@@ -147,13 +148,17 @@ bool RenderSystem::resolve(MeshRenderer& m) {
     } else if (!m.model.empty()) {
       cached = modelEntry(m.model);
       if (!cached) spdlog::warn("render: no model named '{}' ({})", m.model, m.object().path());
+      else low = modelEntry(m.model, MeshDetail::Low);
     } else {
       cached = shapeEntry(m.shape, m.size, m.segments);
       if (!cached) spdlog::warn("render: no shape named '{}' ({})", m.shape, m.object().path());
+      else if (const int fewer = primitives::lowDetailSegments(m.segments); fewer != m.segments && roundShape(m.shape))
+        low = shapeEntry(m.shape, m.size, fewer);
     }
     r.drawable = cached != nullptr;
     if (cached) {
       r.mesh = cached->id;
+      r.lowMesh = low ? low->id : cached->id;
       r.centre = cached->centre;
       r.radius = cached->radius;
     }
@@ -163,6 +168,34 @@ bool RenderSystem::resolve(MeshRenderer& m) {
     r.textureId = m.material.texture.empty() ? std::nullopt : texture(m.material.texture);
   }
   return r.drawable;
+}
+
+void RenderSystem::setStaticBatching(bool on) {
+  batching_ = on;
+  if (!on) batcher_->clear();
+}
+
+int RenderSystem::batchCount() const { return int(batcher_->batches().size()); }
+
+std::shared_ptr<const MeshData> RenderSystem::meshData(const MeshRenderer& m) {
+  if (m.customMesh()) return m.customMesh();
+  if (!m.model.empty()) return ModelLibrary::global().get(m.model);
+  const std::string key = fmt::format("{}:{}:{}:{}:{}", m.shape, m.size.x, m.size.y, m.size.z, m.segments);
+  auto it = shapeData_.find(key);
+  if (it == shapeData_.end()) {
+    std::optional<MeshData> data = primitives::shape(m.shape, m.size, m.segments);
+    it = shapeData_.emplace(key, data ? std::make_shared<const MeshData>(std::move(*data)) : nullptr).first;
+  }
+  return it->second;
+}
+
+void RenderSystem::updateBatches() {
+  if (!batching_) return;
+  RenderScene& scene = RenderScene::of(engine_);
+  for (const Ref<MeshRenderer>& ref : scene.meshes)
+    if (ref->isActiveAndEnabled()) resolve(*ref);
+  batcher_->update(scene.meshes, [this](const std::string& name) { return texture(name); });
+  shapeData_.clear();
 }
 
 void RenderSystem::dropDeadCustomMeshes() {
@@ -176,6 +209,19 @@ void RenderSystem::dropDeadCustomMeshes() {
   }
 }
 
+void RenderSystem::drawBatches(const Frustum& frustum, std::uint32_t mask) {
+  for (const StaticBatcher::Batch& b : batcher_->batches()) {
+    const int members = int(b.members.size());
+    if (!(mask & (1u << std::clamp(b.layer, 0, 31))) || !frustum.seesSphere(b.centre, b.radius)) {
+      culled_ += members;
+      continue;
+    }
+    renderer_->drawMesh(b.mesh, glm::mat4(1.0f), b.material);
+    drawn_ += members;
+    ++drawnBatches_;
+  }
+}
+
 void RenderSystem::render() {
   RenderScene& scene = RenderScene::of(engine_);
   dropDead(scene.cameras);
@@ -185,11 +231,12 @@ void RenderSystem::render() {
   dropDead(scene.shadows);
   dropDead(scene.emitters);
   if (++frames_ % 120 == 0) dropDeadCustomMeshes();
+  updateBatches();
 
   Renderer& r = *renderer_;
   r.beginFrame(background_);
   const glm::ivec2 frame = r.frameSize();  // after beginFrame: a resize shows at once
-  drawn_ = culled_ = 0;
+  drawn_ = culled_ = drawnBatches_ = 0;
   cameraFrames_.clear();
 
   DirectionalLight light;
@@ -239,7 +286,8 @@ void RenderSystem::render() {
     r.setSky(camSky);
     cameraFrames_.push_back({Ref<Camera>(cam), view});
 
-    const Frustum frustum(view.projection * view.view);
+    const glm::mat4 viewProj = view.projection * view.view;
+    const Frustum frustum(viewProj);
     const std::uint32_t mask = std::uint32_t(cam->cullingMask);
     for (const Ref<MeshRenderer>& ref : scene.meshes) {
       MeshRenderer* m = ref.get();
@@ -249,14 +297,16 @@ void RenderSystem::render() {
         ++culled_;
         continue;
       }
-      if (!resolve(*m)) continue;
+      if (!resolve(*m) || m->resolved().batched) continue;
       const MeshRenderer::Resolved& res = m->resolved();
       const glm::mat4& world = m->transform().localToWorld();
       const glm::vec3 centre = glm::vec3(world * glm::vec4(res.centre, 1.0f));
-      if (!frustum.seesSphere(centre, res.radius * largestScale(world))) {
+      const float radius = res.radius * largestScale(world);
+      if (!frustum.seesSphere(centre, radius)) {
         ++culled_;
         continue;
       }
+      const bool small = projectedRadius(view, viewProj, centre, radius) < kLowDetailPixels;
       Material mat;
       mat.colour = m->material.colour;
       mat.texture = res.textureId;
@@ -264,9 +314,10 @@ void RenderSystem::render() {
       mat.uvOffset = m->material.uvOffset;
       mat.unlit = m->material.unlit;
       mat.alphaBlend = m->material.transparent;
-      r.drawMesh(res.mesh, world, mat);
+      r.drawMesh(small ? res.lowMesh : res.mesh, world, mat);
       ++drawn_;
     }
+    drawBatches(frustum, mask);
     for (const Ref<BlobShadowCaster>& s : scene.shadows)
       if (s->isActiveAndEnabled()) r.drawBlobShadow(s->toShadow());
     for (const Ref<ParticleEmitter>& e : scene.emitters) {

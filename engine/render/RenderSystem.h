@@ -23,16 +23,25 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/Renderer.h"
 
 namespace furrow {
 
 class Camera;
 class MeshRenderer;
+class StaticBatcher;
+struct Frustum;
 struct MeshData;
 
 class RenderSystem : public EngineSystem {
  public:
+  // A model or shape whose bounding sphere covers less than this radius in
+  // pixels draws its low-detail mesh (MeshDetail::Low). At this size the
+  // biggest round part of a model is a few pixels across and half its
+  // segments move its outline by under a pixel.
+  static constexpr float kLowDetailPixels = 12.0f;
+
   // Draws run after every camera of the frame, in ascending order (equal
   // orders in the order added), each inside the same frame: an overlay starts
   // its own pass with renderer.beginUi(...) and may draw anything a UI pass
@@ -59,6 +68,18 @@ class RenderSystem : public EngineSystem {
   // Painted where no camera draws (and everywhere when there is none).
   void setBackground(Colour c) { background_ = c; }
 
+  // Merge scenery that stays put into a few large meshes (StaticBatcher).
+  // Off by default: with instancing already drawing each repeated model in
+  // one call, merging on this farm costs memory and triangles (a patch is
+  // culled and detailed as a whole) for no fewer draws; see
+  // docs/performance.md. Turning it off breaks up every batch.
+  void setStaticBatching(bool on);
+  bool staticBatching() const { return batching_; }
+  // Batches drawn or culled last frame over all cameras (their members count
+  // in drawnMeshes/culledMeshes too), and the batches there are now.
+  int drawnBatches() const { return drawnBatches_; }
+  int batchCount() const;
+
   void render() override;
 
   const std::vector<CameraFrame>& cameraFrames() const { return cameraFrames_; }
@@ -69,7 +90,7 @@ class RenderSystem : public EngineSystem {
 
   // The GPU mesh for a model, shape or custom mesh, made on first request and
   // shared by everything drawing the same thing. Stays until the system goes.
-  MeshId modelMesh(const std::string& name);
+  MeshId modelMesh(const std::string& name, MeshDetail detail = MeshDetail::Full);
   MeshId shapeMesh(const std::string& shape, glm::vec3 size, int segments);
   // A TextureLibrary picture on the GPU; nothing for an unknown name.
   std::optional<TextureId> texture(const std::string& name);
@@ -91,10 +112,13 @@ class RenderSystem : public EngineSystem {
   };
 
   const CachedMesh* upload(std::map<std::string, CachedMesh>& cache, const std::string& key, const MeshData* data);
-  const CachedMesh* modelEntry(const std::string& name);
+  const CachedMesh* modelEntry(const std::string& name, MeshDetail detail = MeshDetail::Full);
   const CachedMesh* shapeEntry(const std::string& shape, glm::vec3 size, int segments);
   bool resolve(MeshRenderer& m);
   void dropDeadCustomMeshes();
+  std::shared_ptr<const MeshData> meshData(const MeshRenderer& m);
+  void updateBatches();
+  void drawBatches(const Frustum& frustum, std::uint32_t mask);
 
   Engine& engine_;
   std::shared_ptr<Renderer> renderer_;
@@ -106,8 +130,11 @@ class RenderSystem : public EngineSystem {
   OverlayId nextOverlay_ = 1;
   std::vector<CameraFrame> cameraFrames_;
   std::vector<Particle> particleScratch_;
-  int drawn_ = 0, culled_ = 0;
+  int drawn_ = 0, culled_ = 0, drawnBatches_ = 0;
   std::uint64_t frames_ = 0;
+  bool batching_ = false;
+  std::unique_ptr<StaticBatcher> batcher_;
+  std::map<std::string, std::shared_ptr<const MeshData>> shapeData_;  // CPU shapes for one merge
 };
 
 }  // namespace furrow
