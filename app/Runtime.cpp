@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/FrameReport.h"
+#include "app/MemoryTrim.h"
 #include "app/InputBridge.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/EngineTypes.h"
@@ -277,6 +278,7 @@ int Runtime::runWindowed() {
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Clock::time_point last = Clock::now();
     FrameReport report(impl_->options.fpsReport);
+    MemoryTrim trim;
     FrameTimes times;
     bool drewLast = false;  // paused spells are left out of the report
     double lastCpu = FrameReport::threadCpuSeconds();
@@ -322,6 +324,7 @@ int Runtime::runWindowed() {
             continue;
         }
         e.frame(dt);
+        trim.frame(e.scenes().activeIndex());
         const Clock::time_point drawn = Clock::now();
         window->swapBuffers();
         times.update = seconds(drawn - now);

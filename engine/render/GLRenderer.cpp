@@ -154,8 +154,10 @@ struct GLRenderer::Impl {
     GLProgram program;
     GLint screen, image, atlas;
   };
-  MeshProgram meshPrograms[2][2];  // [textured][fogged]
+  MeshProgram meshPrograms[2][2];  // [textured][fogged]; the fogged ones made on first use
   SpriteProgram spritePrograms[2];  // [fogged]
+  bool fogged = false;              // this pass draws with the fogged programs
+  bool fogBroken = false;           // they did not compile
   UiProgram uiPrograms[3];          // by UiKind
   GLProgram skyProgram;
   struct {
@@ -251,25 +253,13 @@ struct GLRenderer::Impl {
     glDeleteBuffers(3, buffers);
   }
 
+  // The clear-air mesh and sprite programs, the UI's and the sky's are made
+  // with the renderer, so a shader that does not compile fails at start-up;
+  // the fogged ones the first time a pass has fog (most scenes never do, and
+  // every linked program holds a couple of megabytes in the driver).
   void makePrograms() {
-    const char* variant[2][2] = {{"mesh", "mesh+fog"}, {"mesh+texture", "mesh+texture+fog"}};
-    for (int textured = 0; textured < 2; ++textured)
-      for (int fogged = 0; fogged < 2; ++fogged) {
-        std::string defines = textured ? glsl::kDefineTextured : "";
-        if (fogged) defines += glsl::kDefineFog;
-        GLProgram m(api, variant[textured][fogged], glsl::kMeshVertex, glsl::kMeshFragment, defines);
-        MeshProgram& mp = meshPrograms[textured][fogged];
-        mp = {GLProgram(), m.at("uViewProj"), m.at("uTexture"), m.at("uToLight"), m.at("uLightColour"),
-              m.at("uAmbientSky"), m.at("uAmbientGround"), m.at("uCameraPos"), m.at("uFog"), m.at("uFogColour")};
-        mp.program = std::move(m);
-      }
-    for (int fogged = 0; fogged < 2; ++fogged) {
-      GLProgram p(api, fogged ? "sprite+fog" : "sprite", glsl::kSpriteVertex, glsl::kSpriteFragment,
-                  fogged ? glsl::kDefineFog : "");
-      spritePrograms[fogged] = {GLProgram(), p.at("uViewProj"), p.at("uTexture"), p.at("uCameraPos"), p.at("uFog"),
-                                p.at("uFogColour")};
-      spritePrograms[fogged].program = std::move(p);
-    }
+    for (bool textured : {false, true}) compileMesh(textured, false);
+    compileSprite(false);
     const char* uiDefines[3] = {glsl::kDefineUiPicture, glsl::kDefineUiPanel, glsl::kDefineUiText};
     const char* uiNames[3] = {"ui picture", "ui panel", "ui text"};
     for (int kind = 0; kind < 3; ++kind) {
@@ -281,6 +271,41 @@ struct GLRenderer::Impl {
     const GLProgram& s = skyProgram;
     su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
           s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness")};
+  }
+
+  void compileMesh(bool textured, bool fogged) {
+    std::string defines = textured ? glsl::kDefineTextured : "";
+    if (fogged) defines += glsl::kDefineFog;
+    const std::string name = std::string("mesh") + (textured ? "+texture" : "") + (fogged ? "+fog" : "");
+    GLProgram m(api, name, glsl::kMeshVertex, glsl::kMeshFragment, defines);
+    MeshProgram& mp = meshPrograms[textured][fogged];
+    mp = {GLProgram(), m.at("uViewProj"), m.at("uTexture"), m.at("uToLight"), m.at("uLightColour"),
+          m.at("uAmbientSky"), m.at("uAmbientGround"), m.at("uCameraPos"), m.at("uFog"), m.at("uFogColour")};
+    mp.program = std::move(m);
+  }
+
+  void compileSprite(bool fogged) {
+    GLProgram p(api, fogged ? "sprite+fog" : "sprite", glsl::kSpriteVertex, glsl::kSpriteFragment,
+                fogged ? glsl::kDefineFog : "");
+    spritePrograms[fogged] = {GLProgram(), p.at("uViewProj"), p.at("uTexture"), p.at("uCameraPos"), p.at("uFog"),
+                              p.at("uFogColour")};
+    spritePrograms[fogged].program = std::move(p);
+  }
+
+  // Compiles the fogged programs on first use. Should one not compile, fog
+  // is left out (logged once) rather than the draws.
+  bool fogReady() {
+    if (!fog || fogBroken) return false;
+    if (meshPrograms[0][1].program.id()) return true;
+    try {
+      for (bool textured : {false, true}) compileMesh(textured, true);
+      compileSprite(true);
+      return true;
+    } catch (const std::exception& e) {
+      spdlog::error("renderer: drawing without fog: {}", e.what());
+      fogBroken = true;
+      return false;
+    }
   }
 
   static void releaseMesh(GpuMesh& m) {
@@ -410,7 +435,7 @@ struct GLRenderer::Impl {
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowVertices.size() * sizeof(SpriteVertex)), shadowVertices.data(),
                    GL_STREAM_DRAW);
     }
-    const SpriteProgram& sprites = spritePrograms[fog ? 1 : 0];
+    const SpriteProgram& sprites = spritePrograms[fogged];
     if (shadowCount) {
       glUseProgram(sprites.program.id());
       setSpriteUniforms(sprites, viewProj, eye);
@@ -457,6 +482,10 @@ struct GLRenderer::Impl {
     shadowVertices.clear();
     spriteVertices.clear();
     spriteDraws.clear();
+    // Hand the pass to the rasteriser now: a software renderer's threads
+    // shade it while this thread goes on with the next camera and the UI,
+    // instead of everything waiting for the end of the frame.
+    glFlush();
   }
 
   void setSpriteUniforms(const SpriteProgram& p, const glm::mat4& viewProj, glm::vec3 cameraPos) {
@@ -469,8 +498,9 @@ struct GLRenderer::Impl {
 
   // The two mesh programs (plain and textured) of this pass's fog.
   void setMeshUniforms(const glm::mat4& viewProj, glm::vec3 toLight) {
+    fogged = fogReady();
     for (MeshProgram (&byFog)[2] : meshPrograms) {
-      const MeshProgram& p = byFog[fog ? 1 : 0];
+      const MeshProgram& p = byFog[fogged];
       glUseProgram(p.program.id());
       setMat4(p.viewProj, viewProj);
       setVec3(p.toLight, toLight);
@@ -548,7 +578,7 @@ struct GLRenderer::Impl {
       const GpuMesh* m = meshes.get(head.mesh);
       if (!m) continue;  // destroyed since it was submitted
       const bool textured = head.texture != whiteTexture;
-      const GLuint program = meshPrograms[textured ? 1 : 0][fog ? 1 : 0].program.id();
+      const GLuint program = meshPrograms[textured][fogged].program.id();
       if (program != current) glUseProgram(current = program);
       glBindVertexArray(m->vao);
       pointInstances((base + run.first) * sizeof(MeshInstance));

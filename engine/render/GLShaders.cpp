@@ -46,28 +46,27 @@ layout(location = 12) in vec4 iUvTransform;  // scale xy, offset zw
 layout(location = 13) in float iUnlit;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec3 vNormal;
+// xyz the normal, w 1 for unlit: sharing one varying keeps what the
+// rasteriser sets up and interpolates per triangle and per pixel small.
+out vec4 vNormal;
 out vec2 vUv;
 out vec4 vColour;
-out float vUnlit;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vNormal = vec4(mat3(iNormal0, iNormal1, iNormal2) * aNormal, iUnlit);
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vColour = aColour * iColour;
-  vUnlit = iUnlit;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
+in vec4 vNormal;  // xyz normal, w unlit
 in vec2 vUv;
 in vec4 vColour;
-in float vUnlit;
 out vec4 fragColour;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
@@ -84,11 +83,11 @@ void main() {
 #else
   vec4 base = vColour;
 #endif
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(vNormal.xyz);
   float wrapped = max((dot(n, uToLight) + 0.5) / 1.5, 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 lit = base.rgb * (ambient + uLightColour * wrapped);
-  vec3 rgb = mix(lit, base.rgb, vUnlit);
+  vec3 rgb = mix(lit, base.rgb, vNormal.w);
 #ifdef FOG
   rgb = applyFog(rgb, distance(vWorld, uCameraPos));
 #endif

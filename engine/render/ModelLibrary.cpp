@@ -27,7 +27,7 @@ ModelLibrary& ModelLibrary::global() {
 
 void ModelLibrary::add(std::string name, Build build, Build lowDetail) {
   std::lock_guard lock(mutex_);
-  models_[std::move(name)] = Entry{std::move(build), std::move(lowDetail), nullptr, nullptr};
+  models_[std::move(name)] = Entry{std::move(build), std::move(lowDetail), {}, {}};
 }
 
 bool ModelLibrary::contains(std::string_view name) const {
@@ -35,17 +35,23 @@ bool ModelLibrary::contains(std::string_view name) const {
   return models_.find(name) != models_.end();
 }
 
+bool ModelLibrary::hasLowDetail(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  auto it = models_.find(name);
+  return it != models_.end() && it->second.lowDetail != nullptr;
+}
+
 std::shared_ptr<const MeshData> ModelLibrary::get(std::string_view name, MeshDetail detail) {
   std::lock_guard lock(mutex_);
   auto it = models_.find(name);
   if (it == models_.end()) return nullptr;
   Entry& e = it->second;
-  if (detail == MeshDetail::Low && e.lowDetail) {
-    if (!e.lowMesh) e.lowMesh = std::make_shared<const MeshData>(e.lowDetail());
-    return e.lowMesh;
-  }
-  if (!e.mesh) e.mesh = std::make_shared<const MeshData>(e.build());
-  return e.mesh;
+  const bool low = detail == MeshDetail::Low && e.lowDetail;
+  std::weak_ptr<const MeshData>& cached = low ? e.lowMesh : e.mesh;
+  if (std::shared_ptr<const MeshData> held = cached.lock()) return held;
+  auto mesh = std::make_shared<const MeshData>(low ? e.lowDetail() : e.build());
+  cached = mesh;
+  return mesh;
 }
 
 std::vector<std::string> ModelLibrary::names() const {

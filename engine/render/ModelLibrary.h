@@ -53,15 +53,19 @@ class ModelLibrary {
   // one, the low detail is the full mesh). Replacing one rebuilds it on next use.
   void add(std::string name, Build build, Build lowDetail = nullptr);
   bool contains(std::string_view name) const;
+  // Whether the model has a low-detail build of its own.
+  bool hasLowDetail(std::string_view name) const;
   // The model's mesh, built now if needed; null for an unknown name. The
-  // mesh stays valid until the model is replaced.
+  // mesh stays valid for as long as it is held. The library keeps no copy of
+  // its own: once the renderer has its GPU copy the CPU one goes, and asking
+  // again (batching, tools) builds it anew.
   std::shared_ptr<const MeshData> get(std::string_view name, MeshDetail detail = MeshDetail::Full);
   std::vector<std::string> names() const;
 
  private:
   struct Entry {
     Build build, lowDetail;
-    std::shared_ptr<const MeshData> mesh, lowMesh;
+    std::weak_ptr<const MeshData> mesh, lowMesh;  // while someone holds them
   };
   mutable std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> models_;

@@ -83,11 +83,11 @@ const RenderSystem::CachedMesh* RenderSystem::upload(std::map<std::string, Cache
 }
 
 const RenderSystem::CachedMesh* RenderSystem::modelEntry(const std::string& name, MeshDetail detail) {
+  // A model without a low-detail build draws its full mesh there too: one upload.
+  if (detail == MeshDetail::Low && !ModelLibrary::global().hasLowDetail(name)) return modelEntry(name);
   const std::string key = detail == MeshDetail::Low ? name + "#low" : name;
   if (auto it = models_.find(key); it != models_.end()) return &it->second;
   const std::shared_ptr<const MeshData> data = ModelLibrary::global().get(name, detail);
-  // A model without a low-detail build gives its full mesh: share the upload.
-  if (detail == MeshDetail::Low && data == ModelLibrary::global().get(name)) return modelEntry(name);
   return upload(models_, key, data.get());
 }
 
