@@ -41,13 +41,16 @@ TEST_F(CharacterMoverTest, WalksForwardAtWalkingSpeedOnTheGround) {
     stick->moveY = 1.0f;
     s.engine.advance(2.0);
     glm::vec3 p = f.transform().position();
-    EXPECT_NEAR(p.z, 2.0f * mover->walkSpeed, 0.2f);
+    EXPECT_NEAR(mover->velocity().z, mover->walkSpeed, 0.05f) << "up to walking pace";
+    // Up to pace in a fifth of a second or so, not at once.
+    EXPECT_LT(p.z, 2.0f * mover->walkSpeed - 0.1f);
+    EXPECT_GT(p.z, 2.0f * mover->walkSpeed - 0.5f);
     EXPECT_NEAR(p.x, 0.0f, 1e-3f);
     EXPECT_NEAR(p.y, 0.0f, 0.03f) << "feet on the ground";
     EXPECT_TRUE(mover->isGrounded());
     stick->moveY = 0.0f;
     s.engine.advance(0.5);
-    EXPECT_NEAR(f.transform().position().z, p.z, 0.1f) << "stops when the stick is let go";
+    EXPECT_NEAR(f.transform().position().z, p.z, 0.2f) << "stops within a step when the stick is let go";
 }
 
 TEST_F(CharacterMoverTest, IsStoppedByAWall) {

@@ -24,7 +24,7 @@ protected:
     FollowCamera* cam = nullptr;
 };
 
-TEST_F(FollowCameraTest, SitsBehindAndAboveLookingAtTheTarget) {
+TEST_F(FollowCameraTest, SitsBehindAndAboveLookingAheadOfTheTarget) {
     s.ground();
     Object& t = s.tractor();
     camera(&t);
@@ -32,8 +32,9 @@ TEST_F(FollowCameraTest, SitsBehindAndAboveLookingAtTheTarget) {
     glm::vec3 p = camPos();
     EXPECT_NEAR(p.z, t.transform().position().z - 6.0f, 0.05f);
     EXPECT_NEAR(p.y, t.transform().position().y + 2.5f, 0.05f);
-    const glm::vec3 toPivot = glm::normalize(t.transform().position() + glm::vec3(0, 1, 0) - p);
-    EXPECT_GT(glm::dot(cam->transform().forward(), toPivot), 0.999f);
+    const glm::vec3 ahead = t.transform().position() + glm::vec3(0, cam->lookHeight, cam->lookAhead);
+    EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(ahead - p)), 0.999f);
+    EXPECT_LT(cam->transform().forward().y, -0.05f) << "looking down on the tractor";
 }
 
 TEST_F(FollowCameraTest, TrailsTheTractorWhileItDrivesAndTurns) {
