@@ -91,6 +91,10 @@ struct ShapeRec {
 
 namespace {
 constexpr float kSceneryBoxSize = 40.0f;  // half extent from which a static box is built of triangles
+// A contact whose normal leans less than this from the horizontal (its
+// upward part, as a sine) is a wall; anything flatter is ground.
+constexpr float kWallSteepness = 0.5f;
+constexpr float kUpright = 0.7f;  // a chassis whose up leans further than this from vertical is not on its wheels
 
 std::shared_ptr<ShapeRec> boxAsMesh(const glm::vec3& h) {
     auto rec = std::make_shared<ShapeRec>();
@@ -483,11 +487,11 @@ public:
                 const btManifoldPoint& p = m->getContactPoint(k);
                 if (p.getDistance() > 0.02f) continue;
                 // Bullet's normal points from body 1 to body 0.
-                sum += first ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+                const btVector3 n = first ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+                if (std::fabs(n.y()) < kWallSteepness) sum += btVector3(n.x(), 0, n.z());
             }
         }
-        sum.setY(0);
-        if (sum.length2() < 1e-6f) return std::nullopt;
+        if (sum.length2() < 1e-4f) return std::nullopt;
         return sum.normalized();
     }
 
@@ -496,6 +500,7 @@ public:
         if (wc.turnRate <= 0.0f) return;
         if (forwardSpeed < wc.minSpeed && im.drive.pedal() <= 0.05f) return;
         btRigidBody* rb = b.rb.get();
+        if (rb->getWorldTransform().getBasis().getColumn(1).y() < kUpright) return;  // on its side: nothing to steer with
         const auto n = wallNormal(rb);
         if (!n) return;
         btVector3 f = rb->getWorldTransform().getBasis().getColumn(2);

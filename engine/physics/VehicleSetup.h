@@ -56,7 +56,7 @@ struct DriveFeel {
     float fullLockShare = 0.35f;         // share of the top speed up to which the whole lock is there
     float highSpeedSteerShare = 0.3f;    // share of the lock left at top speed
     float steerRate = 7.0f;              // stick units per second towards the stick, sensitivity 1
-    float steerReturnRate = 9.0f;        // back to centre when the stick is let go
+    float steerReturnRate = 12.0f;       // back to centre when the stick is let go
     float pedalRate = 8.0f;              // pedal units per second while pressing
     float pedalReleaseRate = 10.0f;
     float standstillSpeed = 0.6f;        // m/s below which the brake pedal drives backwards...

@@ -38,9 +38,11 @@ void FollowCamera::onLateUpdate() { place(engine().clock().frameTime(), !placed_
 
 namespace {
 constexpr float kPi = 3.14159265f;
-// Even a target facing the camera is swung round after, slowly, so the view
-// ends up behind a tractor that spun round.
-constexpr float kLeastFollowShare = 0.2f;
+// Even a tractor facing the camera is swung round after, slowly, so the view
+// ends up behind one that spun round. Someone on foot facing sideways or
+// towards the camera is not: the stick is read in the camera's frame, so
+// swinging after him would turn a step to the side into a circle.
+constexpr float kLeastVehicleFollow = 0.2f;
 constexpr float kWallGap = 0.05f;  // m kept between the camera's sphere and a wall
 
 float ease(float rate, float dt) { return rate <= 0.0f ? 1.0f : 1.0f - std::exp(-rate * dt); }
@@ -53,10 +55,11 @@ glm::vec3 alongYaw(float yaw) { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
 }  // namespace
 
 float FollowCamera::followRate(const Object& t, float wantYaw) const {
-    const float rate = t.getComponent<CharacterMover>() ? walkerRotationSmoothing : rotationSmoothing;
+    const bool walker = t.getComponent<CharacterMover>() != nullptr;
     // How far the target faces the way the camera looks: 1 straight ahead, 0 sideways.
     const float facing = std::cos(wrap(wantYaw - yaw_));
-    return rate * std::clamp(facing, kLeastFollowShare, 1.0f);
+    return walker ? walkerRotationSmoothing * std::max(facing, 0.0f)
+                  : rotationSmoothing * std::clamp(facing, kLeastVehicleFollow, 1.0f);
 }
 
 float FollowCamera::clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const {
@@ -94,7 +97,9 @@ void FollowCamera::place(float dt, bool immediate) {
     // In front of any wall at once; out again only as fast as the easing allows.
     pull_ = std::min(pull_, clearShare(*t, pivot, want));
     const glm::vec3 at = pivot + (want - pivot) * pull_;
-    const glm::vec3 lookAt = pivot + (level ? alongYaw(wantYaw) * lookAhead : glm::vec3(0.0f));
+    // Ahead along the way the camera trails, not the target's own heading: the
+    // camera's frame is then steady, which matters to a farmer whose stick is read in it.
+    const glm::vec3 lookAt = pivot + alongYaw(yaw_) * lookAhead;
     Transform& me = transform();
     me.setPosition(at);
     if (glm::distance(lookAt, at) > 1e-3f) me.lookAt(lookAt);

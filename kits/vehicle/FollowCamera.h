@@ -12,9 +12,10 @@
 // A walking target (one with a CharacterMover) is trailed more loosely
 // (walkerRotationSmoothing): the farmer's stick is read in this camera's
 // frame, so a camera that swung after him as fast as after a tractor would
-// turn every sideways step into a circle. Either way, the camera swings only
-// as far as the target faces away from it: a farmer walking towards the
-// camera, or sideways, is followed without the view whirling round.
+// turn every sideways step into a circle. The camera swings only as far as
+// the target faces away from it: a farmer walking sideways or towards the
+// camera is followed without the view turning at all, one walking ahead and to
+// the side turns it gently; a tractor that has spun round is swung after slowly.
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 

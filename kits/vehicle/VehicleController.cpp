@@ -38,7 +38,7 @@ void VehicleController::reflect(Reflector<VehicleController>& r) {
         .field("centreOfMass", &VehicleController::centreOfMass)
         .field("steerLockDegrees", &VehicleController::steerLockDegrees)
         .field("stuckSeconds", &VehicleController::stuckSeconds)
-        .field("stuckSpeedKmh", &VehicleController::stuckSpeedKmh)
+        .field("stuckDistance", &VehicleController::stuckDistance)
         .field("resetLift", &VehicleController::resetLift)
         .field("useSharedInput", &VehicleController::useSharedInput);
     r.op("ResetUpright", &VehicleController::ResetUpright).op("ResetFacing", &VehicleController::ResetFacing);
@@ -140,8 +140,14 @@ void VehicleController::trackStuck(const DriveInput& in) {
     const auto* rb = getComponent<Rigidbody>();
     // A parked (kinematic) tractor is held still on purpose.
     const bool pushing = (in.throttle > kHeld || in.brake > kHeld) && rb && !rb->isKinematic;
-    const bool still = rb && glm::length(rb->velocity()) * 3.6f < stuckSpeedKmh;
-    stuckTime_ = pushing && still ? stuckTime_ + engine().clock().frameTime() : 0.0f;
+    // Distance rather than speed: a tractor pinned on full throttle jitters against the wall.
+    const glm::vec3 here = transform().position();
+    if (!pushing || glm::distance(here, stuckAt_) > stuckDistance) {
+        stuckAt_ = here;
+        stuckTime_ = 0.0f;
+        return;
+    }
+    stuckTime_ += engine().clock().frameTime();
 }
 
 void VehicleController::resetUpright(glm::vec3 facing) {
@@ -164,6 +170,7 @@ void VehicleController::resetUpright(glm::vec3 facing) {
     if (PhysicsSystem* sys = PhysicsSystem::of(engine()))
         if (Vehicle* v = sys->world().vehicle(handle_)) v->resetDrive();
     stuckTime_ = 0.0f;
+    stuckAt_ = t.position();
 }
 
 void VehicleController::ResetFacing(float yawDegrees) {

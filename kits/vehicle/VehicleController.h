@@ -38,7 +38,7 @@ public:
     // A tractor held on the throttle (or the reverse pedal) that has not moved
     // for this long is stuck: pinned, beached or on its side.
     float stuckSeconds = 2.0f;
-    float stuckSpeedKmh = 1.0f;  // slower than this counts as not moving
+    float stuckDistance = 0.3f;  // m it may rock about in the meantime and still count as not moving
     float resetLift = 0.8f;      // m above the ground that a reset puts it, to drop onto its wheels
 
     static void reflect(Reflector<VehicleController>& r);
@@ -93,6 +93,7 @@ private:
     std::vector<glm::quat> wheelRest_;
     bool restTaken_ = false;
     float stuckTime_ = 0.0f;
+    glm::vec3 stuckAt_{0.0f};  // where it stood when the pedal went down, or it last got anywhere
 };
 
 }  // namespace furrow

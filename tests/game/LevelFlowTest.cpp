@@ -127,16 +127,18 @@ TEST_F(GameplayTest, ToolCameraPresets) {
     startLevel(1);
     auto* tools = tractor().getComponent<game::ToolsHandler>();
     auto* cam = players().truckCam.get();
+    // Tractor 0's resting camera is its prefab's; the tools that need a longer view have their own.
+    const float restDistance = tools->defaultCamDistance, restHeight = tools->defaultCamHeight;
     struct Case {
         int tool;
         float distance, height;
-    } cases[] = {{0, 6, 2.5f}, {1, 6, 2.5f}, {2, 6, 2.5f}, {3, 6, 2.5f}, {5, 6, 2.5f},
-                 {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
-    EXPECT_FLOAT_EQ(cam->distance, 6.0f) << "tractor 0's resting camera";
+    } cases[] = {{0, restDistance, restHeight}, {1, restDistance, restHeight}, {2, restDistance, restHeight},
+                 {3, restDistance, restHeight}, {5, restDistance, restHeight}, {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
+    EXPECT_FLOAT_EQ(cam->distance, restDistance) << "tractor 0's resting camera";
     for (const Case& c : cases) {
         tools->DisableAllTools();
-        EXPECT_FLOAT_EQ(cam->distance, 6.0f);
-        EXPECT_FLOAT_EQ(cam->height, 2.5f);
+        EXPECT_FLOAT_EQ(cam->distance, restDistance);
+        EXPECT_FLOAT_EQ(cam->height, restHeight);
         tools->EnableTractorTool(c.tool);
         EXPECT_FLOAT_EQ(cam->distance, c.distance) << "tool " << c.tool;
         EXPECT_FLOAT_EQ(cam->height, c.height) << "tool " << c.tool;

@@ -177,3 +177,43 @@ TEST_F(CharacterMoverTest, PlacedByCodeItStaysThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pulled back on the stick, he turns round like a person, quickly at first
+// and easing as he comes round, and only then walks off: no spinning on the
+// spot in a blink, no sliding backwards.
+TEST_F(CharacterMoverTest, TurnsRoundAtAPersonsPaceBeforeWalkingOff) {
+    s.ground();
+    Object& f = farmer();
+    Object& cam = s.engine.createObject("Camera");  // looking along +Z, as he does
+    mover->relativeTo = Ref<Object>(&cam);
+    s.steps(2);
+    stick->moveY = -1.0f;
+    float yaw = 0.0f, fastest = 0.0f, last = 0.0f;
+    double turnedBy = -1.0;
+    for (int i = 1; i <= 50; ++i) {
+        s.steps(1);
+        const glm::vec3 fwd = f.transform().forward();
+        float now = glm::degrees(std::atan2(fwd.x, fwd.z));
+        if (now < 0.0f && yaw > 90.0f) now += 360.0f;
+        if (now > 0.0f && yaw < -90.0f) now -= 360.0f;
+        last = std::fabs(now - yaw) / static_cast<float>(Clock::kFixedStep);
+        fastest = std::max(fastest, last);
+        yaw = now;
+        if (turnedBy < 0.0 && std::fabs(yaw) > 175.0f) turnedBy = i * Clock::kFixedStep;
+        if (i == 10) {
+            EXPECT_LT(glm::length(glm::vec2(f.transform().position().x, f.transform().position().z)), 0.15f)
+                << "turning on the spot, not sliding backwards";
+        }
+    }
+    EXPECT_LE(fastest, mover->turnSpeed + 1.0f) << "degrees per second";
+    EXPECT_GT(fastest, 300.0f) << "but briskly";
+    EXPECT_GT(turnedBy, 0.35) << "half a turn is not a blink";
+    EXPECT_LT(turnedBy, 0.7);
+    EXPECT_LT(last, 0.25f * fastest) << "easing out at the end of the turn";
+    s.engine.advance(1.0);
+    EXPECT_LT(f.transform().position().z, -2.0f) << "then walks off the way he faces";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/physics/CharacterMover.h"
 #include "tests/vehicle/HandlingCourse.h"
 
 using namespace furrow;
@@ -34,6 +35,19 @@ double steeringReturn(HandlingCourse& c) {
     c.advance(1.0);
     c.release("A");
     return c.timeUntil([&] { return std::fabs(c.controller().steerAngle()) <= glm::radians(0.25f); }, 3.0);
+}
+
+// The first thing a new player tries: W for 3 s, W+A for 0.8 s, then both let
+// go. Degrees the heading still turns after the keys come up.
+double turnAfterLettingGo(HandlingCourse& c) {
+    c.press("W");
+    c.advance(3.0);
+    c.press("A");
+    c.advance(0.8);
+    c.releaseAll();
+    const float atRelease = c.yaw();
+    c.advance(1.5);
+    return std::fabs(turnBetween(atRelease, c.yaw()));
 }
 
 // Flat out in a straight line, then every key let go: degrees the heading wanders in 5 s.
@@ -108,6 +122,7 @@ TEST_P(TractorHandlingTest, AnswersTheKeysTheWayAPlayerNeeds) {
     const std::vector<Target> targets = {
         {"steering at 63 % of lock after A goes down", steeringRise, 0.15, "s"},
         {"steering straight again after A comes up", steeringReturn, 0.30, "s"},
+        {"heading still turning after W+A come up", turnAfterLettingGo, 6.0, "deg"},
         {"heading drift in 5 s with nothing pressed at top speed", headingDrift, 2.0, "deg"},
         {"0 to 20 km/h on W", zeroToTwenty, 3.0, "s"},
         {"top speed to a stop on BRAKE", stopFromTopSpeed, 2.5, "s"},
@@ -122,5 +137,35 @@ TEST_P(TractorHandlingTest, AnswersTheKeysTheWayAPlayerNeeds) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(StoreTractors, TractorHandlingTest, ::testing::ValuesIn(kTractorPrefabs), tractorTestName);
+
+}  // namespace
+
+namespace {
+
+// The keyboard reaches the tractor and the farmer in the first physics step
+// after the key goes down: nothing waits a frame between the device, the
+// input bridge and the step.
+TEST(KeyLatencyTest, AKeyReachesTheTractorInTheNextPhysicsStep) {
+    HandlingCourse c;
+    c.press("D");
+    c.press("W");
+    c.steps(1);
+    const float turned = c.controller().steerAngle();
+    EXPECT_GT(turned, 0.0f) << "wheels already turning right";
+    EXPECT_GT(c.controller().engineLoad(), 0.0f) << "throttle already opening";
+    c.releaseAll();
+    c.steps(1);
+    EXPECT_LT(c.controller().steerAngle(), turned) << "and coming back the step the key comes up";
+}
+
+TEST(KeyLatencyTest, AKeyReachesTheFarmerInTheNextPhysicsStep) {
+    HandlingCourse c("");
+    Object& farmer = c.engine().createObject("Farmer");
+    auto* mover = farmer.addComponent<CharacterMover>();
+    c.steps(5);
+    c.press("W");
+    c.steps(1);
+    EXPECT_GT(mover->velocity().z, 0.0f);
+}
 
 }  // namespace
