@@ -43,7 +43,7 @@ TEST_P(ChaseCameraViewTest, ShowsTheFrontWheelsOverTheRearOnes) {
         // The sight line to the top of the front tyre, where it passes the rear axle.
         const float share = (rearTop.z - eye.z) / (frontTop.z - eye.z);
         const float sightHeight = eye.y + (frontTop.y - eye.y) * share;
-        constexpr float kFender = 0.1f;  // the mudguard over the rear tyre
+        constexpr float kFender = 0.25f;  // the mudguard over the rear tyre
         EXPECT_GT(sightHeight, rearTop.y + kFender) << "the front wheel shows over the rear one";
         // And it is in the picture, below the middle, clear of the edges.
         const glm::vec3 onScreen = lens->worldToScreenPoint(front->transform().position(), kScreen);
