@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
-#include "game/play/SoundManager.h"
+#include "game/frontend/SoundManager.h"
 #include "kits/vehicle/Autopilot.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"

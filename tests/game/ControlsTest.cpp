@@ -58,7 +58,7 @@ TEST_F(GameplayTest, MinimapLeadsToTheCurrentTask) {
     ASSERT_GT(view->dots().size(), 1u);
     EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Level0/TruckStart")), 0.0f, 0.01f)
         << "the first task leads to the tractor";
-    gm().RideTractor();
+    gm().actions->RideTractor();
     advance(1.1);
     run("frames 2");
     EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Level0/Task1/PloughPad")), 0.0f, 0.01f);
@@ -105,7 +105,7 @@ TEST_F(GameplayTest, KeysCloseTheMessageBoardPauseAndResume) {
     run("frames 3\nexpect active /UI/HUD/Actions/RideButton true\nkey E tap");
     EXPECT_FALSE(active("/UI/HUD/Actions/RideButton")) << "the action key pressed RIDE";
     advance(1.1);
-    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 1);
+    EXPECT_EQ(game::keys::currentPlayerType.get(), 1);
     run("key Escape tap");
     EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
     EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6);

@@ -22,7 +22,7 @@ TEST_F(GameplayTest, OpeningCutSceneOnlyOnTheFirstRun) {
     engine().advance(31.05 - (engine().clock().time() - t0));
     EXPECT_TRUE(active("/Levels/Level0")) << "the level starts at 31 s";
     EXPECT_NE(find("/OpeningCutScene"), nullptr) << "the cut scene stays until 31.3 s";
-    EXPECT_TRUE(game::Prefs::hasKey("InitialCutScenePlayed"));
+    EXPECT_TRUE(game::keys::InitialCutScenePlayed.present());
     engine().advance(31.35 - (engine().clock().time() - t0));
     EXPECT_EQ(find("/OpeningCutScene"), nullptr);
 
@@ -35,14 +35,14 @@ TEST_F(GameplayTest, OpeningCutSceneOnlyOnTheFirstRun) {
 TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
     startLevel(0);
     EXPECT_FLOAT_EQ(get<ui::Slider>("/UI/Screens/PauseScreen/Window/SoundRow/Slider")->value, 1.0f) << "no stored volume";
-    gm().pauseGameDialoug();
+    gm().pause->pauseGameDialoug();
     EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6);
     EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
-    gm().resumeGameplay();
+    gm().pause->resumeGameplay();
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
     EXPECT_FALSE(active("/UI/Screens/PauseScreen"));
 
-    gm().pauseGameDialoug();
+    gm().pause->pauseGameDialoug();
     Ref<game::GamePlayManager> before = game::GamePlayManager::Ins;
     run("click /UI/Screens/PauseScreen/Window/RestartButton");
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
@@ -58,14 +58,14 @@ TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
 TEST_F(GameplayTest, BoardingHidesTheSwitchBehindTheFader) {
     startLevel(0);
     closeInstruction();
-    gm().RideTractor();
+    gm().actions->RideTractor();
     EXPECT_FALSE(active("/UI/HUD/Actions/RideButton"));
     advance(0.5);
     EXPECT_TRUE(cover().enabled());
     EXPECT_NEAR(cover().colour.a, 0.5f, 0.06f);
-    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 0) << "still on foot while the screen darkens";
+    EXPECT_EQ(game::keys::currentPlayerType.get(), 0) << "still on foot while the screen darkens";
     advance(0.52);
-    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 1) << "at the wheel when the fade-in starts";
+    EXPECT_EQ(game::keys::currentPlayerType.get(), 1) << "at the wheel when the fade-in starts";
     EXPECT_FALSE(active("/Farmer"));
     EXPECT_EQ(level(0).checkPointnum, 1);
     EXPECT_TRUE(active("/Levels/Level0/Task1/PloughPad")) << "the next task's triggers";
@@ -155,7 +155,7 @@ TEST_F(GameplayTest, MudDragsAndWaterFailsTheLevel) {
     EXPECT_FALSE(active("/Tractors/Tractor0/MudSplash"));
 
     driveTo(where("/World/Pond"));
-    EXPECT_TRUE(gm().GameOver);
+    EXPECT_TRUE(gm().GameOver());
     EXPECT_FALSE(players().truckCam->target) << "the camera stops following";
     EXPECT_FLOAT_EQ(body().mass, 500000.0f);
     advance(2.9);
@@ -180,9 +180,9 @@ TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
         driveTo(where(c.finish));
         EXPECT_FLOAT_EQ(body().drag, 5.0f);
         advance(0.9);
-        EXPECT_FALSE(gm().GameCompleted);
+        EXPECT_FALSE(gm().GameCompleted());
         advance(0.1);
-        EXPECT_TRUE(gm().GameCompleted) << "raised before the result sequence";
+        EXPECT_TRUE(gm().GameCompleted()) << "raised before the result sequence";
         EXPECT_TRUE(body().isKinematic);
         EXPECT_EQ(tractor().children().front()->activeSelf(), c.confetti);
         advance(c.completion - 1.0 + 0.12);
@@ -198,12 +198,12 @@ TEST_F(GameplayTest, CompletingUnlocksTheNextLevelOfTheMode) {
         int selected, unlocked, expected;
     } cases[] = {{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {2, 2, 2}};
     for (const Case& c : cases) {
-        game::Prefs::setInt("TotalLevelsUnlockedMode1", c.unlocked);
+        game::keys::TotalLevelsUnlockedMode(1).set(c.unlocked);
         startLevel(c.selected);
-        gm().levelCompleteDialoug();
-        EXPECT_EQ(game::Prefs::getInt("TotalLevelsUnlockedMode1"), c.expected)
+        gm().results->levelCompleteDialoug();
+        EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(1).get(), c.expected)
             << "level " << c.selected << " with " << c.unlocked << " unlocked";
-        EXPECT_EQ(game::Prefs::getInt("TotalLevelsUnlockedMode2"), 0) << "other modes keep their own progress";
+        EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(2).get(), 0) << "other modes keep their own progress";
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(GameplayTest, RewardCountsUpInStepsOf25AndIsPaidInFull) {
     startLevel(0);
     wallet().rewardPerLevels[0] = 130;
     const int before = wallet().getTotalEarnedCoins();
-    gm().levelCompleteDialoug();
+    gm().results->levelCompleteDialoug();
     EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 130);
     std::vector<std::string> shown;
     for (int i = 0; i < 400; ++i) {
@@ -227,8 +227,8 @@ TEST_F(GameplayTest, RewardCountsUpInStepsOf25AndIsPaidInFull) {
 
 TEST_F(GameplayTest, NextOnTheLastLevelWrapsToTheFirst) {
     startLevel(2);
-    gm().next();
-    EXPECT_EQ(game::Prefs::getInt("SelectedLevel"), 0);
+    gm().results->next();
+    EXPECT_EQ(game::keys::SelectedLevel.get(), 0);
     advanceReal(3.1);
     run("frames 3");
     EXPECT_TRUE(active("/Levels/Level0"));
@@ -281,8 +281,8 @@ TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
     closeInstruction();
     const glm::vec3 before = tractor().transform().position();
     engine().clock().setSpeed(0.01);  // the lock counts real time
-    gm().ResetCurrentVehicle();
-    gm().ResetCurrentVehicle();
+    gm().actions->ResetCurrentVehicle();
+    gm().actions->ResetCurrentVehicle();
     EXPECT_NEAR(tractor().transform().position().y - before.y, 2.0f, 0.05f) << "lifted once";
     EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
     advanceReal(0.45);

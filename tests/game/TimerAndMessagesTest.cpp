@@ -56,9 +56,9 @@ TEST_F(GameplayTest, FullRingFailsTheLevel) {
     ASSERT_TRUE(active("/UI/Screens/RevivePanel"));
     timer->StartReviveTimer();
     advance(4.8);
-    EXPECT_FALSE(gm().GameOver);
+    EXPECT_FALSE(gm().GameOver());
     advance(0.3);
-    EXPECT_TRUE(gm().GameOver) << "the ring filled in 5 s";
+    EXPECT_TRUE(gm().GameOver()) << "the ring filled in 5 s";
     EXPECT_FALSE(active("/UI/Screens/RevivePanel"));
     advance(0.15);
     EXPECT_TRUE(active("/UI/Screens/FailedScreen"));

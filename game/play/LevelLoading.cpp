@@ -1,0 +1,71 @@
+#include "game/play/LevelLoading.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "game/play/LevelLinks.h"
+#include "game/play/PlayerManager.h"
+#include "game/state/Progress.h"
+
+namespace furrow::game {
+
+void LevelLoading::reflect(Reflector<LevelLoading>& r) {
+    r.field("loadingPanel", &LevelLoading::loadingPanel)
+        .field("LoadingSlider", &LevelLoading::LoadingSlider)
+        .field("loading_Text", &LevelLoading::loading_Text)
+        .field("timeSmoother", &LevelLoading::timeSmoother)
+        .field("gameStartCutScene", &LevelLoading::gameStartCutScene);
+    r.op("reloadScene", &LevelLoading::reloadScene).op("goHome", &LevelLoading::goHome);
+}
+
+bool LevelLoading::loadingShown() const { return loadingPanel && loadingPanel->activeInHierarchy(); }
+
+void LevelLoading::onUpdate() {
+    // The bar fills while the loading screen is up (also over a reload's wait) until it is full.
+    if (!LoadingSlider || !loadingShown()) return;
+    const float value = sliderValue(LoadingSlider);
+    if (value >= 99.0f) return;
+    setSliderValue(LoadingSlider, value + engine().clock().frameTime() * timeSmoother);
+}
+
+void LevelLoading::showLoadingScreen() { startSequence(LoadingScreen()); }
+void LevelLoading::hideLoadingScreen() { setActive(loadingPanel, false); }
+
+Sequence LevelLoading::LoadingScreen() {
+    setActive(loadingPanel, true);
+    co_await wait(timeSmoother);
+    setActive(loadingPanel, false);
+}
+
+void LevelLoading::playOpeningCutScene(std::function<void()> activateLevel) {
+    cutScene_ = startSequence(OpeningCutScene(std::move(activateLevel)));
+}
+
+Sequence LevelLoading::OpeningCutScene(std::function<void()> activateLevel) {
+    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, false);
+    setActive(loadingPanel, false);
+    setActive(gameStartCutScene, true);
+    co_await wait(kCutSceneSeconds);
+    progress::markInitialCutScenePlayed();
+    activateLevel();
+    co_await wait(kCutSceneLinger);
+    dropOpeningCutScene();
+}
+
+void LevelLoading::dropOpeningCutScene() {
+    if (gameStartCutScene) engine().destroy(*gameStartCutScene);
+}
+
+void LevelLoading::reloadScene() { startSequence(ReloadScene()); }
+
+Sequence LevelLoading::ReloadScene() {
+    setActive(loadingPanel, true);
+    co_await waitReal(kReloadWait);
+    engine().scenes().loadAsync(engine().scenes().activeName());
+}
+
+void LevelLoading::goHome() {
+    setActive(loadingPanel, true);
+    engine().scenes().loadAsync(kMainMenuScene);
+}
+
+}  // namespace furrow::game
