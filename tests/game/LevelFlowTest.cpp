@@ -2,6 +2,8 @@
 // and restart, boarding, tool areas, mud, water, the finish and the results.
 #include "engine/core/SceneManager.h"
 #include "game/play/TimerScript.h"
+#include "engine/physics/Collider.h"
+#include "game/tasks/FarmTriggers.h"
 #include "game/tasks/ToolsHandler.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/FollowCamera.h"
@@ -289,6 +291,44 @@ TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
     EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
     advanceReal(0.1);
     EXPECT_TRUE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
+}
+
+// The shop spot opens the seed shop through the level controller: cover for
+// a second while the tractor brakes, then the panel; the seeds are taken with
+// one press (a second press changes nothing) and the panel closes 5.02 s later
+// with the next task current and the wallet untouched.
+TEST_F(GameplayTest, TheShopSpotOpensTheSeedShopAndTakingSeedsIsFreeAndOnce) {
+    startLevel(1);
+    closeInstruction();
+    const int checkpoint = level(1).checkPointnum;
+    const int coins = wallet().getTotalEarnedCoins();
+    Object& spot = engine().createObject("ShopSpot");
+    spot.setActive(false);
+    spot.transform().setPosition(tractor().transform().position() + glm::vec3(0, 0, 30));
+    auto* box = spot.addComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {6, 4, 6};
+    spot.addComponent<game::ShopTrigger>();
+    spot.setActive(true);
+    driveTo(spot.transform().position());
+    EXPECT_FLOAT_EQ(body().drag, 5.0f) << "brakes hard while the screen covers";
+    EXPECT_FALSE(active("/UI/Screens/ShopPanel"));
+    advance(1.05);
+    EXPECT_TRUE(active("/UI/Screens/ShopPanel"));
+    EXPECT_FLOAT_EQ(body().drag, 1.0f);
+    advance(1.0);  // the cover has faded away
+    run("click /UI/Screens/ShopPanel/Window/TakeSeedsButton");
+    advance(2.0);
+    run("click /UI/Screens/ShopPanel/Window/TakeSeedsButton");
+    advance(2.9);
+    EXPECT_TRUE(active("/UI/Screens/ShopPanel")) << "open until 5.02 s after the press";
+    advance(0.2);
+    EXPECT_FALSE(active("/UI/Screens/ShopPanel"));
+    EXPECT_FLOAT_EQ(body().drag, 0.01f);
+    EXPECT_EQ(level(1).checkPointnum, checkpoint + 1) << "one press, one task";
+    advance(5.5);
+    EXPECT_EQ(level(1).checkPointnum, checkpoint + 1);
+    EXPECT_EQ(wallet().getTotalEarnedCoins(), coins) << "the seeds are free";
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ public:
     game::RewardAction pending;  // the reward of the last rewarded request
 
     void onCreate() override {
-        if (!becomeLive()) engine().destroy(object());
+        if (!becomeLive()) {
+            engine().destroy(object());
+            return;
+        }
+        engine().keepAcrossScenes(object());
     }
 
     // The player watched the video: the reward is paid (false when its owner is gone).
