@@ -196,6 +196,11 @@ void GamePlayManager::onUpdate() {
 void GamePlayManager::handleKeys(Input& in) {
     LevelPause* p = pause.get();
     const bool loadingUp = loading && loading->loadingShown();
+    if (phase() == LevelPhase::OpeningCutScene && loading &&
+        (in.pressed("Submit") || in.pressed("Action") || in.pressed("Back"))) {
+        loading->skipOpeningCutScene();
+        return;
+    }
     if ((in.pressed("Back") || in.pressed("Pause")) && !isOver() && !loadingUp && p) {
         if (p->shown()) p->resumeGameplay();
         else p->pauseGameDialoug();

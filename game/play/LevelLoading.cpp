@@ -1,7 +1,10 @@
 #include "game/play/LevelLoading.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "game/frontend/SoundManager.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Progress.h"
@@ -13,8 +16,11 @@ void LevelLoading::reflect(Reflector<LevelLoading>& r) {
         .field("LoadingSlider", &LevelLoading::LoadingSlider)
         .field("loading_Text", &LevelLoading::loading_Text)
         .field("timeSmoother", &LevelLoading::timeSmoother)
-        .field("gameStartCutScene", &LevelLoading::gameStartCutScene);
-    r.op("reloadScene", &LevelLoading::reloadScene).op("goHome", &LevelLoading::goHome);
+        .field("gameStartCutScene", &LevelLoading::gameStartCutScene)
+        .field("cutSceneSkip", &LevelLoading::cutSceneSkip);
+    r.op("reloadScene", &LevelLoading::reloadScene)
+        .op("goHome", &LevelLoading::goHome)
+        .op("skipOpeningCutScene", &LevelLoading::skipOpeningCutScene);
 }
 
 bool LevelLoading::loadingShown() const { return loadingPanel && loadingPanel->activeInHierarchy(); }
@@ -37,17 +43,31 @@ Sequence LevelLoading::LoadingScreen() {
 }
 
 void LevelLoading::playOpeningCutScene(std::function<void()> activateLevel) {
-    cutScene_ = startSequence(OpeningCutScene(std::move(activateLevel)));
+    activateLevel_ = std::move(activateLevel);
+    cutScene_ = startSequence(OpeningCutScene());
 }
 
-Sequence LevelLoading::OpeningCutScene(std::function<void()> activateLevel) {
+Sequence LevelLoading::OpeningCutScene() {
     if (PlayerManager* pm = level::players()) setActive(pm->truckControls, false);
     setActive(loadingPanel, false);
     setActive(gameStartCutScene, true);
     co_await wait(kCutSceneSeconds);
-    progress::markInitialCutScenePlayed();
-    activateLevel();
+    endOpeningCutScene();
     co_await wait(kCutSceneLinger);
+    dropOpeningCutScene();
+}
+
+void LevelLoading::endOpeningCutScene() {
+    setActive(cutSceneSkip, false);
+    progress::markInitialCutScenePlayed();
+    if (auto activate = std::exchange(activateLevel_, nullptr)) activate();
+}
+
+void LevelLoading::skipOpeningCutScene() {
+    if (!cutScene_.running() || !activateLevel_) return;
+    cutScene_.stop();
+    SoundManager::click();
+    endOpeningCutScene();
     dropOpeningCutScene();
 }
 

@@ -24,6 +24,9 @@ public:
     // Loading-bar speed in bar units per second, and the loading screen's length in seconds.
     float timeSmoother = 2.0f;
     Ref<Object> gameStartCutScene;
+    // The fly-over's skip control: gone the moment the fly-over ends, so it
+    // never takes a tap meant for the level's first instruction.
+    Ref<Object> cutSceneSkip;
 
     void onUpdate() override;
 
@@ -35,6 +38,8 @@ public:
     // kCutSceneSeconds), the cut scene object goes kCutSceneLinger later.
     void playOpeningCutScene(std::function<void()> activateLevel);
     bool cutScenePlaying() const { return cutScene_.running(); }
+    // The player tapped through the fly-over: it ends now, as if its time were up.
+    void skipOpeningCutScene();
     // Seen before: the cut scene object goes at once.
     void dropOpeningCutScene();
     // The loading screen, then the active scene again after kReloadWait real seconds.
@@ -46,9 +51,11 @@ public:
 
 private:
     Sequence LoadingScreen();
-    Sequence OpeningCutScene(std::function<void()> activateLevel);
+    Sequence OpeningCutScene();
     Sequence ReloadScene();
+    void endOpeningCutScene();
     SequenceHandle cutScene_;
+    std::function<void()> activateLevel_;
 };
 
 }  // namespace furrow::game

@@ -2,6 +2,7 @@
 // and restart, boarding, tool areas, mud, water, the finish and the results.
 #include "engine/core/SceneManager.h"
 #include "game/play/TimerScript.h"
+#include "game/state/Progress.h"
 #include "engine/physics/Collider.h"
 #include "game/tasks/FarmTriggers.h"
 #include "game/tasks/ToolsHandler.h"
@@ -32,6 +33,20 @@ TEST_F(GameplayTest, OpeningCutSceneOnlyOnTheFirstRun) {
     run("play 1 0 0\nframes 2");
     EXPECT_TRUE(active("/Levels/Level0"));
     EXPECT_EQ(find("/OpeningCutScene"), nullptr);
+}
+
+TEST_F(GameplayTest, TheFlyOverSaysItCanBeSkippedAndATapSkipsIt) {
+    startLevel(0, /*firstRun=*/true);
+    run("frames 2");
+    EXPECT_TRUE(active("/OpeningCutScene/Letterbox/SkipHint"));
+    EXPECT_EQ(text("/OpeningCutScene/Letterbox/SkipHint"), "TAP TO SKIP  ▶▶");
+    advance(4);
+    run("click /OpeningCutScene/Letterbox/SkipArea");
+    run("frames 2");
+    EXPECT_TRUE(active("/Levels/Level0")) << "the level starts at once";
+    EXPECT_EQ(find("/OpeningCutScene"), nullptr);
+    EXPECT_TRUE(game::progress::initialCutScenePlayed());
+    EXPECT_EQ(gm().phase(), game::LevelPhase::Playing);
 }
 
 TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
