@@ -13,6 +13,12 @@
 #include "engine/script/Scenario.h"
 #include "game/frontend/QuickStart.h"
 
+#ifdef FURROW_SDL_MAIN
+// On a phone SDLActivity starts the game by calling SDL_main in libmain.so:
+// SDL's header renames the main() below to that.
+#include <SDL_main.h>
+#endif
+
 namespace {
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
