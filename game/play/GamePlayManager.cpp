@@ -44,6 +44,7 @@ void GamePlayManager::reflect(Reflector<GamePlayManager>& r) {
         .field("envoirment", &G::envoirment)
         .field("ref_VehicleControl", &G::ref_VehicleControl)
         .field("currentLevelsParent", &G::currentLevelsParent)
+        .field("modeLevels", &G::modeLevels)
         .field("allLevels", &G::allLevels)
         .field("gpButtons", &G::gpButtons)
         .field("objText", &G::objText)
@@ -154,6 +155,8 @@ void GamePlayManager::onStart() {
     setActive(envoirment, true);
     const LevelChoice& choice = currentChoice();
     selectedLevel = choice.level;
+    if (const size_t m = static_cast<size_t>(choice.mode - 1); m < modeLevels.size() && modeLevels[m])
+        currentLevelsParent = modeLevels[m];
     allLevels.clear();
     if (currentLevelsParent)
         for (const auto& child : currentLevelsParent->children()) allLevels.emplace_back(child.get());

@@ -45,6 +45,9 @@ public:
     Ref<Object> envoirment;
     VehicleControl ref_VehicleControl = VehicleControl::Buttons;
     Ref<Object> currentLevelsParent;
+    // The level container of each mode (index = mode - 1). The chosen mode's
+    // container, when the scene has one, becomes currentLevelsParent.
+    std::vector<Ref<Object>> modeLevels;
     std::vector<Ref<Object>> allLevels;
     std::vector<Ref<Object>> gpButtons;
     Ref<Text> objText;

@@ -69,12 +69,12 @@ public:
     void startLevel(int level, bool firstRun = false, int tractor = 0) {
         if (!firstRun) game::keys::InitialCutScenePlayed.set(1);
         run("play 1 " + std::to_string(level) + " " + std::to_string(tractor));
-        if (!firstRun) run("until 2 expect active /Levels/Level" + std::to_string(level) + " true");
+        if (!firstRun) run("until 2 expect active /Levels/Mode1/Level" + std::to_string(level) + " true");
     }
     void closeInstruction() { run("until 2 expect active /UI/Screens/InstructionPanel true\nclick /UI/Screens/InstructionPanel/Window/OkButton"); }
 
     game::GamePlayManager& gm() { return *game::GamePlayManager::Ins; }
-    game::LevelMeta& level(int n) { return *get<game::LevelMeta>("/Levels/Level" + std::to_string(n)); }
+    game::LevelMeta& level(int n) { return *get<game::LevelMeta>("/Levels/Mode1/Level" + std::to_string(n)); }
     game::PlayerManager& players() { return *game::Game_Controller::Instance()->ref_PlayerManager; }
     Object& tractor() { return *players().currentTruck; }
     Rigidbody& body() { return *tractor().getComponent<Rigidbody>(); }

@@ -21,9 +21,9 @@ TEST_F(GameplayTest, OpeningCutSceneOnlyOnTheFirstRun) {
     ASSERT_TRUE(active("/OpeningCutScene"));
     EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "driving controls hidden during the cut scene";
     engine().advance(30.9 - (engine().clock().time() - t0));
-    EXPECT_FALSE(active("/Levels/Level0"));
+    EXPECT_FALSE(active("/Levels/Mode1/Level0"));
     engine().advance(31.05 - (engine().clock().time() - t0));
-    EXPECT_TRUE(active("/Levels/Level0")) << "the level starts at 31 s";
+    EXPECT_TRUE(active("/Levels/Mode1/Level0")) << "the level starts at 31 s";
     EXPECT_NE(find("/OpeningCutScene"), nullptr) << "the cut scene stays until 31.3 s";
     EXPECT_TRUE(game::keys::InitialCutScenePlayed.present());
     engine().advance(31.35 - (engine().clock().time() - t0));
@@ -31,7 +31,7 @@ TEST_F(GameplayTest, OpeningCutSceneOnlyOnTheFirstRun) {
 
     // The next level load goes straight into the level.
     run("play 1 0 0\nframes 2");
-    EXPECT_TRUE(active("/Levels/Level0"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level0"));
     EXPECT_EQ(find("/OpeningCutScene"), nullptr);
 }
 
@@ -43,7 +43,7 @@ TEST_F(GameplayTest, TheFlyOverSaysItCanBeSkippedAndATapSkipsIt) {
     advance(4);
     run("click /OpeningCutScene/Letterbox/SkipArea");
     run("frames 2");
-    EXPECT_TRUE(active("/Levels/Level0")) << "the level starts at once";
+    EXPECT_TRUE(active("/Levels/Mode1/Level0")) << "the level starts at once";
     EXPECT_EQ(find("/OpeningCutScene"), nullptr);
     EXPECT_TRUE(game::progress::initialCutScenePlayed());
     EXPECT_EQ(gm().phase(), game::LevelPhase::Playing);
@@ -85,8 +85,8 @@ TEST_F(GameplayTest, BoardingHidesTheSwitchBehindTheFader) {
     EXPECT_EQ(game::keys::currentPlayerType.get(), 1) << "at the wheel when the fade-in starts";
     EXPECT_FALSE(active("/Farmer"));
     EXPECT_EQ(level(0).checkPointnum, 1);
-    EXPECT_TRUE(active("/Levels/Level0/Task1/PloughPad")) << "the next task's triggers";
-    EXPECT_EQ(gm()._minimapRoutes->destination.get(), find("/Levels/Level0/Task1/PloughPad"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level0/Task1/PloughPad")) << "the next task's triggers";
+    EXPECT_EQ(gm()._minimapRoutes->destination.get(), find("/Levels/Mode1/Level0/Task1/PloughPad"));
     EXPECT_FALSE(body().isKinematic);
     advance(1.1);
     EXPECT_FALSE(cover().enabled()) << "faded back in and hidden";
@@ -95,19 +95,19 @@ TEST_F(GameplayTest, BoardingHidesTheSwitchBehindTheFader) {
 TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     startLevel(1);  // starts at the wheel; task 0 is the seed drill pad
     closeInstruction();
-    const glm::vec3 pad = where("/Levels/Level1/Task0/SeedPad");
+    const glm::vec3 pad = where("/Levels/Mode1/Level1/Task0/SeedPad");
     EXPECT_EQ(game::Game_Controller::Instance()->toolNum, 3) << "the pad announced its tool";
     driveTo(pad + glm::vec3(-2, 0, 0));
     EXPECT_FLOAT_EQ(body().drag, 5.0f);
     advance(1.0);
     EXPECT_TRUE(body().isKinematic);
     EXPECT_NEAR(glm::distance(tractor().transform().position(), pad), 0.0f, 0.05f) << "parked at the handling point";
-    EXPECT_TRUE(active("/Levels/Level1/Task0/SeedPad/ToolCamera"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level1/Task0/SeedPad/ToolCamera"));
     EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "no pedals while parked";
     EXPECT_FALSE(active("/UI/HUD/Actions/AttachButton"));
     advance(1.75);
     EXPECT_TRUE(active("/UI/HUD/Actions/AttachButton")) << "offered at 2.7 s";
-    EXPECT_FALSE(active("/Levels/Level1/Task0/SeedPad"));
+    EXPECT_FALSE(active("/Levels/Mode1/Level1/Task0/SeedPad"));
 
     auto* tools = tractor().getComponent<game::ToolsHandler>();
     tools->EnableTractorTool(2);  // some earlier tool on the tractor
@@ -130,7 +130,7 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
 
     // The sowing pad offers the release button; releasing has no wait.
     closeInstruction();
-    driveTo(where("/Levels/Level1/Task1/SowPad"));
+    driveTo(where("/Levels/Mode1/Level1/Task1/SowPad"));
     advance(2.8);
     ASSERT_TRUE(active("/UI/HUD/Actions/ReleaseButton"));
     run("click /UI/HUD/Actions/ReleaseButton");
@@ -188,7 +188,7 @@ TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
         const char* finish;
         bool confetti;
         double completion;
-    } cases[] = {{0, "/Levels/Level0/Task2/Finish", true, 5.0}, {1, "/Levels/Level1/Task2/Finish", false, 1.0}};
+    } cases[] = {{0, "/Levels/Mode1/Level0/Task2/Finish", true, 5.0}, {1, "/Levels/Mode1/Level1/Task2/Finish", false, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.finish);
         startLevel(c.level);
@@ -248,7 +248,7 @@ TEST_F(GameplayTest, NextOnTheLastLevelWrapsToTheFirst) {
     EXPECT_EQ(game::keys::SelectedLevel.get(), 0);
     advanceReal(3.1);
     run("frames 3");
-    EXPECT_TRUE(active("/Levels/Level0"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level0"));
 }
 
 TEST_F(GameplayTest, CoinCheckpointPaysFifteenOnce) {
@@ -256,9 +256,9 @@ TEST_F(GameplayTest, CoinCheckpointPaysFifteenOnce) {
     closeInstruction();
     level(1).UpdateLevelCheckpoint();  // the coins belong to task 1
     const int before = wallet().getTotalEarnedCoins();
-    const glm::vec3 coin = where("/Levels/Level1/Task1/Coin0");
+    const glm::vec3 coin = where("/Levels/Mode1/Level1/Task1/Coin0");
     driveTo({coin.x, 0, coin.z});
-    EXPECT_EQ(find("/Levels/Level1/Task1/Coin0"), nullptr) << "the coin is taken";
+    EXPECT_EQ(find("/Levels/Mode1/Level1/Task1/Coin0"), nullptr) << "the coin is taken";
     advance(1.85);
     EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 15);
     driveTo({coin.x, 0, coin.z + 20});

@@ -71,7 +71,7 @@ TEST_F(GameplayTest, TheChoiceIsReadOncePerScene) {
     advanceReal(3.1);
     run("frames 3");
     EXPECT_EQ(game::currentChoice().level, 2);
-    EXPECT_TRUE(active("/Levels/Level2"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level2"));
 }
 
 TEST_F(GameplayTest, TheLevelHasOnePhaseAtATime) {
