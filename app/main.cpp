@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
 #include "game/frontend/QuickStart.h"
+#include "game/play/LevelCatalog.h"
 
 #ifdef FURROW_SDL_MAIN
 // On a phone SDLActivity starts the game by calling SDL_main in libmain.so:
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     std::string script, screenshot;
     double seconds = 0;
     int frames = 0;
-    bool headless = false, demo = false, offscreen = false;
+    bool headless = false, demo = false, offscreen = false, levels = false;
     int mode = 0, level = -1, tractor = -1;
     cli.add_flag("--headless", headless, "run without a window or sound, on simulated clocks");
     cli.add_flag("--offscreen", offscreen, "headless, but render for real (screenshots)");
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "headless: render the running scene to this PNG at the end");
     cli.add_option("--shots-dir", options.shotsDir, "folder for screenshots named without a path");
     cli.add_flag("--demo", demo, "play the scripted demo of the first level headless");
+    cli.add_flag("--levels", levels, "print every level of every mode: <mode> <level> <tasks> <time limit or -> <reward> <title>");
     cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor");
     cli.add_option("--level", level, "level index within the mode (from 0)");
     cli.add_option("--tractor", tractor, "tractor index (0-3)");
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
             if (mkdtemp(folder)) options.dataDir = demoData = folder;
         }
     }
+    if (levels) headless = true;
     const bool scripted = !script.empty() || !screenshot.empty() || seconds > 0 || frames > 0;
     const bool windowed = !headless && !offscreen && !scripted && haveDisplay();
     if (!headless && !offscreen && !windowed && !scripted) {
@@ -88,6 +91,11 @@ int main(int argc, char** argv) {
     if (!runtime.start()) {
         std::fprintf(stderr, "furrow: the game could not start (see the log above)\n");
         return 1;
+    }
+    if (levels) {
+        const auto& list = furrow::game::LevelCatalog::all(runtime.engine());
+        std::cout << furrow::game::LevelCatalog::listing(list) << std::flush;
+        return list.empty() ? 1 : 0;
     }
     if (mode > 0) {
         if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractor < 0 ? 0 : tractor)) {

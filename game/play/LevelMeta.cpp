@@ -24,7 +24,8 @@ void TaskDetails::reflect(Reflector<TaskDetails>& r) {
 }
 
 void LevelMeta::reflect(Reflector<LevelMeta>& r) {
-    r.field("truckPos", &LevelMeta::truckPos)
+    r.field("title", &LevelMeta::title)
+        .field("truckPos", &LevelMeta::truckPos)
         .field("truckSpawnPosToLoad", &LevelMeta::truckSpawnPosToLoad)
         .field("tpPos", &LevelMeta::tpPos)
         .field("controlType", &LevelMeta::controlType)
