@@ -1,6 +1,8 @@
 #include "game/play/PlayTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/play/AutoplayBot.h"
+#include "game/play/AutoplayHint.h"
 #include "game/play/CutSceneCamera.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/HideWhileActive.h"
@@ -19,7 +21,10 @@ namespace furrow::game {
 
 void registerPlayTypes() {
     declareEnum<LevelPhase>("LevelPhase", {{"Loading", 0}, {"OpeningCutScene", 1}, {"Playing", 2}, {"Paused", 3}, {"Won", 4}, {"Failed", 5}});
+    declareEnum<AutoplayHint::Kind>("AutoplayHintKind", {{"Press", 0}, {"Wait", 1}, {"Done", 2}, {"Fail", 3}, {"Unstuck", 4}, {"Next", 5}});
     auto& r = TypeRegistry::global();
+    r.add<AutoplayHint>();
+    r.add<AutoplayBot>();
     r.add<LevelController>();
     r.add<GamePlayManager>();
     r.add<LevelLoading>();
