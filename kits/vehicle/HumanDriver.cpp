@@ -125,11 +125,11 @@ HumanDriver::Keys HumanDriver::decide(const VehicleController& v, const std::vec
         k.steer = std::fabs(error) > steerDeadband ? (error > 0.0f ? 1 : -1) : 0;
     }
 
-    // Pace: slower for the bend in sight, stopping at the end.
-    glm::vec2 here, there;
-    pointAt(way, along, &here);
+    // Pace: slower for the bend in sight (how far the way there turns from
+    // where the tractor points), stopping at the end.
+    glm::vec2 there;
     pointAt(way, along + lookAhead, &there);
-    const float bend = std::min(std::fabs(turnDegrees(here, there)) / 90.0f, 1.0f);
+    const float bend = std::min(std::fabs(turnDegrees(heading, there)) / 90.0f, 1.0f);
     float pace = cruiseKmh + (cornerKmh - cruiseKmh) * bend;
     if (left < arriveRadius) {
         pace = 0.0f;
