@@ -62,7 +62,7 @@ private:
         bool array = false;
         long index = -1;     // arrays: the element last started
         std::string key;     // objects: the key last read
-        std::string label;   // objects: their "name", "type" or "prefab", once read
+        std::string label;   // objects: their "name", "type", "prefab", "shape" or "model", once read
     };
 
     void enterElement() {
@@ -72,7 +72,8 @@ private:
     void labelWith(const Json& parsed) {
         if (levels_.empty() || levels_.back().array || !parsed.is_string()) return;
         Level& l = levels_.back();
-        if (l.label.empty() && (l.key == "name" || l.key == "type" || l.key == "prefab"))
+        if (l.label.empty() &&
+            (l.key == "name" || l.key == "type" || l.key == "prefab" || l.key == "shape" || l.key == "model"))
             l.label = parsed.get<std::string>();
     }
 

@@ -92,7 +92,9 @@ class ModelSet {
  public:
   void add(ModelDesc desc);
   // Drops every model that refers to a model not in the set or takes part
-  // in a cycle (and every model that uses one of those), with a message each.
+  // in a cycle (and every model that uses one of those), and every model
+  // that would build too many shapes or vertices once nesting and repeats
+  // are multiplied out, with a message each.
   std::vector<ModelFileError> resolve();
 
   bool contains(std::string_view name) const;
@@ -103,6 +105,7 @@ class ModelSet {
   MeshData build(std::string_view name) const;
 
  private:
+  void refuseTooCostly(std::vector<ModelFileError>& errors);
   std::map<std::string, ModelDesc, std::less<>> models_;
 };
 
