@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <thread>
 #include <ostream>
 
@@ -246,9 +248,16 @@ SceneLoader& Runtime::loader() { return *impl_->loader; }
 Scenario& Runtime::scenario() { return *impl_->scenario; }
 
 void Runtime::runHeadless(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxHeadlessSeconds) {
+        logError("cannot run headless for {} s: the time must be a number of seconds from 0 to {}", seconds,
+                 kMaxHeadlessSeconds);
+        return;
+    }
     Engine& e = *impl_->engine;
     const double dt = impl_->options.frameTime;
-    for (double t = 0; t < seconds && !Platform::quitRequested(); t += dt) e.frame(dt);
+    // Counted in whole frames: adding dt to a huge total would stop changing it.
+    const auto frames = static_cast<std::int64_t>(std::ceil(seconds / dt - 1e-9));
+    for (std::int64_t i = 0; i < frames && !Platform::quitRequested(); ++i) e.frame(dt);
 }
 
 bool Runtime::screenshot(const std::string& file) {

@@ -50,7 +50,12 @@ public:
     SceneLoader& loader();
     Scenario& scenario();
 
-    // Runs simulated frames for `seconds` of real time, or until quit.
+    // The longest headless run: a day of simulated play.
+    static constexpr double kMaxHeadlessSeconds = 24.0 * 60 * 60;
+
+    // Runs simulated frames for `seconds` of real time, or until quit; a
+    // time that is not a number from 0 to kMaxHeadlessSeconds is refused
+    // with an error line and runs nothing.
     void runHeadless(double seconds);
     // The interactive loop on the real clock, until the window closes or the game quits.
     int runWindowed();

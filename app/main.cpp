@@ -2,12 +2,16 @@
 // it runs the same game on simulated clocks, optionally driven by a scenario
 // script, and can render screenshots offscreen.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <iostream>
 
 #include "app/Runtime.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
@@ -19,6 +23,14 @@ bool haveDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "furrow: %s\n", why.c_str());
+    return 2;
+}
+
+// An empty folder name would quietly mean the home folder's data.
+std::string notEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,18 +47,25 @@ int main(int argc, char** argv) {
     std::string size;
     cli.add_option("--size", size, "window size in pixels, e.g. 2340x1080 (default 1280x720)");
     cli.add_option("--scene", options.scene, "scene number or name to start in (default: 0)");
-    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs");
-    cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data");
+    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs")->check(notEmpty, "FOLDER");
+    cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data")->check(notEmpty, "FOLDER");
     cli.add_option("--script", script, "scenario script to run (see docs/scripting.md)");
     cli.add_option("--seconds", seconds, "headless: run this many seconds, then quit");
     cli.add_option("--frames", frames, "headless: run this many frames, then quit");
     cli.add_option("--screenshot", screenshot, "headless: render the running scene to this PNG at the end");
     cli.add_option("--shots-dir", options.shotsDir, "folder for screenshots named without a path");
     cli.add_flag("--demo", demo, "play the scripted demo of the first level headless");
-    cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor");
-    cli.add_option("--level", level, "level index within the mode (from 0)");
-    cli.add_option("--tractor", tractor, "tractor index (0-3)");
+    auto* modeOption = cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor")
+                           ->check(CLI::Range(1, furrow::game::kModes));
+    cli.add_option("--level", level, "level index within the mode (from 0)")->check(CLI::Range(0, std::numeric_limits<int>::max()))->needs(modeOption);
+    auto* tractorOption = cli.add_option("--tractor", tractor, "tractor index (0-3)")->needs(modeOption);
     CLI11_PARSE(cli, argc, argv);
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > furrow::Runtime::kMaxHeadlessSeconds)
+        return refuse(fmt::format("--seconds wants a number of seconds from 0 to {:.0f}, not {}",
+                                  furrow::Runtime::kMaxHeadlessSeconds, seconds));
+    if (frames < 0 || frames > furrow::Engine::kMaxFramesPerCall)
+        return refuse(fmt::format("--frames wants a number of frames from 0 to {}, not {}",
+                                  furrow::Engine::kMaxFramesPerCall, frames));
     if (!size.empty()) {
         int w = 0, h = 0;
         if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 7680 || h > 4320) {
@@ -84,7 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode > 0) {
-        if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractor < 0 ? 0 : tractor)) {
+        if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractorOption->count() ? tractor : 0)) {
             std::fprintf(stderr, "furrow: %s\n", error->c_str());
             return 2;
         }
@@ -95,6 +114,11 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         std::string path = script;
         if (demo && path.front() != '/') path = furrow::Platform::assetFolder().string() + "/" + path;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            return refuse(fmt::format("--script: {} is {}", path,
+                                      std::filesystem::is_directory(path, ec) ? "a folder, not a script file"
+                                                                              : "not a script file that can be read"));
         auto result = runtime.scenario().runFile(path);
         if (!result.ok) {
             std::fprintf(stderr, "furrow: %s\n", result.error.c_str());
