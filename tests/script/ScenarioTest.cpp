@@ -168,9 +168,22 @@ TEST(PlatformTest, OnlyPlainWebAddressesAreOpened) {
         {"https://example.com/a b", false},
         {"https://x.com/\"; rm -rf ~", false},
         {"--help", false},
+        {"https://", false},
+        {"https:///privacy", false},
+        {"http://:8080/", false},
+        {"https://?q=1", false},
+        {"https://example.com/a\x01b", false},
+        {"https://example.com/\x7f", false},
+        {"https://example.com\n", false},
+        {"https://exa\tmple.com", false},
+        {"https://-bad.example.com", false},
+        {"https://example.com:80x/", false},
+        {"https://user@example.com:8080/a?b=1#c", true},
+        {"https://[::1]:8080/", true},
     };
     for (const Case& c : cases) EXPECT_EQ(Platform::openUrl(c.url), c.ok) << c.url;
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy", "http://example.com"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy", "http://example.com",
+                                                "https://user@example.com:8080/a?b=1#c", "https://[::1]:8080/"}));
     Platform::setUrlOpener(nullptr);
 }
 
