@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/state/DataAssets.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 
 namespace furrow::game {
 
@@ -62,7 +63,8 @@ void StoreScriptHandler::setTotalEarnedCoins(int temp) {
 }
 
 void StoreScriptHandler::AddRandomCoins(int coinAmount) {
-    keys::TotalCoinsEarned.set(saturatingAdd(keys::TotalCoinsEarned.get(), coinAmount));
+    // One step in the store, saturating there: a second copy of the game adding too loses nothing.
+    Prefs::addInt(keys::TotalCoinsEarned.name, coinAmount);
 }
 
 void StoreScriptHandler::AddRewardedCoins() { AddRandomCoins(rewardPerVideo); }
