@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GLRenderer.h"
@@ -57,6 +58,8 @@ private:
 
 struct Runtime::Impl {
     RuntimeOptions options;
+    std::optional<DataFolderLock> folderLock;  // held for the whole run
+    std::string refusal;                       // why start() must fail: another copy holds the folder
     std::unique_ptr<Window> window;
     std::shared_ptr<Renderer> renderer;
     std::unique_ptr<Engine> engine;
@@ -113,7 +116,18 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
-    impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"));
+    auto lock = DataFolderLock::take(Platform::dataFolder());
+    if (auto* held = std::get_if<DataFolderLock>(&lock)) {
+        impl_->folderLock.emplace(std::move(*held));
+    } else if (const auto& refused = std::get<DataFolderLock::Refused>(lock); refused.otherCopy) {
+        impl_->refusal = refused.reason;
+    } else {
+        logError("{}; a second copy of the game on this folder would not be stopped", refused.reason);
+    }
+    // With another copy running, its store file is not touched at all.
+    impl_->store = impl_->refusal.empty()
+                       ? &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"))
+                       : &e.setService(std::make_shared<SettingsStore>(SettingsStore::memoryOnly()));
     impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
     e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {
         return loader->loadScene(entry.file, scene);
@@ -145,7 +159,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
 Runtime::~Runtime() {
     impl_->scenario.reset();
-    impl_->engine.reset();
+    impl_->engine.reset();  // the store closes before the folder lock goes
     impl_->renderer.reset();
     impl_->window.reset();
     Log::closeFile();
@@ -226,6 +240,10 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
 }
 
 bool Runtime::start() {
+    if (!impl_->refusal.empty()) {
+        logError("{}", impl_->refusal);
+        return false;
+    }
     std::vector<SceneEntry> list;
     if (auto error = impl_->loader->loadBuildList(list)) {
         logError("cannot read the scene list: {}", *error);

@@ -42,7 +42,9 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // Loads the scene list and opens the first scene; false (with the reason
-    // logged) when the game's data cannot be read.
+    // logged) when the game's data cannot be read, or when another copy of
+    // the game is running on the same data folder (each run holds
+    // <data folder>/furrow.lock; the second copy never touches the store).
     bool start();
 
     Engine& engine();
