@@ -27,7 +27,9 @@
 //             (wheel bolts), then moved by i x offset (fence pickets, crop rows)
 //   name      a label for the reader; ignored
 // Anchors are named points in the model's space for game code (wheel mounts,
-// hitches, seats). Unknown keys are errors, so a misspelt key is caught.
+// hitches, seats). Unknown keys are errors, so a misspelt key is caught. A
+// model that would build more than 10,000 shapes or 500,000 vertices with its
+// nested models and repeats multiplied out is refused (docs/models.md).
 //
 // Space: +X right, +Y up, +Z forward; a model faces +Z, stands with its base
 // on y = 0 and is centred on x = 0.
