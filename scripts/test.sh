@@ -49,7 +49,7 @@ if command -v clang++ >/dev/null 2>&1 &&
   for target in scene models scenario; do
     echo "== furrow: fuzzing $target for ${fuzz_seconds} s"
     "$root/build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$root/build/fuzz/crash-$target-" "$corpus/$target"
+      -print_final_stats=1 -print_funcs=0 -artifact_prefix="$root/build/fuzz/crash-$target-" "$corpus/$target"
   done
 else
   echo "== furrow: fuzzing skipped (clang++ with the libFuzzer runtime is not installed)"
