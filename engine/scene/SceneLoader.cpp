@@ -124,6 +124,15 @@ struct PendingRef {
     std::string where;
 };
 
+// A loaded record value whose type checks itself once references are set.
+struct PendingCheck {
+    const TypeInfo* info;
+    const void* value;
+    const Object* holder;
+    std::string file;
+    std::string where;
+};
+
 // Limits on what one file may make, so that hostile data is refused instead
 // of exhausting the stack or memory (docs/scene-format.md).
 constexpr int kMaxObjectDepth = 64;  // objects nested inside one another, across prefabs
@@ -136,6 +145,7 @@ struct Build {
     std::vector<std::string> files;    // stack of files being read, for messages
     std::vector<std::string> errors;
     std::vector<PendingRef> refs;
+    std::vector<PendingCheck> checks = {};
     std::vector<std::string> prefabs = {};  // prefabs being built, outermost first (cycle check)
     int depth = 0;                          // objects nested above the one being built
     int objects = 0;                        // objects made so far
@@ -180,6 +190,7 @@ void assignStruct(Build& b, const TypeInfo& info, void* self, const json& j, Obj
         }
         assign(b, *f->type, f->address(self), value, holder, where + "." + key);
     }
+    if (info.check) b.checks.push_back({&info, self, holder, b.files.empty() ? "?" : b.files.back(), where});
 }
 
 void assign(Build& b, const FieldType& t, void* address, const json& j, Object* holder, const std::string& where) {
@@ -313,6 +324,12 @@ void resolveRefs(Build& b) {
         }
     }
     b.refs.clear();
+    // Records that check themselves (button bindings name operations) run
+    // now that every reference they may name is set.
+    for (const auto& c : b.checks)
+        if (auto problem = c.info->check(c.value, c.holder))
+            b.errors.push_back(fmt::format("{}: {}: {}", c.file, c.where, *problem));
+    b.checks.clear();
 }
 
 }  // namespace
