@@ -7,7 +7,6 @@
 #include "engine/platform/Log.h"
 #include "game/state/DataAssets.h"
 #include "game/state/PrefKeys.h"
-#include "game/state/Prefs.h"
 
 namespace furrow::game {
 
@@ -64,7 +63,7 @@ void StoreScriptHandler::setTotalEarnedCoins(int temp) {
 
 void StoreScriptHandler::AddRandomCoins(int coinAmount) {
     // One step in the store, saturating there: a second copy of the game adding too loses nothing.
-    Prefs::addInt(keys::TotalCoinsEarned.name, coinAmount);
+    keys::TotalCoinsEarned.add(coinAmount);
 }
 
 void StoreScriptHandler::AddRewardedCoins() { AddRandomCoins(rewardPerVideo); }
