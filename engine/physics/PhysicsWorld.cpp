@@ -261,6 +261,9 @@ public:
         world.setGravity(toBt(s.gravity));
         // Fixed steps must give the same result on every run: no randomised solver order.
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+        // Bounds are refreshed only for bodies that move: scenery stays put
+        // unless placed, and setPose refreshes the bounds of what it places.
+        world.setForceUpdateAllAabbs(false);
     }
     ~PhysicsWorldImpl() {
         characters.clear();

@@ -294,7 +294,10 @@ void Scenario::addBuiltins() {
         if (auto e = need(a, 4, "set <object path> <Component.field> <value>")) return e;
         FieldRef f;
         if (auto e = findField(a[1], a[2], f)) return e;
-        return SceneLoader::setFieldFromText(*f.field->type, f.address, joinFrom(a, 3), &f.component->object());
+        if (auto e = SceneLoader::setFieldFromText(*f.field->type, f.address, joinFrom(a, 3), &f.component->object()))
+            return e;
+        f.component->onFieldsWritten();
+        return std::nullopt;
     });
     auto print = [this, need](const Args& a) -> std::optional<std::string> {
         if (auto e = need(a, 3, "print <object path> <Component.field>|active|position")) return e;
