@@ -60,6 +60,8 @@ struct BadCase {
   std::string errorText;             // must appear in one logged error line
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+
 }  // namespace
 
 class ModelFilesBadData : public ::testing::TestWithParam<BadCase> {};

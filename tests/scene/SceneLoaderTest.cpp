@@ -122,6 +122,8 @@ struct BadCase {
     const char* mustMention;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneTest, IsRefusedWithFileObjectAndField) {
