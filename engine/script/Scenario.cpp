@@ -248,9 +248,9 @@ Scenario::Text Scenario::readText(std::string_view path, std::string_view what) 
 Scenario::Text Scenario::clockText(std::string_view what) const {
     const Clock& c = engine_.clock();
     Text t;
-    if (what == "time") t.value = fmt::format("{}", c.time());
-    else if (what == "real") t.value = fmt::format("{}", c.realTime());
-    else if (what == "speed") t.value = fmt::format("{}", c.speed());
+    if (what == "time") t.value = fmt::format("{:.4f}", c.time());
+    else if (what == "real") t.value = fmt::format("{:.4f}", c.realTime());
+    else if (what == "speed") t.value = fmt::format("{:g}", c.speed());
     else if (what == "frames") t.value = fmt::format("{}", c.frameCount());
     else {
         t.ok = false;
@@ -376,8 +376,8 @@ void Scenario::addObjectCommands() {
     auto print = [this](const Args& a) -> std::optional<std::string> {
         if (a.size() == 2 && a[1] == "clock") {
             const Clock& c = engine_.clock();
-            out_ << fmt::format("clock time = {}, real = {}, speed = {}, frames = {}\n", c.time(), c.realTime(),
-                                c.speed(), c.frameCount());
+            out_ << fmt::format("clock time = {:.4f}, real = {:.4f}, speed = {:g}, frames = {}\n", c.time(),
+                                c.realTime(), c.speed(), c.frameCount());
             return std::nullopt;
         }
         if (auto e = need(a, 3, "print <object path> <Component.field>|<Component>.enabled|active|position|exists")) return e;

@@ -183,7 +183,7 @@ TEST_F(ScenarioTest, ReadsTheGameClock) {
     EXPECT_EQ(printed(), "clock speed = 0.5\nclock frames = 121\n");
     const Clock& c = runtime->engine().clock();
     ASSERT_TRUE(run("print clock").ok);
-    EXPECT_EQ(printed(), fmt::format("clock time = {}, real = {}, speed = 0.5, frames = 121\n", c.time(), c.realTime()));
+    EXPECT_EQ(printed(), fmt::format("clock time = {:.4f}, real = {:.4f}, speed = 0.5, frames = 121\n", c.time(), c.realTime()));
     expectEach({
         {"expect clock speed == 0.5", nullptr},
         {"expect clock time >= 1", nullptr},
