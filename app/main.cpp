@@ -8,10 +8,19 @@
 #include <iostream>
 
 #include "app/Runtime.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
 #include "game/frontend/QuickStart.h"
+#include "game/play/AutoplayBot.h"
+#include "game/play/LevelCatalog.h"
+
+#ifdef FURROW_SDL_MAIN
+// On a phone SDLActivity starts the game by calling SDL_main in libmain.so:
+// SDL's header renames the main() below to that.
+#include <SDL_main.h>
+#endif
 
 namespace {
 bool haveDisplay() {
@@ -21,13 +30,32 @@ bool haveDisplay() {
 }
 }  // namespace
 
+// Headless autoplay: the level plays itself until its complete screen (0) or
+// its failure, or until its time limit (10 minutes of game time when it has
+// none) runs out (4, with where the bot was).
+int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) {
+    using furrow::game::AutoplayBot;
+    double limit = 600.0;
+    for (const auto& l : furrow::game::LevelCatalog::all(runtime.engine()))
+        if (l.mode == mode && l.level == level && l.timeLimit) limit = *l.timeLimit + 60.0;  // + loading and revive
+    const AutoplayBot::Outcome outcome = AutoplayBot::playHeadless(runtime.engine(), frameTime, limit);
+    AutoplayBot* bot = runtime.engine().findComponent<AutoplayBot>();
+    const std::string where = bot ? bot->where() : "no level is running";
+    if (outcome == AutoplayBot::Outcome::Won) {
+        std::printf("autoplay: complete: %s\n", where.c_str());
+        return 0;
+    }
+    std::printf("autoplay: %s: %s\n", outcome == AutoplayBot::Outcome::Lost ? "failed" : "out of time", where.c_str());
+    return 4;
+}
+
 int main(int argc, char** argv) {
     CLI::App cli{"Furrow - drive the tractor, work the farm"};
     furrow::RuntimeOptions options;
     std::string script, screenshot;
     double seconds = 0;
     int frames = 0;
-    bool headless = false, demo = false, offscreen = false;
+    bool headless = false, demo = false, offscreen = false, levels = false, autoplay = false;
     int mode = 0, level = -1, tractor = -1;
     cli.add_flag("--headless", headless, "run without a window or sound, on simulated clocks");
     cli.add_flag("--offscreen", offscreen, "headless, but render for real (screenshots)");
@@ -43,6 +71,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "headless: render the running scene to this PNG at the end");
     cli.add_option("--shots-dir", options.shotsDir, "folder for screenshots named without a path");
     cli.add_flag("--demo", demo, "play the scripted demo of the first level headless");
+    cli.add_flag("--autoplay", autoplay, "the game plays the level itself (mode 1 level 0 unless --mode is given); "
+                 "headless: exit 0 once it is complete, 4 when it fails; in a window: an attract mode");
+    cli.add_flag("--levels", levels, "print every level of every mode: <mode> <level> <tasks> <time limit or -> <reward> <title>");
     cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor");
     cli.add_option("--level", level, "level index within the mode (from 0)");
     cli.add_option("--tractor", tractor, "tractor index (0-3)");
@@ -68,6 +99,7 @@ int main(int argc, char** argv) {
             if (mkdtemp(folder)) options.dataDir = demoData = folder;
         }
     }
+    if (levels) headless = true;
     const bool scripted = !script.empty() || !screenshot.empty() || seconds > 0 || frames > 0;
     const bool windowed = !headless && !offscreen && !scripted && haveDisplay();
     if (!headless && !offscreen && !windowed && !scripted) {
@@ -83,6 +115,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "furrow: the game could not start (see the log above)\n");
         return 1;
     }
+    if (levels) {
+        const auto& list = furrow::game::LevelCatalog::all(runtime.engine());
+        std::cout << furrow::game::LevelCatalog::listing(list) << std::flush;
+        return list.empty() ? 1 : 0;
+    }
+    if (autoplay) {
+        furrow::game::AutoplayBot::request(runtime.engine(), true, /*attract=*/windowed);
+        if (mode <= 0) mode = 1;
+    }
     if (mode > 0) {
         if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractor < 0 ? 0 : tractor)) {
             std::fprintf(stderr, "furrow: %s\n", error->c_str());
@@ -91,6 +132,7 @@ int main(int argc, char** argv) {
         runtime.scenario().execute({"frames", "2"});
     }
     if (windowed) return runtime.runWindowed();
+    if (autoplay && script.empty()) return playItself(runtime, mode, level < 0 ? 0 : level, options.frameTime);
 
     if (!script.empty()) {
         std::string path = script;

@@ -106,6 +106,15 @@ struct PendingRef {
     std::string where;
 };
 
+// A loaded record value whose type checks itself once references are set.
+struct PendingCheck {
+    const TypeInfo* info;
+    const void* value;
+    const Object* holder;
+    std::string file;
+    std::string where;
+};
+
 // One build: errors and references collected across the files it reads.
 struct Build {
     Engine& engine;
@@ -113,6 +122,7 @@ struct Build {
     std::vector<std::string> files;    // stack of files being read, for messages
     std::vector<std::string> errors;
     std::vector<PendingRef> refs;
+    std::vector<PendingCheck> checks;
 
     void fail(const std::string& where, const std::string& what) {
         errors.push_back(fmt::format("{}: {}: {}", files.empty() ? "?" : files.back(), where, what));
@@ -153,6 +163,7 @@ void assignStruct(Build& b, const TypeInfo& info, void* self, const json& j, Obj
         }
         assign(b, *f->type, f->address(self), value, holder, where + "." + key);
     }
+    if (info.check) b.checks.push_back({&info, self, holder, b.files.empty() ? "?" : b.files.back(), where});
 }
 
 void assign(Build& b, const FieldType& t, void* address, const json& j, Object* holder, const std::string& where) {
@@ -275,6 +286,12 @@ void resolveRefs(Build& b) {
         }
     }
     b.refs.clear();
+    // Records that check themselves (button bindings name operations) run
+    // now that every reference they may name is set.
+    for (const auto& c : b.checks)
+        if (auto problem = c.info->check(c.value, c.holder))
+            b.errors.push_back(fmt::format("{}: {}: {}", c.file, c.where, *problem));
+    b.checks.clear();
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
-#include "game/play/GamePlayManager.h"
+#include "game/play/LevelController.h"
 #include "game/play/LevelMeta.h"
-#include "game/play/SoundManager.h"
+#include "game/frontend/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/util/Ui.h"
 
@@ -94,9 +94,9 @@ void InstructionManager_CropMode::CloseInstructionPanel() {
         if (sound) sound->StopLetterTypingSound();
     }
     setActive(instrctionPanel, false);
-    if (auto* gm = GamePlayManager::Ins.get()) {
-        gm->ShowControls();
-        gm->HandleTimer();
+    if (LevelController* c = levelController()) {
+        c->ShowControls();
+        c->HandleTimer();
     }
     if (sound && !(sound->gamePlaySongsSource && sound->gamePlaySongsSource->isPlaying())) sound->playGamePlaySongs(1.0f);
 }

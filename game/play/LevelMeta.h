@@ -27,6 +27,8 @@ struct TaskDetails {
 
 class LevelMeta : public Component {
 public:
+    // The level's name in lists and on the level screen ("Plough the north field").
+    std::string title;
     Ref<Object> truckPos;
     Ref<Object> truckSpawnPosToLoad;
     Ref<Object> tpPos;

@@ -10,6 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiCall.h"
+#include "engine/ui/UiTypes.h"
 
 using namespace furrow;
 namespace fs = std::filesystem;
@@ -37,13 +39,18 @@ public:
     Ref<Gadget> buddy;
     std::vector<Stop> stops;
     std::vector<Ref<Object>> items;
+    std::vector<ui::UiCall> onPing;  // bound calls, as a button's onClick
+    int pings = 0;
+    void Ping() { ++pings; }
+    void PingBy(int n) { pings += n; }
     bool created = false;
     void onCreate() override { created = true; }
     static void reflect(Reflector<Gadget>& r) {
         r.field("flag", &Gadget::flag).field("count", &Gadget::count).field("speed", &Gadget::speed)
          .field("title", &Gadget::title).field("offset", &Gadget::offset).field("colour", &Gadget::colour)
          .field("crop", &Gadget::crop).field("target", &Gadget::target).field("buddy", &Gadget::buddy)
-         .field("stops", &Gadget::stops).field("items", &Gadget::items);
+         .field("stops", &Gadget::stops).field("items", &Gadget::items).field("onPing", &Gadget::onPing);
+        r.op("Ping", &Gadget::Ping).op("PingBy", &Gadget::PingBy);
     }
 };
 
@@ -58,6 +65,7 @@ class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         declareEnum<Crop>("Crop", {{"Wheat", 0}, {"Maize", 1}, {"Carrot", 2}});
+        ui::registerUiTypes();  // bound calls name their argument kind
         TypeRegistry::global().add<Gadget>();
         TypeRegistry::global().add<Settings>();
         dir = fs::temp_directory_path() / ("furrow-scene-" + std::to_string(::getpid()) + "-" +
@@ -146,13 +154,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"nested field", R"({"objects":[{"name":"A","components":[{"type":"Gadget","stops":[{"labl":"x"}]}]}]})", "stops[0]"},
         BadCase{"unknown object key", R"({"objects":[{"name":"A","colour":1}]})", "unknown key \"colour\""},
         BadCase{"malformed", "{\"objects\": [ {\"name\": \"A\",, } ] }", "malformed JSON at line 1"},
-        BadCase{"no objects", R"({"things":[]})", "objects"}),
+        BadCase{"no objects", R"({"things":[]})", "objects"},
+        BadCase{"call of an operation nobody has",
+                R"({"objects":[{"name":"A","components":[{"type":"Gadget","onPing":[{"target":"/A","op":"OpenShopPanel"}]}]}]})",
+                "/A:Gadget.onPing[0]: no component of /A has an operation \"OpenShopPanel\""},
+        BadCase{"call of a component the target lacks",
+                R"({"objects":[{"name":"A","components":[{"type":"Gadget","onPing":[{"target":"/B","component":"Gadget","op":"Ping"}]}]},{"name":"B"}]})",
+                "/B has no Gadget"},
+        BadCase{"call of an unregistered component type",
+                R"({"objects":[{"name":"A","components":[{"type":"Gadget","onPing":[{"target":"/A","component":"MainMenu_Manager","op":"Ping"}]}]}]})",
+                "no component type \"MainMenu_Manager\""}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& c : n)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+// Bound calls are checked once the whole file is built, so they may name
+// objects and components further down the file.
+TEST_F(SceneLoaderTest, BoundCallsMayNameWhatTheFileBuildsLater) {
+    auto err = load(R"({ "objects": [
+      { "name": "A", "components": [ { "type": "Gadget", "onPing": [
+          { "target": "/B", "component": "Gadget", "op": "PingBy", "arg": "Int", "value": "2" },
+          { "target": "/B", "op": "Ping" } ] } ] },
+      { "name": "B", "components": [ { "type": "Gadget" } ] } ] })");
+    ASSERT_FALSE(err) << *err;
+    auto* a = scene->find("/A")->getComponent<Gadget>();
+    auto* b = scene->find("/B")->getComponent<Gadget>();
+    engine.switchScene(std::move(scene));
+    ui::runCalls(a->onPing, {}, "test");
+    EXPECT_EQ(b->pings, 3);
+}
 
 TEST_F(SceneLoaderTest, MissingFileIsAnErrorNotACrash) {
     scene = engine.makeScene("S", 0);

@@ -224,5 +224,18 @@ TEST_F(WalletTest, RewardBoxTallyIsStoredAndApartFromTheWallet) {
     EXPECT_EQ(GameData::Gems(), 2);
 }
 
+// The tally is read once, on first use: a later change of the stored key by
+// anything but GameData does not reach it.
+TEST_F(WalletTest, RewardBoxTallyIsLoadedOnceOnFirstUse) {
+    keys::totalCoins.set(40);
+    EXPECT_EQ(GameData::Coins(), 40);
+    keys::totalCoins.set(999);
+    keys::Gems.set(7);
+    EXPECT_EQ(GameData::Coins(), 40);
+    EXPECT_EQ(GameData::Gems(), 0);
+    GameData::setCoins(45);
+    EXPECT_EQ(keys::totalCoins.get(), 45);
+}
+
 }  // namespace
 }  // namespace furrow::test
