@@ -113,6 +113,8 @@ void PhysicsSystem::removeCollider(Collider& c) {
     if (it == colliders_.end()) return;
     destroyLoose(*it->second);
     if (it->second->solidPart) markPartsChanged(it->second->rigid);  // rebuilt without it at the next sync
+    std::erase(order_, it->second.get());  // no list may keep it until the next sync
+    attachedStale_ = true;
     colliders_.erase(it);
     structureChanged_ = true;
 }
