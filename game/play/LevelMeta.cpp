@@ -20,7 +20,8 @@ void TaskDetails::reflect(Reflector<TaskDetails>& r) {
         .field("levelTaskTriggers", &TaskDetails::levelTaskTriggers)
         .field("levelTaskCutScene", &TaskDetails::levelTaskCutScene)
         .field("levelTaskArrowPaths", &TaskDetails::levelTaskArrowPaths)
-        .field("map_DesPoint", &TaskDetails::map_DesPoint);
+        .field("map_DesPoint", &TaskDetails::map_DesPoint)
+        .field("icon", &TaskDetails::icon);
 }
 
 void LevelMeta::reflect(Reflector<LevelMeta>& r) {

@@ -14,6 +14,9 @@ namespace furrow::game {
 
 class TimerScript;
 
+// What the instruction panel's picture shows for a task.
+enum class TaskIcon { Drive, Board, Tool, Seeds, Crop, Goods, Passengers, Finish, Water, Logs };
+
 struct TaskDetails {
     bool includeCutScene = false;
     std::string dialogues;
@@ -21,6 +24,7 @@ struct TaskDetails {
     Ref<Object> levelTaskCutScene;
     Ref<Object> levelTaskArrowPaths;
     Ref<Object> map_DesPoint;
+    TaskIcon icon = TaskIcon::Drive;  // the picture of the task's instruction
 
     static void reflect(Reflector<TaskDetails>& r);
 };
