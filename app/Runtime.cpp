@@ -1,6 +1,7 @@
 #include "app/Runtime.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -185,11 +186,9 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
     });
     s.add("slide", "slide <path> <value>", [withObject](const Scenario::Args& a) {
         return withObject(a, 3, "slide <path> <value>", [&](Object& o) -> std::optional<std::string> {
-            try {
-                return ui::uiSlide(o, std::stof(a[2]));
-            } catch (...) {
-                return "the value must be a number";
-            }
+            double v = 0.0;
+            if (auto e = Scenario::readNumber(a[2], -FLT_MAX, FLT_MAX, "the value", v)) return e;
+            return ui::uiSlide(o, static_cast<float>(v));
         });
     });
     s.add("type", "type <path> <text>", [withObject](const Scenario::Args& a) {
@@ -218,12 +217,10 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
         if (a.size() < 3) return "usage: axis <name> <value>";
         Input* in = Input::of(*engine);
         if (!in) return "no input system";
-        try {
-            in->setAxis(a[1], std::clamp(std::stof(a[2]), -1.0f, 1.0f));
-            return std::nullopt;
-        } catch (...) {
-            return "the value must be a number";
-        }
+        double v = 0.0;
+        if (auto e = Scenario::readNumber(a[2], -FLT_MAX, FLT_MAX, "the value", v)) return e;
+        in->setAxis(a[1], std::clamp(static_cast<float>(v), -1.0f, 1.0f));
+        return std::nullopt;
     });
     s.add("screenshot", "screenshot <file.png>", [this](const Scenario::Args& a) -> std::optional<std::string> {
         if (a.size() < 2) return "usage: screenshot <file.png>";

@@ -68,6 +68,7 @@ struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 const Damage kDamages[] = {
     {"GarbageBytes", [](const fs::path& file) { test::writeFile(file, pseudoRandomBytes(8192)); }},
