@@ -2,8 +2,11 @@
 // it runs the same game on simulated clocks, optionally driven by a scenario
 // script, and can render screenshots offscreen.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <iostream>
 
@@ -28,6 +31,14 @@ bool haveDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "furrow: %s\n", why.c_str());
+    return 2;
+}
+
+// An empty folder name would quietly mean the home folder's data.
+std::string notEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
 }  // namespace
 
 // Headless autoplay: the level plays itself until its complete screen (0) or
@@ -63,8 +74,8 @@ int main(int argc, char** argv) {
     std::string size;
     cli.add_option("--size", size, "window size in pixels, e.g. 2340x1080 (default 1280x720)");
     cli.add_option("--scene", options.scene, "scene number or name to start in (default: 0)");
-    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs");
-    cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data");
+    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs")->check(notEmpty, "FOLDER");
+    cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data")->check(notEmpty, "FOLDER");
     cli.add_option("--script", script, "scenario script to run (see docs/scripting.md)");
     cli.add_option("--seconds", seconds, "headless: run this many seconds, then quit");
     cli.add_option("--frames", frames, "headless: run this many frames, then quit");
@@ -74,10 +85,23 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "the game plays the level itself (mode 1 level 0 unless --mode is given); "
                  "headless: exit 0 once it is complete, 4 when it fails; in a window: an attract mode");
     cli.add_flag("--levels", levels, "print every level of every mode: <mode> <level> <tasks> <time limit or -> <reward> <title>");
-    cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor");
-    cli.add_option("--level", level, "level index within the mode (from 0)");
-    cli.add_option("--tractor", tractor, "tractor index (0-3)");
+    auto* modeOption = cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor")
+                           ->check(CLI::Range(1, furrow::game::kModes));
+    auto* levelOption = cli.add_option("--level", level, "level index within the mode (from 0)")
+                            ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+    auto* tractorOption = cli.add_option("--tractor", tractor, "tractor index (0-3)");
     CLI11_PARSE(cli, argc, argv);
+    // A level or tractor says which level to start: without --mode (or --autoplay, which starts mode 1) it would
+    // be ignored.
+    for (const auto* option : {levelOption, tractorOption})
+        if (option->count() && !modeOption->count() && !autoplay)
+            return refuse(fmt::format("{} requires --mode (or --autoplay)", option->get_name()));
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > furrow::Runtime::kMaxHeadlessSeconds)
+        return refuse(fmt::format("--seconds wants a number of seconds from 0 to {:.0f}, not {}",
+                                  furrow::Runtime::kMaxHeadlessSeconds, seconds));
+    if (frames < 0 || frames > furrow::Engine::kMaxFramesPerCall)
+        return refuse(fmt::format("--frames wants a number of frames from 0 to {}, not {}",
+                                  furrow::Engine::kMaxFramesPerCall, frames));
     if (!size.empty()) {
         int w = 0, h = 0;
         if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 7680 || h > 4320) {
@@ -125,7 +149,7 @@ int main(int argc, char** argv) {
         if (mode <= 0) mode = 1;
     }
     if (mode > 0) {
-        if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractor < 0 ? 0 : tractor)) {
+        if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractorOption->count() ? tractor : 0)) {
             std::fprintf(stderr, "furrow: %s\n", error->c_str());
             return 2;
         }
@@ -137,6 +161,11 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         std::string path = script;
         if (demo && path.front() != '/') path = furrow::Platform::assetFolder().string() + "/" + path;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            return refuse(fmt::format("--script: {} is {}", path,
+                                      std::filesystem::is_directory(path, ec) ? "a folder, not a script file"
+                                                                              : "not a script file that can be read"));
         auto result = runtime.scenario().runFile(path);
         if (!result.ok) {
             std::fprintf(stderr, "furrow: %s\n", result.error.c_str());

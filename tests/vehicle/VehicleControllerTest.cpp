@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vehicle/TractorScene.h"
+#include "tests/platform/ParamName.h"
 
 using namespace furrow;
 using namespace furrow::testing;
@@ -164,7 +165,7 @@ TEST_P(TractorDragTest, DragBrakesTheTractor) {
 // a tractor on full throttle down to a crawl.
 INSTANTIATE_TEST_SUITE_P(Drags, TractorDragTest,
                          ::testing::Values(DragCase{5.0f, 10.0f, 0.0f}, DragCase{0.01f, 110.0f, 95.0f}),
-                         [](const auto& info) { return info.param.drag >= 1.0f ? std::string("Pad") : std::string("Road"); });
+                         furrow::test::PrintedName());
 
 TEST(VehicleControllerTest, SpeedRatingRaisesTopSpeed) {
     float tops[2];
