@@ -220,3 +220,22 @@ TEST_F(CharacterMoverTest, TurnsRoundAtAPersonsPaceBeforeWalkingOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing else in the scene moves when he appears (no object placed since
+// the last step): his capsule is still there by the next step, and he walks.
+TEST_F(CharacterMoverTest, AFarmerAddedWhileNothingMovesWalksAtTheNextStep) {
+    s.ground();
+    s.steps(3);
+    Object& f = s.engine.createObject("Farmer");
+    mover = f.addComponent<CharacterMover>();
+    stick->moveY = 1.0f;
+    s.steps(1);
+    EXPECT_GT(mover->velocity().z, 0.0f);
+    s.steps(10);
+    EXPECT_GT(f.transform().position().z, 0.1f);
+    EXPECT_TRUE(mover->isGrounded());
+}
+
+}  // namespace
