@@ -1,8 +1,7 @@
 #pragma once
 // Registers every game component type with the engine's type registry, so
-// scene data, UI bindings and scripts can name them.
+// scene data, UI bindings and scripts can name them. Each subsystem registers
+// its own types (game/<subsystem>/<Subsystem>Types.h); this calls them all.
 namespace furrow::game {
-void registerUtilTypes();
-void registerPlayTypes();
 void registerGame();
 }  // namespace furrow::game

@@ -12,4 +12,18 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $# -eq 0 ]]; then
   mkdir -p "$PWD/furrow-shots"
   exec "$exe" --demo --shots-dir "$PWD/furrow-shots"
 fi
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  headless=no
+  for a in "$@"; do
+    case "$a" in --headless|--offscreen|--demo|--script|--script=*|--levels|--help|-h) headless=yes ;; esac
+  done
+  if [[ $headless == no ]]; then
+    echo "furrow: no display found (DISPLAY and WAYLAND_DISPLAY are empty), so no window can open."
+    echo "furrow: to run the same start headless, on simulated clocks, with screenshots:"
+    echo "  $exe --offscreen $* --seconds 60 --screenshot furrow.png"
+    echo "furrow: or in a virtual display:  xvfb-run -a -s '-screen 0 1280x720x24' scripts/play.sh $*"
+    exit 2
+  fi
+  export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen EGL_PLATFORM=surfaceless
+fi
 exec "$exe" "$@"

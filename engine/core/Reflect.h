@@ -12,6 +12,7 @@
 //        .op("UpdateLevelCheckpoint", &LevelMeta::UpdateLevelCheckpoint);
 //   }
 #include <functional>
+#include <optional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -84,6 +85,10 @@ struct TypeInfo {
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false, hasTriggers = false;
     // Data assets only.
     std::function<DataAsset*()> createData;
+    // Records only: a check of a loaded value, run by the scene loader once
+    // every reference of the file is resolved. Returns what is wrong, or
+    // nothing. `holder` is the object whose component holds the value.
+    std::function<std::optional<std::string>(const void* value, const Object* holder)> check;
 
     const FieldInfo* findField(std::string_view n) const;
     // The operation of that name whose argument fits `arg` best; null when none.
@@ -219,6 +224,16 @@ public:
     // An operation written as a lambda on the type, for overload sets and adapters.
     Reflector& op(std::string name, ValueKind arg, std::function<void(T&, const Value&)> fn) {
         info_.ops.push_back({std::move(name), arg, [fn = std::move(fn)](void* o, const Value& v) { fn(*static_cast<T*>(o), v); }});
+        return *this;
+    }
+
+    // A check the scene loader runs on every loaded value of this record type
+    // (see TypeInfo::check): data that names something missing is refused at
+    // load time instead of failing when it is used.
+    Reflector& check(std::function<std::optional<std::string>(const T&, const Object* holder)> fn) {
+        info_.check = [fn = std::move(fn)](const void* v, const Object* holder) {
+            return fn(*static_cast<const T*>(v), holder);
+        };
         return *this;
     }
 

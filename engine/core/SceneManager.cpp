@@ -85,6 +85,7 @@ void SceneManager::endOfFrame() {
     auto scene = std::move(p.built);
     pending_.reset();
     engine_.switchScene(std::move(scene));
+    ++switches_;
     if (op) {
         op->progress_ = 1.0f;
         op->done_ = true;

@@ -57,6 +57,9 @@ public:
     int activeIndex() const;
     std::string activeName() const;
     bool loading() const { return pending_.has_value(); }
+    // How many scenes have started so far: a new value means a new scene,
+    // even when the same scene was loaded again.
+    unsigned long long switches() const { return switches_; }
 
     // Called by the engine at the end of every frame.
     void endOfFrame();
@@ -73,6 +76,7 @@ private:
     std::vector<SceneEntry> list_;
     Builder builder_;
     std::optional<Pending> pending_;
+    unsigned long long switches_ = 0;
 };
 
 }  // namespace furrow

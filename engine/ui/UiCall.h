@@ -14,6 +14,7 @@
 // operation is called. `arg` is Auto (the control's own value: a slider's
 // float, a toggle's bool, an input field's text; nothing for a click), None,
 // Bool, Int, Float or String; `value` is the fixed argument written as text.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ struct UiCall {
     // Runs the call; false (and an error line naming `who`) when the target,
     // the component or the operation is missing.
     bool run(const Value& eventValue, std::string_view who) const;
+    // What keeps this call from ever running (no target, no such component or
+    // operation), or nothing. Scene data with such a call is refused at load.
+    std::optional<std::string> problem() const;
 
     static void reflect(Reflector<UiCall>& r);
 };

@@ -1,16 +1,17 @@
 #include "game/frontend/SettingManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/platform/Platform.h"
-#include "game/play/SoundManager.h"
-#include "game/state/Prefs.h"
+#include "game/frontend/SoundManager.h"
+#include "game/state/PrefKeys.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
 
 void SettingManager::reflect(Reflector<SettingManager>& r) {
-    r.field("soundSlider", &SettingManager::soundSlider).field("musicSlider", &SettingManager::musicSlider);
+    r.field("soundSlider", &SettingManager::soundSlider)
+        .field("musicSlider", &SettingManager::musicSlider)
+        .field("settingsPanel", &SettingManager::settingsPanel);
     r.op("OnSettingEnable", &SettingManager::OnSettingEnable)
         .op("HandleSound", &SettingManager::HandleSound)
         .op("HandleMusic", &SettingManager::HandleMusic)
@@ -21,8 +22,8 @@ void SettingManager::reflect(Reflector<SettingManager>& r) {
 }
 
 void SettingManager::OnSettingEnable() {
-    setSliderValue(soundSlider, Prefs::hasKey("SFXVol") ? Prefs::getFloat("SFXVol") : 1.0f);
-    setSliderValue(musicSlider, Prefs::hasKey("MusicVol") ? Prefs::getFloat("MusicVol") : 1.0f);
+    setSliderValue(soundSlider, keys::SFXVol.get());
+    setSliderValue(musicSlider, keys::MusicVol.get());
     HandleMusic();
     HandleSound();
 }
@@ -32,19 +33,18 @@ void SettingManager::OnSettingEnable() {
 void SettingManager::HandleSound() {
     const float v = sliderValue(soundSlider, 1.0f);
     if (auto* s = SoundManager::Get()) s->sfxVolumeChange(v);
-    else Prefs::setFloat("SFXVol", v);
+    else keys::SFXVol.set(v);
 }
 
 void SettingManager::HandleMusic() {
     const float v = sliderValue(musicSlider, 1.0f);
     if (auto* s = SoundManager::Get()) s->BgMusicVolumeChange(v);
-    else Prefs::setFloat("MusicVol", v);
+    else keys::MusicVol.set(v);
 }
 
 void SettingManager::panelStatus(bool open) {
-    const TypeInfo* menuType = TypeRegistry::global().find("MainMenu_Manager");
-    if (!menuType) return;
-    if (Component* menu = engine().findComponent(*menuType)) menu->call("Setting_Panel_Status", Value(open));
+    SoundManager::click();
+    setActive(settingsPanel, open);
 }
 
 void SettingManager::Open_Settings() {
@@ -63,7 +63,7 @@ void SettingManager::Close_Setings() { panelStatus(false); }
 void SettingManager::SetQuality(int qualityIndex) {
     if (auto* s = SoundManager::Get()) s->playButtonClickSound();
     Platform::setQualityLevel(qualityIndex);
-    Prefs::setInt("Graphic_Quality", qualityIndex);
+    keys::Graphic_Quality.set(qualityIndex);
 }
 
 }  // namespace furrow::game

@@ -11,6 +11,8 @@ class SettingManager : public Component {
 public:
     Ref<Slider> soundSlider;
     Ref<Slider> musicSlider;
+    // The panel these sliders sit on: opened and closed by the panel's buttons.
+    Ref<Object> settingsPanel;
 
     void onStart() override { OnSettingEnable(); }
 

@@ -36,6 +36,12 @@ void placeAt(Object* o, Object* marker) {
     o->transform().setPositionAndRotation(marker->transform().position(), marker->transform().rotation());
 }
 
+Object* drivenVehicle() {
+    Engine* e = Engine::current();
+    VehicleController* driven = e ? DrivingControls::activeVehicle(*e) : nullptr;
+    return driven ? &driven->object() : nullptr;
+}
+
 Object* activeVehicle() {
     Engine* e = Engine::current();
     if (!e) return nullptr;

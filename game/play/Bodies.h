@@ -23,5 +23,8 @@ void setVehicleEnabled(Object* o, bool enabled);
 void placeAt(Object* o, Object* marker);
 // The object of the scene's active drivable vehicle, or null.
 Object* activeVehicle();
+// The vehicle being driven right now (its controller enabled), or null: a
+// parked, frozen tractor is not driven.
+Object* drivenVehicle();
 
 }  // namespace furrow::game

@@ -1,15 +1,14 @@
 #include "game/play/LevelMeta.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
-#include "game/play/GamePlayManager.h"
+#include "game/play/LevelController.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TimerScript.h"
 #include "game/state/Game_Controller.h"
-#include "game/state/Prefs.h"
+#include "game/state/PrefKeys.h"
 #include "game/util/Ui.h"
 #include "kits/minimap/MinimapRoute.h"
 
@@ -21,11 +20,13 @@ void TaskDetails::reflect(Reflector<TaskDetails>& r) {
         .field("levelTaskTriggers", &TaskDetails::levelTaskTriggers)
         .field("levelTaskCutScene", &TaskDetails::levelTaskCutScene)
         .field("levelTaskArrowPaths", &TaskDetails::levelTaskArrowPaths)
-        .field("map_DesPoint", &TaskDetails::map_DesPoint);
+        .field("map_DesPoint", &TaskDetails::map_DesPoint)
+        .field("icon", &TaskDetails::icon);
 }
 
 void LevelMeta::reflect(Reflector<LevelMeta>& r) {
-    r.field("truckPos", &LevelMeta::truckPos)
+    r.field("title", &LevelMeta::title)
+        .field("truckPos", &LevelMeta::truckPos)
         .field("truckSpawnPosToLoad", &LevelMeta::truckSpawnPosToLoad)
         .field("tpPos", &LevelMeta::tpPos)
         .field("controlType", &LevelMeta::controlType)
@@ -48,30 +49,29 @@ void LevelMeta::showTask(TaskDetails& task, bool shown) {
 }
 
 void LevelMeta::routeTo(const TaskDetails& task) {
-    GamePlayManager* gm = GamePlayManager::Ins.get();
-    if (gm && gm->_minimapRoutes) gm->_minimapRoutes->setDestination(task.map_DesPoint);
+    if (LevelController* c = levelController()) c->routeTo(task.map_DesPoint.get());
 }
 
 void LevelMeta::onStart() {
     Game_Controller* hub = Game_Controller::Instance();
-    if (hub) hub->ref_LevelMeta = Ref<LevelMeta>(this);
-    GamePlayManager* gm = GamePlayManager::Ins.get();
-    if (!timerScript && gm) timerScript = Ref<TimerScript>(gm->object().getComponent<TimerScript>());
+    hub->ref_LevelMeta = Ref<LevelMeta>(this);
+    LevelController* controller = levelController();
+    if (!timerScript && controller) timerScript = Ref<TimerScript>(controller->levelTimer());
     if (timerScript) timerScript->time = timeAlotedPerLevel;
 
     if (TaskDetails* task = currentTask()) {
         showTask(*task, true);
         routeTo(*task);
     }
-    if (gm) setActive(gm->loadingPanel, false);
-    if (hub && hub->ref_InstructionManager_CropMode) hub->ref_InstructionManager_CropMode->ShowInstructionText(0, 0);
-    PlayerManager* pm = hub ? hub->ref_PlayerManager.get() : nullptr;
+    if (controller) controller->levelStarted();
+    if (hub->ref_InstructionManager_CropMode) hub->ref_InstructionManager_CropMode->ShowInstructionText(0, 0);
+    PlayerManager* pm = hub->ref_PlayerManager.get();
     if (controlType == ControlType::TP_Control) {
         if (pm) {
             pm->InitilizeDriver(tpPos.get());
             pm->InitilizeIdleVehicle(truckPos.get());
         }
-        if (Prefs::getInt("JoystickTutorial") == 0) startSequence(JoystickHint());
+        if (keys::JoystickTutorial.get() == 0) startSequence(JoystickHint());
     } else if (pm) {
         pm->InitilizeVehicle(truckPos.get());
         // At the wheel from the start: the tractor must be drivable too.
@@ -81,12 +81,7 @@ void LevelMeta::onStart() {
 
 Sequence LevelMeta::JoystickHint() {
     co_await wait(1.0f);
-    GamePlayManager* gm = GamePlayManager::Ins.get();
-    if (!gm) co_return;
-    if (Object* stick = gm->joystick.get())
-        if (const TypeInfo* tween = TypeRegistry::global().find("TweenAnimation"))
-            if (Component* anim = stick->getComponent(*tween)) anim->call("Play");
-    setActive(gm->joyStickArrow, true);
+    if (LevelController* c = levelController()) c->playJoystickHint();
 }
 
 void LevelMeta::UpdateLevelCheckpoint() {
@@ -112,7 +107,7 @@ void CheckPoint::reflect(Reflector<CheckPoint>&) {}
 void CheckPoint::onTriggerEnter(Collider& other) {
     if (other.object().tag() != "Player") return;
     if (object().destroyPending()) return;  // paid already this frame
-    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->delayedCoinAdder(kCoins);
+    if (LevelController* c = levelController()) c->delayedCoinAdder(kCoins);
     engine().destroy(object());
 }
 

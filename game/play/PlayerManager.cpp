@@ -5,7 +5,7 @@
 #include "game/play/Bodies.h"
 #include "game/play/LevelMeta.h"
 #include "game/state/Game_Controller.h"
-#include "game/state/Prefs.h"
+#include "game/state/PrefKeys.h"
 #include "game/tasks/ToolsHandler.h"
 #include "game/util/Ui.h"
 
@@ -31,7 +31,7 @@ void PlayerManager::reflect(Reflector<PlayerManager>& r) {
 }
 
 void PlayerManager::onCreate() {
-    const int selected = Prefs::getInt("currentSelectedPlayer");
+    const int selected = keys::currentSelectedPlayer.get();
     if (selected >= 0 && selected < static_cast<int>(allTrucks.size())) {
         currentTruck = allTrucks[static_cast<size_t>(selected)];
     } else {
@@ -55,7 +55,7 @@ void PlayerManager::onCreate() {
 }
 
 void PlayerManager::InitilizeDriver(Object* pos) {
-    Prefs::setInt("currentPlayerType", 0);
+    keys::currentPlayerType.set(0);
     setActive(tpCharacter, true);
     placeAt(tpCharacter.get(), pos);
     setActive(tpCam, true);
@@ -85,7 +85,7 @@ void PlayerManager::RideVehicle() {
 }
 
 void PlayerManager::InitilizeVehicle(Object* pos) {
-    Prefs::setInt("currentPlayerType", 1);
+    keys::currentPlayerType.set(1);
     Object* truck = currentTruck.get();
     if (truck) {
         truck->setActive(true);
@@ -104,7 +104,7 @@ void PlayerManager::AfterCropLoaded() {
     if (!hub || hub->Mode == ModeType::Mode_4) return;
     if (LevelMeta* level = hub->ref_LevelMeta.get()) InitilizeVehicle(level->truckSpawnPosToLoad.get());
     if (Object* truck = currentTruck.get())
-        if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetTractorAfterLoadingCrop(Prefs::getInt("CurrentMode") - 1);
+        if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetTractorAfterLoadingCrop(keys::CurrentMode.get() - 1);
 }
 
 void PlayerManager::AfterOrderCompletion() {
@@ -134,7 +134,7 @@ void HandleCutScenesBusses::reflect(Reflector<HandleCutScenesBusses>& r) {
 }
 
 void HandleCutScenesBusses::onStart() {
-    const int selected = Prefs::getInt("currentSelectedPlayer");
+    const int selected = keys::currentSelectedPlayer.get();
     if (selected < 0 || selected >= static_cast<int>(allBussesCutScene.size())) return;
     currentCutScene = allBussesCutScene[static_cast<size_t>(selected)];
     setActive(currentCutScene, true);

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
-#include "game/play/GamePlayManager.h"
-#include "game/play/SoundManager.h"
+#include "game/play/LevelController.h"
+#include "game/frontend/SoundManager.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -33,8 +33,8 @@ void TimerScript::onStart() {
 }
 
 void TimerScript::onLateUpdate() {
-    GamePlayManager* gm = GamePlayManager::Ins.get();
-    if (gm && (gm->GameCompleted || gm->GameOver)) return;
+    LevelController* controller = levelController();
+    if (controller && controller->isOver()) return;
     if (!stopTimer) {
         time -= engine().clock().frameTime();
         setText(timerText, Display(time));
@@ -55,9 +55,9 @@ void TimerScript::onLateUpdate() {
             stopSpinner = true;
             setActive(rewardedAd, false);
             if (auto* s = SoundManager::Get(); s && s->levelFail_CompleteSource) s->levelFail_CompleteSource->stop();
-            if (gm) {
-                gm->GameOver = true;
-                gm->levelFail_CompleteStatusEvent(false);
+            if (controller) {
+                controller->markFailed();
+                controller->levelFail_CompleteStatusEvent(false);
             }
         }
     }

@@ -4,16 +4,31 @@
 
 namespace furrow::game {
 
-int GameData::Coins() { return _coins = keys::totalCoins.get(); }
+void GameData::load() {
+    if (loaded_) return;
+    _coins = keys::totalCoins.get();
+    _gems = keys::Gems.get();
+    loaded_ = true;
+}
+
+int GameData::Coins() {
+    load();
+    return _coins;
+}
 
 void GameData::setCoins(int value) {
+    load();
     _coins = value;
     keys::totalCoins.set(value);
 }
 
-int GameData::Gems() { return _gems = keys::Gems.get(); }
+int GameData::Gems() {
+    load();
+    return _gems;
+}
 
 void GameData::setGems(int value) {
+    load();
     _gems = value;
     keys::Gems.set(value);
 }

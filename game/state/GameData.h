@@ -1,8 +1,8 @@
 #pragma once
 // The reward box's own tally of coins and gems ("totalCoins", "Gems").
-// Only the reward box adds to it. Reads always come from the settings store,
-// so the tally can never drift from what is stored; the fields keep the
-// value last read or written.
+// Only the reward box adds to it. The tally is read from the settings store
+// the first time GameData is used and kept from then on; every change is
+// written through at once, so the store and the tally never disagree.
 namespace furrow::game {
 
 class GameData {
@@ -12,7 +12,13 @@ public:
     static int Gems();
     static void setGems(int value);
 
+    // Forgets the loaded tally so the next use reads the store again. Tests
+    // only: the game loads it once per process.
+    static void unloadForTests() { loaded_ = false; }
+
 private:
+    static void load();
+    static inline bool loaded_ = false;
     static inline int _coins = 0;
     static inline int _gems = 0;
 };

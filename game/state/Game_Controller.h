@@ -25,6 +25,7 @@ class UIFader;
 class PlayerManager;
 class LevelMeta;
 class InstructionManager_CropMode;
+class LevelController;
 
 class Game_Controller : public DataAsset {
 public:
@@ -39,6 +40,8 @@ public:
     Ref<PlayerManager> ref_PlayerManager;
     Ref<LevelMeta> ref_LevelMeta;
     Ref<InstructionManager_CropMode> ref_InstructionManager_CropMode;
+    // The controller running the level (either kind), registered when created.
+    Ref<LevelController> ref_LevelController;
     // Settings key of the "opening cut scene shown" flag (tested by presence).
     std::string initailCutScenPref = "InitialCutScenePlayed";
     // Settings key of the current mode's level progress; the level-selection

@@ -23,19 +23,33 @@ class SettingsStore;
 
 namespace furrow::game {
 
+struct IntPref;
+struct FloatPref;
+struct StringPref;
+
+// Keys are reached only through the key table (game/state/PrefKeys.h), so a
+// misspelt key name cannot compile: the string-keyed calls are private to it.
 class Prefs {
 public:
+    // Writes are kept as they happen; this also makes them safe against power loss.
+    static void save();
+
+private:
+    friend struct IntPref;
+    friend struct FloatPref;
+    friend struct StringPref;
+
     static std::int32_t getInt(std::string_view key, std::int32_t fallback = 0);
     static void setInt(std::string_view key, std::int32_t value);
+    // Adds in one step in the store (nothing lost to another copy adding at
+    // the same time), stopping at the 32-bit limits; returns the new value.
+    static std::int32_t addInt(std::string_view key, std::int32_t delta);
     static float getFloat(std::string_view key, float fallback = 0.0f);
     static void setFloat(std::string_view key, float value);
     static std::string getString(std::string_view key, std::string_view fallback = "");
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);
-    // Writes are kept as they happen; this also makes them safe against power loss.
-    static void save();
 
-private:
     // The store of the running engine (installed in memory when missing); null without an engine.
     static SettingsStore* store();
     static SettingsStore* store(Engine& engine);

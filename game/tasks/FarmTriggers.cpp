@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
 #include "game/play/Bodies.h"
-#include "game/play/GamePlayManager.h"
+#include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Game_Controller.h"
@@ -37,8 +37,8 @@ void ShopTrigger::onTriggerEnter(Collider& other) {
     if (h && h->Mode == ModeType::Mode_4) {
         updateTriggerState = true;
         placeAt(&other.object(), &object());
-    } else if (GamePlayManager* gm = GamePlayManager::Ins.get()) {
-        gm->call("OpenShopPanel");
+    } else if (LevelController* c = levelController()) {
+        c->OpenShopPanel();
     }
     setBoxEnabled(object(), false);
     setActive(triggerParticals, false);
@@ -102,7 +102,7 @@ Sequence LevelEndTrigger::FadeInDelay() {
     setKinematic(tractor, true);
     Game_Controller* h = hub();
     if (h && h->ref_PlayerManager) setActive(h->ref_PlayerManager->truckControls, false);
-    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->GameCompleted = true;
+    if (LevelController* c = levelController()) c->markCompleted();
     if (!playconfettiParticals) {
         UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
         GameDone();
@@ -116,7 +116,7 @@ Sequence LevelEndTrigger::FadeInDelay() {
 }
 
 void LevelEndTrigger::GameDone() {
-    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->levelFail_CompleteStatusEvent(true);
+    if (LevelController* c = levelController()) c->levelFail_CompleteStatusEvent(true);
 }
 
 }  // namespace furrow::game

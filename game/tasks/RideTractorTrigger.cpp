@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
-#include "game/play/GamePlayManager.h"
+#include "game/play/LevelController.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
@@ -21,7 +21,7 @@ bool fourthMode() {
     return hub && hub->Mode == ModeType::Mode_4;
 }
 void runOnLevel(Sequence s) {
-    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->startSequence(std::move(s));
+    if (LevelController* c = levelController()) c->startSequence(std::move(s));
     else CoroutineHandler::StartStaticCoroutine(std::move(s));
 }
 }  // namespace
@@ -33,7 +33,7 @@ void RideTractorTrigger::reflect(Reflector<RideTractorTrigger>& r) {
 void RideTractorTrigger::onTriggerEnter(Collider& other) {
     const std::string& tag = other.object().tag();
     if (tag == "Farmer" && !fourthMode())
-        if (GamePlayManager* gm = GamePlayManager::Ins.get()) setActive(gm->rideTractorBtn, true);
+        if (LevelController* c = levelController()) c->showActionButton(ActionButton::Ride, true);
     if (tag == "Tractor") {
         currentTractor = Ref<Object>(activeVehicle());
         setDrag(currentTractor.get(), 5.0f);
@@ -45,7 +45,7 @@ void RideTractorTrigger::onTriggerEnter(Collider& other) {
 
 void RideTractorTrigger::onTriggerExit(Collider& other) {
     if (other.object().tag() == "Farmer" && !fourthMode())
-        if (GamePlayManager* gm = GamePlayManager::Ins.get()) setActive(gm->rideTractorBtn, false);
+        if (LevelController* c = levelController()) c->showActionButton(ActionButton::Ride, false);
 }
 
 Sequence RideTractorTrigger::FadeInDelay(Ref<RideTractorTrigger> self) {

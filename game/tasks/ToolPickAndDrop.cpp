@@ -1,10 +1,9 @@
 #include "game/tasks/ToolPickAndDrop.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
-#include "game/play/GamePlayManager.h"
+#include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Game_Controller.h"
@@ -51,14 +50,9 @@ Sequence ToolPickAndDrop::FadeInDelay() {
     setKinematic(tractor, true);
     PlayerManager* pm = players();
     if (pm) setActive(pm->truckControls, false);
-    auto* hub = Game_Controller::Instance();
-    if (hub && hub->Mode == ModeType::Mode_4) {
-        // The level-model controller of the fourth mode hides its own buttons.
-        if (const TypeInfo* t = TypeRegistry::global().find("GameplayScript_Handler"))
-            if (Component* gsh = engine().findComponent(*t)) gsh->call("hideButtons");
-    } else if (GamePlayManager* gm = GamePlayManager::Ins.get()) {
-        gm->hideButtons();
-    }
+    // Whichever controller runs the level (the fourth mode has its own) hides its buttons.
+    LevelController* controller = levelController();
+    if (controller) controller->hideButtons();
     setActive(toolCam, true);
     placeAt(tractor, toolHandlingPosition.get());
     setVehicleEnabled(tractor, false);
@@ -74,15 +68,8 @@ Sequence ToolPickAndDrop::FadeInDelay() {
         startSequence(LevelEndFadeInDelay());
         co_return;
     }
-    if (GamePlayManager* gm = GamePlayManager::Ins.get()) {
-        if (attachTool) {
-            setActive(gm->attachToolBtn, true);
-            attachTool = false;
-        } else {
-            setActive(gm->releaseToolBtn, true);
-            attachTool = true;
-        }
-    }
+    if (LevelController* c = levelController()) c->showActionButton(attachTool ? ActionButton::Attach : ActionButton::Release, true);
+    attachTool = !attachTool;
     object().setActive(false);
 }
 
@@ -99,7 +86,7 @@ Sequence ToolPickAndDrop::LevelEndFadeInDelay() {
 }
 
 void ToolPickAndDrop::GameDone() {
-    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->levelFail_CompleteStatusEvent(true);
+    if (LevelController* c = levelController()) c->levelFail_CompleteStatusEvent(true);
 }
 
 }  // namespace furrow::game

@@ -2,10 +2,10 @@
 
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
-#include "game/play/GamePlayManager.h"
+#include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
-#include "game/play/SoundManager.h"
+#include "game/frontend/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/util/Ui.h"
 
@@ -107,7 +107,7 @@ void ToolsHandler::onTriggerEnter(Collider& other) {
     }
     if (tag == "water") {
         if (FollowCamera* cam = truckCamera()) cam->clearTarget();
-        if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->GameOver = true;
+        if (LevelController* c = levelController()) c->markFailed();
         invoke("GameOver", 3.0f);
     }
 }
@@ -121,7 +121,7 @@ void ToolsHandler::onTriggerExit(Collider& other) {
 
 void ToolsHandler::GameOver() {
     if (auto* s = SoundManager::Get()) s->StoplevelFail_Complete_Revive_Sounds();
-    if (GamePlayManager* gm = GamePlayManager::Ins.get()) gm->levelFail_CompleteStatusEvent(false);
+    if (LevelController* c = levelController()) c->levelFail_CompleteStatusEvent(false);
 }
 
 }  // namespace furrow::game

@@ -38,7 +38,16 @@ void UIFader::Fade(FADE fadeDir, float fadeDuration, float StartDelay) {
 }
 
 Sequence UIFader::FadeSequence(float From, float To, float Duration, float StartDelay, bool DisableOnFinish) {
-    co_await wait(StartDelay);  // a wait of 0 still lasts until the next frame
+    // Nothing changes before the game clock has moved: a fade started while the
+    // clock stands still (an ad's loading panel) leaves the cover as it is
+    // until the game runs again. Running, this is the next frame, so a start
+    // delay of 0 still lasts until the next frame.
+    if (StartDelay > 0.0f) {
+        co_await wait(StartDelay);
+    } else {
+        const double startedAt = engine().clock().time();
+        co_await waitUntil([this, startedAt] { return engine().clock().time() > startedAt; });
+    }
     float t = 0.0f;
     if (!img) co_return;
     Colour c = img->colour;

@@ -56,12 +56,12 @@ TEST_F(GameplayTest, MinimapLeadsToTheCurrentTask) {
     auto* view = get<MinimapView>("/Cameras/MinimapCamera");
     ASSERT_NE(view, nullptr);
     ASSERT_GT(view->dots().size(), 1u);
-    EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Level0/TruckStart")), 0.0f, 0.01f)
+    EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Mode1/Level0/TruckStart")), 0.0f, 0.01f)
         << "the first task leads to the tractor";
-    gm().RideTractor();
+    gm().actions->RideTractor();
     advance(1.1);
     run("frames 2");
-    EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Level0/Task1/PloughPad")), 0.0f, 0.01f);
+    EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Mode1/Level0/Task1/PloughPad")), 0.0f, 0.01f);
     EXPECT_GT(view->dots().size(), 10u) << "along the road, dot by dot";
 }
 
@@ -101,11 +101,11 @@ TEST_F(GameplayTest, KeysCloseTheMessageBoardPauseAndResume) {
     startLevel(0);
     run("until 2 expect active /UI/Screens/InstructionPanel true\nkey Enter tap");
     EXPECT_FALSE(active("/UI/Screens/InstructionPanel")) << "Enter closes the instruction panel";
-    find("/Farmer")->transform().setPosition(where("/Levels/Level0/TruckStart") + glm::vec3(-2.0f, 0, 0));
+    find("/Farmer")->transform().setPosition(where("/Levels/Mode1/Level0/TruckStart") + glm::vec3(-2.0f, 0, 0));
     run("frames 3\nexpect active /UI/HUD/Actions/RideButton true\nkey E tap");
     EXPECT_FALSE(active("/UI/HUD/Actions/RideButton")) << "the action key pressed RIDE";
     advance(1.1);
-    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 1);
+    EXPECT_EQ(game::keys::currentPlayerType.get(), 1);
     run("key Escape tap");
     EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
     EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6);

@@ -16,6 +16,8 @@ struct DemoCase {
     int unlocked;  // the mode's progress key afterwards (a fresh store has only level 0 open)
 };
 
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.script; }
+
 class DemoTest : public GameplayTest, public ::testing::WithParamInterface<DemoCase> {};
 
 TEST_P(DemoTest, PlaysTheLevelToTheCompleteScreen) {
@@ -23,9 +25,9 @@ TEST_P(DemoTest, PlaysTheLevelToTheCompleteScreen) {
     auto result = runtime->scenario().runFile((Platform::assetFolder() / "demo" / c.script).string());
     ASSERT_TRUE(result.ok) << result.error << "\n" << out.str();
     EXPECT_TRUE(active("/UI/Screens/CompleteScreen"));
-    EXPECT_FALSE(gm().GameOver);
-    EXPECT_EQ(game::Prefs::getInt("TotalCoinsEarned"), c.coins);
-    EXPECT_EQ(game::Prefs::getInt("TotalLevelsUnlockedMode1"), c.unlocked);
+    EXPECT_FALSE(gm().GameOver());
+    EXPECT_EQ(game::keys::TotalCoinsEarned.get(), c.coins);
+    EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(1).get(), c.unlocked);
     EXPECT_NE(out.str().find("Level complete"), std::string::npos);
 }
 

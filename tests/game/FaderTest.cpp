@@ -70,6 +70,23 @@ TEST_F(FaderTest, AStoppedClockHoldsTheFade) {
     EXPECT_FLOAT_EQ(image->colour.a, 1.0f);
 }
 
+// A fade asked for while the clock already stands still (an ad's loading
+// panel is up) must not touch the cover until the game runs again.
+TEST_F(FaderTest, AFadeStartedOnAStoppedClockWaitsForTheClock) {
+    image->colour.a = 0.4f;
+    image->setEnabled(true);
+    engine.clock().setSpeed(0.0);
+    fader->Fade(UIFader::FADE::FadeOut, 1.0f, 0.0f);
+    fader->Fade(UIFader::FADE::FadeIn, 2.0f, 0.0f);
+    engine.advance(3.0, /*realTime=*/true);
+    EXPECT_FLOAT_EQ(image->colour.a, 0.4f) << "the cover stays at its current alpha";
+    EXPECT_TRUE(image->enabled());
+    engine.clock().setSpeed(1.0);
+    engine.advance(2.2);
+    EXPECT_FLOAT_EQ(image->colour.a, 0.0f) << "both fades ran once the clock moved; the longer fade in ends last";
+    EXPECT_FALSE(image->enabled());
+}
+
 TEST_F(FaderTest, UnknownDirectionOrNoCoverChangesNothing) {
     fader->FadeByNumber(7, 1.0f, 0.0f);
     engine.advance(1.0);

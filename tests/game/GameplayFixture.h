@@ -19,7 +19,12 @@
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Game_Controller.h"
-#include "game/state/Prefs.h"
+#include "game/play/LevelLoading.h"
+#include "game/play/LevelPause.h"
+#include "game/play/LevelResults.h"
+#include "game/play/SeedShop.h"
+#include "game/play/VehicleActions.h"
+#include "game/state/PrefKeys.h"
 #include "game/state/StoreScriptHandler.h"
 #include "game/tasks/UIFader.h"
 #include "tests/platform/LogCapture.h"
@@ -62,14 +67,14 @@ public:
     // Starts level `level` of mode 1; the opening cut scene counts as seen
     // unless `firstRun`. Returns once the level is active.
     void startLevel(int level, bool firstRun = false, int tractor = 0) {
-        if (!firstRun) game::Prefs::setInt("InitialCutScenePlayed", 1);
+        if (!firstRun) game::keys::InitialCutScenePlayed.set(1);
         run("play 1 " + std::to_string(level) + " " + std::to_string(tractor));
-        if (!firstRun) run("until 2 expect active /Levels/Level" + std::to_string(level) + " true");
+        if (!firstRun) run("until 2 expect active /Levels/Mode1/Level" + std::to_string(level) + " true");
     }
     void closeInstruction() { run("until 2 expect active /UI/Screens/InstructionPanel true\nclick /UI/Screens/InstructionPanel/Window/OkButton"); }
 
     game::GamePlayManager& gm() { return *game::GamePlayManager::Ins; }
-    game::LevelMeta& level(int n) { return *get<game::LevelMeta>("/Levels/Level" + std::to_string(n)); }
+    game::LevelMeta& level(int n) { return *get<game::LevelMeta>("/Levels/Mode1/Level" + std::to_string(n)); }
     game::PlayerManager& players() { return *game::Game_Controller::Instance()->ref_PlayerManager; }
     Object& tractor() { return *players().currentTruck; }
     Rigidbody& body() { return *tractor().getComponent<Rigidbody>(); }

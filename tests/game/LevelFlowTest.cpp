@@ -2,6 +2,9 @@
 // and restart, boarding, tool areas, mud, water, the finish and the results.
 #include "engine/core/SceneManager.h"
 #include "game/play/TimerScript.h"
+#include "game/state/Progress.h"
+#include "engine/physics/Collider.h"
+#include "game/tasks/FarmTriggers.h"
 #include "game/tasks/ToolsHandler.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/FollowCamera.h"
@@ -18,31 +21,45 @@ TEST_F(GameplayTest, OpeningCutSceneOnlyOnTheFirstRun) {
     ASSERT_TRUE(active("/OpeningCutScene"));
     EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "driving controls hidden during the cut scene";
     engine().advance(30.9 - (engine().clock().time() - t0));
-    EXPECT_FALSE(active("/Levels/Level0"));
+    EXPECT_FALSE(active("/Levels/Mode1/Level0"));
     engine().advance(31.05 - (engine().clock().time() - t0));
-    EXPECT_TRUE(active("/Levels/Level0")) << "the level starts at 31 s";
+    EXPECT_TRUE(active("/Levels/Mode1/Level0")) << "the level starts at 31 s";
     EXPECT_NE(find("/OpeningCutScene"), nullptr) << "the cut scene stays until 31.3 s";
-    EXPECT_TRUE(game::Prefs::hasKey("InitialCutScenePlayed"));
+    EXPECT_TRUE(game::keys::InitialCutScenePlayed.present());
     engine().advance(31.35 - (engine().clock().time() - t0));
     EXPECT_EQ(find("/OpeningCutScene"), nullptr);
 
     // The next level load goes straight into the level.
     run("play 1 0 0\nframes 2");
-    EXPECT_TRUE(active("/Levels/Level0"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level0"));
     EXPECT_EQ(find("/OpeningCutScene"), nullptr);
+}
+
+TEST_F(GameplayTest, TheFlyOverSaysItCanBeSkippedAndATapSkipsIt) {
+    startLevel(0, /*firstRun=*/true);
+    run("frames 2");
+    EXPECT_TRUE(active("/OpeningCutScene/Letterbox/SkipHint"));
+    EXPECT_EQ(text("/OpeningCutScene/Letterbox/SkipHint"), "TAP TO SKIP  ▶▶");
+    advance(4);
+    run("click /OpeningCutScene/Letterbox/SkipArea");
+    run("frames 2");
+    EXPECT_TRUE(active("/Levels/Mode1/Level0")) << "the level starts at once";
+    EXPECT_EQ(find("/OpeningCutScene"), nullptr);
+    EXPECT_TRUE(game::progress::initialCutScenePlayed());
+    EXPECT_EQ(gm().phase(), game::LevelPhase::Playing);
 }
 
 TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
     startLevel(0);
     EXPECT_FLOAT_EQ(get<ui::Slider>("/UI/Screens/PauseScreen/Window/SoundRow/Slider")->value, 1.0f) << "no stored volume";
-    gm().pauseGameDialoug();
+    gm().pause->pauseGameDialoug();
     EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6);
     EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
-    gm().resumeGameplay();
+    gm().pause->resumeGameplay();
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
     EXPECT_FALSE(active("/UI/Screens/PauseScreen"));
 
-    gm().pauseGameDialoug();
+    gm().pause->pauseGameDialoug();
     Ref<game::GamePlayManager> before = game::GamePlayManager::Ins;
     run("click /UI/Screens/PauseScreen/Window/RestartButton");
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
@@ -58,18 +75,18 @@ TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
 TEST_F(GameplayTest, BoardingHidesTheSwitchBehindTheFader) {
     startLevel(0);
     closeInstruction();
-    gm().RideTractor();
+    gm().actions->RideTractor();
     EXPECT_FALSE(active("/UI/HUD/Actions/RideButton"));
     advance(0.5);
     EXPECT_TRUE(cover().enabled());
     EXPECT_NEAR(cover().colour.a, 0.5f, 0.06f);
-    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 0) << "still on foot while the screen darkens";
+    EXPECT_EQ(game::keys::currentPlayerType.get(), 0) << "still on foot while the screen darkens";
     advance(0.52);
-    EXPECT_EQ(game::Prefs::getInt("currentPlayerType"), 1) << "at the wheel when the fade-in starts";
+    EXPECT_EQ(game::keys::currentPlayerType.get(), 1) << "at the wheel when the fade-in starts";
     EXPECT_FALSE(active("/Farmer"));
     EXPECT_EQ(level(0).checkPointnum, 1);
-    EXPECT_TRUE(active("/Levels/Level0/Task1/PloughPad")) << "the next task's triggers";
-    EXPECT_EQ(gm()._minimapRoutes->destination.get(), find("/Levels/Level0/Task1/PloughPad"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level0/Task1/PloughPad")) << "the next task's triggers";
+    EXPECT_EQ(gm()._minimapRoutes->destination.get(), find("/Levels/Mode1/Level0/Task1/PloughPad"));
     EXPECT_FALSE(body().isKinematic);
     advance(1.1);
     EXPECT_FALSE(cover().enabled()) << "faded back in and hidden";
@@ -78,19 +95,19 @@ TEST_F(GameplayTest, BoardingHidesTheSwitchBehindTheFader) {
 TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     startLevel(1);  // starts at the wheel; task 0 is the seed drill pad
     closeInstruction();
-    const glm::vec3 pad = where("/Levels/Level1/Task0/SeedPad");
+    const glm::vec3 pad = where("/Levels/Mode1/Level1/Task0/SeedPad");
     EXPECT_EQ(game::Game_Controller::Instance()->toolNum, 3) << "the pad announced its tool";
     driveTo(pad + glm::vec3(-2, 0, 0));
     EXPECT_FLOAT_EQ(body().drag, 5.0f);
     advance(1.0);
     EXPECT_TRUE(body().isKinematic);
     EXPECT_NEAR(glm::distance(tractor().transform().position(), pad), 0.0f, 0.05f) << "parked at the handling point";
-    EXPECT_TRUE(active("/Levels/Level1/Task0/SeedPad/ToolCamera"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level1/Task0/SeedPad/ToolCamera"));
     EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "no pedals while parked";
     EXPECT_FALSE(active("/UI/HUD/Actions/AttachButton"));
     advance(1.75);
     EXPECT_TRUE(active("/UI/HUD/Actions/AttachButton")) << "offered at 2.7 s";
-    EXPECT_FALSE(active("/Levels/Level1/Task0/SeedPad"));
+    EXPECT_FALSE(active("/Levels/Mode1/Level1/Task0/SeedPad"));
 
     auto* tools = tractor().getComponent<game::ToolsHandler>();
     tools->EnableTractorTool(2);  // some earlier tool on the tractor
@@ -113,7 +130,7 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
 
     // The sowing pad offers the release button; releasing has no wait.
     closeInstruction();
-    driveTo(where("/Levels/Level1/Task1/SowPad"));
+    driveTo(where("/Levels/Mode1/Level1/Task1/SowPad"));
     advance(2.8);
     ASSERT_TRUE(active("/UI/HUD/Actions/ReleaseButton"));
     run("click /UI/HUD/Actions/ReleaseButton");
@@ -127,16 +144,18 @@ TEST_F(GameplayTest, ToolCameraPresets) {
     startLevel(1);
     auto* tools = tractor().getComponent<game::ToolsHandler>();
     auto* cam = players().truckCam.get();
+    // Tractor 0's resting camera is its prefab's; the tools that need a longer view have their own.
+    const float restDistance = tools->defaultCamDistance, restHeight = tools->defaultCamHeight;
     struct Case {
         int tool;
         float distance, height;
-    } cases[] = {{0, 6, 2.5f}, {1, 6, 2.5f}, {2, 6, 2.5f}, {3, 6, 2.5f}, {5, 6, 2.5f},
-                 {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
-    EXPECT_FLOAT_EQ(cam->distance, 6.0f) << "tractor 0's resting camera";
+    } cases[] = {{0, restDistance, restHeight}, {1, restDistance, restHeight}, {2, restDistance, restHeight},
+                 {3, restDistance, restHeight}, {5, restDistance, restHeight}, {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
+    EXPECT_FLOAT_EQ(cam->distance, restDistance) << "tractor 0's resting camera";
     for (const Case& c : cases) {
         tools->DisableAllTools();
-        EXPECT_FLOAT_EQ(cam->distance, 6.0f);
-        EXPECT_FLOAT_EQ(cam->height, 2.5f);
+        EXPECT_FLOAT_EQ(cam->distance, restDistance);
+        EXPECT_FLOAT_EQ(cam->height, restHeight);
         tools->EnableTractorTool(c.tool);
         EXPECT_FLOAT_EQ(cam->distance, c.distance) << "tool " << c.tool;
         EXPECT_FLOAT_EQ(cam->height, c.height) << "tool " << c.tool;
@@ -155,7 +174,7 @@ TEST_F(GameplayTest, MudDragsAndWaterFailsTheLevel) {
     EXPECT_FALSE(active("/Tractors/Tractor0/MudSplash"));
 
     driveTo(where("/World/Pond"));
-    EXPECT_TRUE(gm().GameOver);
+    EXPECT_TRUE(gm().GameOver());
     EXPECT_FALSE(players().truckCam->target) << "the camera stops following";
     EXPECT_FLOAT_EQ(body().mass, 500000.0f);
     advance(2.9);
@@ -171,7 +190,7 @@ TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
         const char* finish;
         bool confetti;
         double completion;
-    } cases[] = {{0, "/Levels/Level0/Task2/Finish", true, 5.0}, {1, "/Levels/Level1/Task2/Finish", false, 1.0}};
+    } cases[] = {{0, "/Levels/Mode1/Level0/Task2/Finish", true, 5.0}, {1, "/Levels/Mode1/Level1/Task2/Finish", false, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.finish);
         startLevel(c.level);
@@ -180,9 +199,9 @@ TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
         driveTo(where(c.finish));
         EXPECT_FLOAT_EQ(body().drag, 5.0f);
         advance(0.9);
-        EXPECT_FALSE(gm().GameCompleted);
+        EXPECT_FALSE(gm().GameCompleted());
         advance(0.1);
-        EXPECT_TRUE(gm().GameCompleted) << "raised before the result sequence";
+        EXPECT_TRUE(gm().GameCompleted()) << "raised before the result sequence";
         EXPECT_TRUE(body().isKinematic);
         EXPECT_EQ(tractor().children().front()->activeSelf(), c.confetti);
         advance(c.completion - 1.0 + 0.12);
@@ -198,12 +217,12 @@ TEST_F(GameplayTest, CompletingUnlocksTheNextLevelOfTheMode) {
         int selected, unlocked, expected;
     } cases[] = {{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {2, 2, 2}};
     for (const Case& c : cases) {
-        game::Prefs::setInt("TotalLevelsUnlockedMode1", c.unlocked);
+        game::keys::TotalLevelsUnlockedMode(1).set(c.unlocked);
         startLevel(c.selected);
-        gm().levelCompleteDialoug();
-        EXPECT_EQ(game::Prefs::getInt("TotalLevelsUnlockedMode1"), c.expected)
+        gm().results->levelCompleteDialoug();
+        EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(1).get(), c.expected)
             << "level " << c.selected << " with " << c.unlocked << " unlocked";
-        EXPECT_EQ(game::Prefs::getInt("TotalLevelsUnlockedMode2"), 0) << "other modes keep their own progress";
+        EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(2).get(), 0) << "other modes keep their own progress";
     }
 }
 
@@ -211,7 +230,7 @@ TEST_F(GameplayTest, RewardCountsUpInStepsOf25AndIsPaidInFull) {
     startLevel(0);
     wallet().rewardPerLevels[0] = 130;
     const int before = wallet().getTotalEarnedCoins();
-    gm().levelCompleteDialoug();
+    gm().results->levelCompleteDialoug();
     EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 130);
     std::vector<std::string> shown;
     for (int i = 0; i < 400; ++i) {
@@ -227,11 +246,11 @@ TEST_F(GameplayTest, RewardCountsUpInStepsOf25AndIsPaidInFull) {
 
 TEST_F(GameplayTest, NextOnTheLastLevelWrapsToTheFirst) {
     startLevel(2);
-    gm().next();
-    EXPECT_EQ(game::Prefs::getInt("SelectedLevel"), 0);
+    gm().results->next();
+    EXPECT_EQ(game::keys::SelectedLevel.get(), 0);
     advanceReal(3.1);
     run("frames 3");
-    EXPECT_TRUE(active("/Levels/Level0"));
+    EXPECT_TRUE(active("/Levels/Mode1/Level0"));
 }
 
 TEST_F(GameplayTest, CoinCheckpointPaysFifteenOnce) {
@@ -239,9 +258,9 @@ TEST_F(GameplayTest, CoinCheckpointPaysFifteenOnce) {
     closeInstruction();
     level(1).UpdateLevelCheckpoint();  // the coins belong to task 1
     const int before = wallet().getTotalEarnedCoins();
-    const glm::vec3 coin = where("/Levels/Level1/Task1/Coin0");
+    const glm::vec3 coin = where("/Levels/Mode1/Level1/Task1/Coin0");
     driveTo({coin.x, 0, coin.z});
-    EXPECT_EQ(find("/Levels/Level1/Task1/Coin0"), nullptr) << "the coin is taken";
+    EXPECT_EQ(find("/Levels/Mode1/Level1/Task1/Coin0"), nullptr) << "the coin is taken";
     advance(1.85);
     EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 15);
     driveTo({coin.x, 0, coin.z + 20});
@@ -281,14 +300,52 @@ TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
     closeInstruction();
     const glm::vec3 before = tractor().transform().position();
     engine().clock().setSpeed(0.01);  // the lock counts real time
-    gm().ResetCurrentVehicle();
-    gm().ResetCurrentVehicle();
+    gm().actions->ResetCurrentVehicle();
+    gm().actions->ResetCurrentVehicle();
     EXPECT_NEAR(tractor().transform().position().y - before.y, 2.0f, 0.05f) << "lifted once";
     EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
     advanceReal(0.45);
     EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
     advanceReal(0.1);
     EXPECT_TRUE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
+}
+
+// The shop spot opens the seed shop through the level controller: cover for
+// a second while the tractor brakes, then the panel; the seeds are taken with
+// one press (a second press changes nothing) and the panel closes 5.02 s later
+// with the next task current and the wallet untouched.
+TEST_F(GameplayTest, TheShopSpotOpensTheSeedShopAndTakingSeedsIsFreeAndOnce) {
+    startLevel(1);
+    closeInstruction();
+    const int checkpoint = level(1).checkPointnum;
+    const int coins = wallet().getTotalEarnedCoins();
+    Object& spot = engine().createObject("ShopSpot");
+    spot.setActive(false);
+    spot.transform().setPosition(tractor().transform().position() + glm::vec3(0, 0, 30));
+    auto* box = spot.addComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {6, 4, 6};
+    spot.addComponent<game::ShopTrigger>();
+    spot.setActive(true);
+    driveTo(spot.transform().position());
+    EXPECT_FLOAT_EQ(body().drag, 5.0f) << "brakes hard while the screen covers";
+    EXPECT_FALSE(active("/UI/Screens/ShopPanel"));
+    advance(1.05);
+    EXPECT_TRUE(active("/UI/Screens/ShopPanel"));
+    EXPECT_FLOAT_EQ(body().drag, 1.0f);
+    advance(1.0);  // the cover has faded away
+    run("click /UI/Screens/ShopPanel/Window/TakeSeedsButton");
+    advance(2.0);
+    run("click /UI/Screens/ShopPanel/Window/TakeSeedsButton");
+    advance(2.9);
+    EXPECT_TRUE(active("/UI/Screens/ShopPanel")) << "open until 5.02 s after the press";
+    advance(0.2);
+    EXPECT_FALSE(active("/UI/Screens/ShopPanel"));
+    EXPECT_FLOAT_EQ(body().drag, 0.01f);
+    EXPECT_EQ(level(1).checkPointnum, checkpoint + 1) << "one press, one task";
+    advance(5.5);
+    EXPECT_EQ(level(1).checkPointnum, checkpoint + 1);
+    EXPECT_EQ(wallet().getTotalEarnedCoins(), coins) << "the seeds are free";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Platform.h"
 #include "game/frontend/SettingManager.h"
-#include "game/play/SoundManager.h"
+#include "game/frontend/SoundManager.h"
 #include "tests/game/GameplayFixture.h"
 
 using namespace furrow;
@@ -76,13 +76,13 @@ TEST_F(SoundTest, VolumeHandlersSetTheirChannelsAndAreStored) {
     EXPECT_FLOAT_EQ(s.gamePlaySongsSource->volume, 0.4f);
     EXPECT_FLOAT_EQ(s.levelFail_CompleteSource->volume, 0.4f);
     EXPECT_FLOAT_EQ(s.sfxSource->volume, 0.7f) << "the click keeps its own volume";
-    EXPECT_FLOAT_EQ(game::Prefs::getFloat("MusicVol"), 0.4f);
-    EXPECT_FLOAT_EQ(game::Prefs::getFloat("SFXVol"), 0.7f);
+    EXPECT_FLOAT_EQ(game::keys::MusicVol.get(), 0.4f);
+    EXPECT_FLOAT_EQ(game::keys::SFXVol.get(), 0.7f);
     // The pause panel's sliders go through the level controller.
-    gm().pauseGameDialoug();
+    gm().pause->pauseGameDialoug();
     run("slide /UI/Screens/PauseScreen/Window/MusicRow/Slider 0.25");
-    EXPECT_FLOAT_EQ(game::Prefs::getFloat("MusicVol"), 0.25f);
-    game::Prefs::setFloat("ListnerVol", 0.5f);
+    EXPECT_FLOAT_EQ(game::keys::MusicVol.get(), 0.25f);
+    game::keys::ListnerVol.set(0.5f);
     s.changeVolume();
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f) << "master volume of all game audio";
 }
@@ -121,15 +121,15 @@ TEST_F(SoundTest, SettingsPanelLoadsStoresAndSetsTheQuality) {
     run("frames 1");
     EXPECT_FLOAT_EQ(settings->soundSlider->value, 1.0f) << "empty store";
     EXPECT_FLOAT_EQ(settings->musicSlider->value, 1.0f);
-    EXPECT_TRUE(game::Prefs::hasKey("SFXVol"));
-    EXPECT_TRUE(game::Prefs::hasKey("MusicVol")) << "the applied volumes are written back";
+    EXPECT_TRUE(game::keys::SFXVol.present());
+    EXPECT_TRUE(game::keys::MusicVol.present()) << "the applied volumes are written back";
     settings->musicSlider->SetValue(0.3f);
     settings->Save_Settings();
     settings->musicSlider->SetValue(0.9f);
     settings->Open_Settings();
     EXPECT_FLOAT_EQ(settings->musicSlider->value, 0.3f) << "the panel re-reads the store when opened";
     settings->SetQuality(2);
-    EXPECT_EQ(game::Prefs::getInt("Graphic_Quality"), 2);
+    EXPECT_EQ(game::keys::Graphic_Quality.get(), 2);
     EXPECT_EQ(Platform::qualityLevel(), 2);
 }
 

@@ -2,6 +2,7 @@
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/TimerScript.h"
 #include "tests/game/GameplayFixture.h"
+#include "tests/game/TestAds.h"
 
 using namespace furrow;
 using namespace furrow::test;
@@ -47,21 +48,44 @@ TEST_F(GameplayTest, TimedLevelCountsDownTurnsRedAndOffersARevive) {
     EXPECT_FLOAT_EQ(timer->time, 150.0f);
 }
 
-TEST_F(GameplayTest, FullRingFailsTheLevel) {
+// Nothing but the scene starts the ring: the revive panel appearing does, so
+// a level without an ad manager (whose revive offer is hidden) still ends.
+TEST_F(GameplayTest, WhenTimeRunsOutTheRingFillsByItselfAndTheLevelFails) {
     startLevel(2);
     closeInstruction();
     auto* timer = get<game::TimerScript>("/Game");
     timer->time = 0.6f;
     advance(0.2);
     ASSERT_TRUE(active("/UI/Screens/RevivePanel"));
-    timer->StartReviveTimer();
-    advance(4.8);
-    EXPECT_FALSE(gm().GameOver);
+    EXPECT_FALSE(active("/UI/Screens/RevivePanel/Window/ReviveButton")) << "no ads: no offer that does nothing";
+    advance(4.7);
+    EXPECT_FALSE(gm().GameOver());
     advance(0.3);
-    EXPECT_TRUE(gm().GameOver) << "the ring filled in 5 s";
+    EXPECT_TRUE(gm().GameOver()) << "the ring filled in 5 s";
     EXPECT_FALSE(active("/UI/Screens/RevivePanel"));
     advance(0.15);
     EXPECT_TRUE(active("/UI/Screens/FailedScreen"));
+}
+
+TEST_F(GameplayTest, AReviveVideoWatchedBeforeTheRingFillsBuysTheBonusTime) {
+    auto& ads = *engine().createObject("Ads").addComponent<TestAds>();
+    startLevel(2);
+    closeInstruction();
+    auto* timer = get<game::TimerScript>("/Game");
+    timer->time = 0.6f;
+    advance(2.2);
+    ASSERT_TRUE(active("/UI/Screens/RevivePanel/Window/ReviveButton"));
+    run("click /UI/Screens/RevivePanel/Window/ReviveButton");
+    ASSERT_FALSE(ads.requests.empty());
+    EXPECT_EQ(ads.requests.back().what, "rewarded");
+    EXPECT_EQ(ads.requests.back().text, "YOU ARE REWARDED WITH BONUS TIME");
+    EXPECT_EQ(ads.requests.back().banners, game::BannersHandling::None);
+    ASSERT_TRUE(ads.watchVideo());
+    EXPECT_FALSE(active("/UI/Screens/RevivePanel"));
+    EXPECT_NEAR(timer->time, 30.5f, 0.05f);
+    advance(10);
+    EXPECT_FALSE(gm().isOver()) << "the countdown runs again";
+    EXPECT_NEAR(timer->time, 20.5f, 0.05f);
 }
 
 TEST_F(GameplayTest, MessagesTypeAtTwoHundredthsOfASecondOfRealTime) {
@@ -103,6 +127,25 @@ TEST_F(GameplayTest, EveryLevelMessageReadsAsItsTask) {
     }
     EXPECT_TRUE(level(2).isTimeOn);
     EXPECT_FLOAT_EQ(level(2).timeAlotedPerLevel, 150.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Each task's instruction shows the picture of its kind of job.
+TEST_F(GameplayTest, EachTaskKindHasItsOwnPicture) {
+    startLevel(0);
+    run("frames 2");
+    const std::string glyph = "/UI/Screens/InstructionPanel/Window/IconFrame/Icon/Glyph";
+    EXPECT_EQ(text(glyph), "☸") << "boarding";
+    auto* messages = get<game::InstructionManager_CropMode>("/Game/Instructions");
+    messages->ShowInstructionText(1, 1);
+    EXPECT_EQ(text(glyph), "⚙") << "a tool pad";
+    const Colour toolFrame = get<ui::Image>("/UI/Screens/InstructionPanel/Window/IconFrame/Icon")->colour;
+    messages->ShowInstructionText(2, 2);
+    EXPECT_EQ(text(glyph), "⚑") << "the finish";
+    EXPECT_NE(get<ui::Image>("/UI/Screens/InstructionPanel/Window/IconFrame/Icon")->colour, toolFrame);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/state/PrefKeys.h"
+#include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/state/StateFixture.h"
@@ -171,7 +172,7 @@ TEST(PrefsWithoutStore, KeepsWritesForTheRunInMemoryAndSaysSo) {
     // With no engine at all, reads give their defaults and writes go nowhere.
     keys::SelectedLevel.set(9);
     EXPECT_EQ(keys::SelectedLevel.get(), 0);
-    EXPECT_FALSE(Prefs::hasKey("SelectedLevel"));
+    EXPECT_FALSE(keys::SelectedLevel.present());
     Prefs::save();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/state/GameData.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/StateTypes.h"
 #include "tests/platform/TempDir.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         game::registerStateTypes();
         game::Game_Controller::unloadForTests();
+        game::GameData::unloadForTests();
         startEngine();
     }
     void TearDown() override {
@@ -33,6 +35,7 @@ protected:
     void restartApp() {
         engine.reset();
         game::Game_Controller::unloadForTests();
+        game::GameData::unloadForTests();
         startEngine();
     }
 

@@ -38,6 +38,18 @@ TEST_F(WalletTest, EmptyStoreReadsZeroAndTheLiveWalletIsTheFirst) {
     EXPECT_EQ(w->rewardPerVideo, 200);
 }
 
+// Two copies of the game on one data folder (the folder lock normally stops
+// the second) each finish level 0: the store must hold both rewards.
+TEST_F(WalletTest, CoinsAddedByTwoCopiesOfTheGameAllCount) {
+    StoreScriptHandler* w = makeWallet();
+    auto secondCopy = std::make_shared<SettingsStore>(storeFile());  // opened before either adds
+    w->AddRandomCoins(100);
+    engine->setService<SettingsStore>(secondCopy);  // the same wallet code, now in the second copy
+    w->AddRandomCoins(100);
+    restartApp();
+    EXPECT_EQ(keys::TotalCoinsEarned.get(), 200);
+}
+
 TEST_F(WalletTest, RewardedVideoAddsExactlyItsAmount) {
     StoreScriptHandler* w = makeWallet();
     w->setTotalEarnedCoins(40);
@@ -222,6 +234,19 @@ TEST_F(WalletTest, RewardBoxTallyIsStoredAndApartFromTheWallet) {
     restartApp();
     EXPECT_EQ(GameData::Coins(), 150);
     EXPECT_EQ(GameData::Gems(), 2);
+}
+
+// The tally is read once, on first use: a later change of the stored key by
+// anything but GameData does not reach it.
+TEST_F(WalletTest, RewardBoxTallyIsLoadedOnceOnFirstUse) {
+    keys::totalCoins.set(40);
+    EXPECT_EQ(GameData::Coins(), 40);
+    keys::totalCoins.set(999);
+    keys::Gems.set(7);
+    EXPECT_EQ(GameData::Coins(), 40);
+    EXPECT_EQ(GameData::Gems(), 0);
+    GameData::setCoins(45);
+    EXPECT_EQ(keys::totalCoins.get(), 45);
 }
 
 }  // namespace

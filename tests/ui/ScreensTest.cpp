@@ -7,6 +7,10 @@
 
 #include "engine/EngineTypes.h"
 #include "game/Game.h"
+#include "game/frontend/SoundManager.h"
+#include "game/play/GamePlayManager.h"
+#include "game/play/InstructionManager_CropMode.h"
+#include "game/play/TimerScript.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,36 +30,12 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/game/TestAds.h"
 #include "tests/render/GLTestWindow.h"
 
 using namespace furrow;
 
 namespace {
-
-// The operations the game's components offer to buttons, by component.
-const std::map<std::string, std::set<std::string>>& gameOps() {
-    static const std::map<std::string, std::set<std::string>> ops = {
-        {"GamePlayManager",
-         {"pauseGameDialoug", "resumeGameplay", "restartGame", "home", "DisableObjectivePanel", "ObjectiveDialoug",
-          "HandleSound", "HandleMusic", "RideTractor", "DismountTractor", "ResetCurrentVehicle", "PlayAttachAnim",
-          "PlayDettachAnim", "next", "ShowDoubleCoinsRewardVideo", "ShowSkipLevelRewardedVideo",
-          "ShowReviveRewardedVideo", "ShowRewardedCoinsVideo", "RateNow", "RateCancleBtnPressed",
-          "playButtonSound"}},
-        {"InstructionManager_CropMode", {"CloseInstructionPanel", "ShowInstructionText", "ManualPrintMessage"}},
-        {"SoundManager",
-         {"playNextGamePlaySongTrack", "playPreviousGamePlaySongTrack", "playButtonClickSound", "sfxVolumeChange",
-          "BgMusicVolumeChange"}},
-        {"TimerScript", {"StartReviveTimer", "VideoRewarded"}},
-    };
-    return ops;
-}
-
-// Where each game component lives in the gameplay scene.
-const std::map<std::string, std::string> kHome = {
-    {"/Game", "GamePlayManager"},
-    {"/Game/Instructions", "InstructionManager_CropMode"},
-    {"/Sound", "SoundManager"},
-};
 
 void forEachObject(Object& o, const std::function<void(Object&)>& fn) {
     fn(o);
@@ -101,11 +81,19 @@ protected:
     }
     ~ScreensTest() override { Platform::setScreen({1280, 720}); }
 
-    // The gameplay UI under a scene that has the objects its buttons call.
+    // The gameplay UI under a scene that has the objects its buttons call,
+    // with the components they call (asleep: only the UI is under test).
     Object& gameplay() {
         Object& game = engine.createObject("Game");
-        engine.createObject("Instructions", &game);
-        engine.createObject("Sound");
+        game.setActive(false);
+        game.addComponent<game::GamePlayManager>();
+        game.addComponent<game::TimerScript>();
+        engine.createObject("Instructions", &game).addComponent<game::InstructionManager_CropMode>();
+        Object& sound = engine.createObject("Sound");
+        sound.setActive(false);
+        sound.addComponent<game::SoundManager>();
+        // With an ad manager, so the offers that need one are laid out too.
+        engine.createObject("Ads").addComponent<test::TestAds>();
         Object* root = loader->instantiate("ui/gameplay_ui");
         if (!root) throw std::runtime_error("ui/gameplay_ui did not build");
         engine.runFrames(1);
@@ -238,6 +226,13 @@ struct Binding {
     const char* op;
 };
 
+// Which component of each target the level screen's controls call.
+const std::map<std::string, std::string> kHome = {
+    {"/Game", "GamePlayManager"},
+    {"/Game/Instructions", "InstructionManager_CropMode"},
+    {"/Sound", "SoundManager"},
+};
+
 const Binding kBindings[] = {
     {"HUD/PauseButton", "/Game", "pauseGameDialoug"},
     {"HUD/ResetButton", "/Game", "ResetCurrentVehicle"},
@@ -249,12 +244,16 @@ const Binding kBindings[] = {
     {"Screens/ObjectivePanel/Window/OkButton", "/Game", "DisableObjectivePanel"},
     {"Screens/CompleteScreen/Window/DoubleRewardButton", "/Game", "ShowDoubleCoinsRewardVideo"},
     {"Screens/CompleteScreen/Window/NextButton", "/Game", "next"},
+    {"Screens/CompleteScreen/Window/HomeButton", "/Game", "home"},
+    {"Screens/CompleteScreen/Window/RestartButton", "/Game", "restartGame"},
     {"Screens/FailedScreen/Window/HomeButton", "/Game", "home"},
     {"Screens/FailedScreen/Window/RestartButton", "/Game", "restartGame"},
     {"Screens/FailedScreen/Window/SkipButton", "/Game", "ShowSkipLevelRewardedVideo"},
     {"Screens/RateUsScreen/Window/LaterButton", "/Game", "RateCancleBtnPressed"},
     {"Screens/RateUsScreen/Window/RateButton", "/Game", "RateNow"},
     {"Screens/RevivePanel/Window/ReviveButton", "/Game", "ShowReviveRewardedVideo"},
+    {"Screens/ShopPanel/Window/TakeSeedsButton", "/Game", "BuySeedBtnClicked"},
+    {"Screens/NotEnoughCoinsPanel/Window/OkButton", "/Game", "DisableNotEnoughPanel"},
     {"Screens/PauseScreen/Window/SoundRow/Slider", "/Game", "HandleSound"},
     {"Screens/PauseScreen/Window/MusicRow/Slider", "/Game", "HandleMusic"},
     {"Screens/PauseScreen/Window/SongRow/PrevSong", "/Sound", "playPreviousGamePlaySongTrack"},
@@ -282,21 +281,15 @@ TEST_F(ScreensTest, EachControlCallsItsOperationOnTheGame) {
     }
 }
 
-TEST_F(ScreensTest, NoControlCallsAnUnknownOperationOrGoesUnbound) {
+// Whether each call names an operation the game has is the scene loader's
+// check (every scene of the build list is loaded in SceneDataTest); here:
+// no button of the level screen is left out of the table above.
+TEST_F(ScreensTest, EveryButtonOfTheLevelScreenIsWired) {
     Object& root = gameplay();
     std::set<std::string> listed;
     for (const Binding& b : kBindings) listed.insert(b.path);
     forEachObject(root, [&](Object& o) {
         const std::string path = &o == &root ? "." : o.path().substr(root.path().size() + 1);
-        for (const auto& [event, call] : callsOf(o)) {
-            SCOPED_TRACE(path + " " + event);
-            ASSERT_TRUE(call->target);
-            auto home = kHome.find(call->target->path());
-            ASSERT_NE(home, kHome.end()) << call->target->path() << " holds none of the game's components";
-            EXPECT_EQ(call->component, home->second);
-            const auto& ops = gameOps().at(call->component);
-            EXPECT_TRUE(ops.count(call->op)) << call->component << " has no operation " << call->op;
-        }
         if (o.getComponent<ui::Button>()) {
             EXPECT_TRUE(listed.count(path)) << path << " is a button nobody listed";
         }

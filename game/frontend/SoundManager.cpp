@@ -1,7 +1,7 @@
-#include "game/play/SoundManager.h"
+#include "game/frontend/SoundManager.h"
 
 #include "engine/core/Engine.h"
-#include "game/state/Prefs.h"
+#include "game/state/PrefKeys.h"
 
 namespace furrow::game {
 
@@ -66,20 +66,20 @@ void SoundManager::onCreate() {
 
 void SoundManager::sfxVolumeChange(float value) {
     if (sfxSource) sfxSource->volume = value;
-    Prefs::setFloat("SFXVol", value);
+    keys::SFXVol.set(value);
 }
 
 void SoundManager::BgMusicVolumeChange(float value) {
     for (auto* s : {&musicSource, &gamePlaySongsSource, &levelFail_CompleteSource})
         if (*s) (*s)->volume = value;
-    Prefs::setFloat("MusicVol", value);
+    keys::MusicVol.set(value);
 }
 
 void SoundManager::sfxVolume() {
-    if (sfxSource) sfxSource->volume = Prefs::getFloat("SFXVol", 1.0f);
+    if (sfxSource) sfxSource->volume = keys::SFXVol.get();
 }
 
-void SoundManager::changeVolume() { AudioListener::setVolume(Prefs::getFloat("ListnerVol", 1.0f)); }
+void SoundManager::changeVolume() { AudioListener::setVolume(keys::ListnerVol.get()); }
 
 void SoundManager::playMainMenuSounds() {
     if (!musicSource) return;

@@ -38,6 +38,10 @@ public:
 
     // The live instance, or null.
     static SoundManager* Get() { return _SoundManager.get(); }
+    // The button click every button of every screen plays first; nothing without a sound manager.
+    static void click() {
+        if (SoundManager* s = Get()) s->playButtonClickSound();
+    }
 
     void onCreate() override;
 

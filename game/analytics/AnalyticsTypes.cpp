@@ -1,0 +1,16 @@
+#include "game/analytics/AnalyticsTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/analytics/OnEvent.h"
+
+namespace furrow::game {
+
+void registerAnalyticsTypes() {
+    auto& r = TypeRegistry::global();
+    r.add<AnalyticsService>();
+    r.add<OnEvent>();
+    r.add<OnEvent_Firebase>();
+}
+
+}  // namespace furrow::game

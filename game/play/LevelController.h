@@ -1,0 +1,83 @@
+#pragma once
+// What the pieces of a level (the farm-task volumes, the timer, the level
+// definitions, the action and result pieces) ask of the controller running
+// the level, whichever it is: the task-chain controller of the first three
+// modes or the level-model controller of the fourth. They reach it through
+// the hub (Game_Controller::ref_LevelController) and never by type name.
+//
+// A level moves through one phase at a time:
+//   Loading -> OpeningCutScene (first run only) -> Playing <-> Paused -> Won | Failed
+// Won and Failed end it; the timer stops and the buttons stay hidden.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace furrow::game {
+
+class TimerScript;
+
+enum class LevelPhase { Loading, OpeningCutScene, Playing, Paused, Won, Failed };
+
+// The on-screen action buttons that farm tasks offer.
+enum class ActionButton { Ride, Dismount, Reset, Attach, Release };
+
+class LevelController : public Component {
+public:
+    LevelPhase phase() const { return phase_; }
+    bool isOver() const { return phase_ == LevelPhase::Won || phase_ == LevelPhase::Failed; }
+    bool GameOver() const { return phase_ == LevelPhase::Failed; }
+    bool GameCompleted() const { return phase_ == LevelPhase::Won; }
+    // The level is lost or won as of now, before the result sequence shows it
+    // (the water, the revive ring, the finish). An ended level keeps its end.
+    void markFailed() { endAs(LevelPhase::Failed); }
+    void markCompleted() { endAs(LevelPhase::Won); }
+    // The pause panel: Paused until resumed, then back to the phase it interrupted.
+    void setPaused(bool paused);
+    bool paused() const { return phase_ == LevelPhase::Paused; }
+
+    // The gameplay buttons, hidden and shown together.
+    virtual void hideButtons() = 0;
+    virtual void ShowControls() = 0;
+    // The result sequence: true = won, false = failed.
+    virtual void levelFail_CompleteStatusEvent(bool won) = 0;
+
+    // An action button; a controller without that button ignores it.
+    virtual void showActionButton(ActionButton, bool /*shown*/) {}
+    // The level's countdown (on the controller's object), or null.
+    virtual TimerScript* levelTimer() = 0;
+    // The level definition has started: the loading screen goes.
+    virtual void levelStarted() {}
+    // The minimap route leads to `destination` (the current task's target).
+    virtual void routeTo(Object* /*destination*/) {}
+    // Which level of its list the controller plays (0-based), and how many it has.
+    virtual int levelIndex() const = 0;
+    virtual int levelCount() const = 0;
+    // The joystick hint of a level that starts on foot.
+    virtual void playJoystickHint() {}
+    // The seed shop of the current level opens (the shop spot was driven into).
+    virtual void OpenShopPanel() {}
+    // A coin checkpoint paid `coins`: the coin counter runs.
+    virtual void delayedCoinAdder(int /*coins*/) {}
+    // An instruction was closed: the level's countdown is armed (or disarmed) anew.
+    virtual void HandleTimer() {}
+
+    static void reflect(Reflector<LevelController>& r);
+
+protected:
+    void setPhase(LevelPhase p) { phase_ = p; }
+    // The creation step every controller runs: the first live one is the hub's.
+    void registerWithHub();
+
+private:
+    void endAs(LevelPhase p) {
+        if (!isOver()) phase_ = p;
+    }
+    LevelPhase phase_ = LevelPhase::Loading;
+    LevelPhase resumeTo_ = LevelPhase::Playing;
+};
+
+// The controller of the running level, or null outside a level.
+LevelController* levelController();
+
+}  // namespace furrow::game

@@ -1,0 +1,83 @@
+#include "game/play/LevelPause.h"
+
+#include "engine/core/Engine.h"
+#include "game/ads/AdService.h"
+#include "game/frontend/SoundManager.h"
+#include "game/play/LevelController.h"
+#include "game/state/PrefKeys.h"
+
+namespace furrow::game {
+
+void LevelPause::reflect(Reflector<LevelPause>& r) {
+    r.field("pauseScreen", &LevelPause::pauseScreen)
+        .field("soundSlider", &LevelPause::soundSlider)
+        .field("musicSlider", &LevelPause::musicSlider);
+    r.op("pauseGameDialoug", &LevelPause::pauseGameDialoug)
+        .op("resumeGameplay", &LevelPause::resumeGameplay)
+        .op("HandleSound", &LevelPause::HandleSound)
+        .op("HandleMusic", &LevelPause::HandleMusic)
+        .op("PlayOrPauseGPSongsTrack", &LevelPause::PlayOrPauseGPSongsTrack)
+        .op("PlayNextGPSongsTrack", &LevelPause::PlayNextGPSongsTrack)
+        .op("PlayPreviousGPSongsTrack", &LevelPause::PlayPreviousGPSongsTrack);
+}
+
+void LevelPause::onStart() {
+    setSliderValue(soundSlider, keys::SFXVol.get());
+    setSliderValue(musicSlider, keys::MusicVol.get());
+}
+
+void LevelPause::pauseGameDialoug() {
+    if (AdService* ads = AdService::live()) ads->ShowInterstital_3_Ads(BannersHandling::BothBannerShowAfterAd);
+    if (SoundManager* s = SoundManager::Get()) {
+        s->playButtonClickSound();
+        s->PauseGamePlaySongsTrack();
+        s->playGameplayBGSounds();
+    }
+    setActive(pauseScreen, true);
+    engine().clock().setSpeed(kPausedSpeed);
+    if (LevelController* c = levelController()) c->setPaused(true);
+}
+
+void LevelPause::resumeGameplay() {
+    if (AdService* ads = AdService::live()) ads->HideAllBanners();
+    if (SoundManager* s = SoundManager::Get()) {
+        s->playButtonClickSound();
+        s->StopGameplayBGSounds();
+        s->ResumeGamePlaySongsTrack();
+    }
+    setActive(pauseScreen, false);
+    engine().clock().setSpeed(1.0);
+    if (LevelController* c = levelController()) c->setPaused(false);
+}
+
+void LevelPause::HandleSound() {
+    if (SoundManager* s = SoundManager::Get()) s->sfxVolumeChange(sliderValue(soundSlider, 1.0f));
+}
+
+void LevelPause::HandleMusic() {
+    if (SoundManager* s = SoundManager::Get()) s->BgMusicVolumeChange(sliderValue(musicSlider, 1.0f));
+}
+
+void LevelPause::PlayOrPauseGPSongsTrack(bool playing) {
+    SoundManager* s = SoundManager::Get();
+    if (!s) return;
+    s->playButtonClickSound();
+    if (playing) s->ResumeGamePlaySongsTrack();
+    else s->PauseGamePlaySongsTrack();
+}
+
+void LevelPause::PlayNextGPSongsTrack() {
+    SoundManager* s = SoundManager::Get();
+    if (!s) return;
+    s->playButtonClickSound();
+    s->playNextGamePlaySongTrack();
+}
+
+void LevelPause::PlayPreviousGPSongsTrack() {
+    SoundManager* s = SoundManager::Get();
+    if (!s) return;
+    s->playButtonClickSound();
+    s->playPreviousGamePlaySongTrack();
+}
+
+}  // namespace furrow::game

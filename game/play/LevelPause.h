@@ -1,0 +1,35 @@
+#pragma once
+// The level's pause panel with its two volume sliders and the in-level music
+// buttons. Pausing slows the world to a hundredth of its speed (it does not
+// stop) and plays the background loop; resuming brings the songs back.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+class LevelPause : public Component {
+public:
+    static constexpr double kPausedSpeed = 0.01;
+
+    Ref<Object> pauseScreen;
+    Ref<Slider> soundSlider;
+    Ref<Slider> musicSlider;
+
+    void onStart() override;
+
+    void pauseGameDialoug();
+    void resumeGameplay();
+    bool shown() const { return pauseScreen && pauseScreen->activeSelf(); }
+    // The sliders' change handlers: both store the value.
+    void HandleSound();
+    void HandleMusic();
+    // The pause panel's music buttons: its toggle on means the song plays.
+    void PlayOrPauseGPSongsTrack(bool playing);
+    void PlayNextGPSongsTrack();
+    void PlayPreviousGPSongsTrack();
+
+    static void reflect(Reflector<LevelPause>& r);
+};
+
+}  // namespace furrow::game

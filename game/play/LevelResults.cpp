@@ -1,0 +1,262 @@
+#include "game/play/LevelResults.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/AdService.h"
+#include "game/frontend/SoundManager.h"
+#include "game/play/LevelController.h"
+#include "game/play/LevelLoading.h"
+#include "game/play/TimerScript.h"
+#include "game/state/LevelChoice.h"
+#include "game/state/PrefKeys.h"
+#include "game/state/Progress.h"
+#include "game/state/StoreScriptHandler.h"
+
+namespace furrow::game {
+
+namespace {
+StoreScriptHandler* wallet() { return StoreScriptHandler::storeScript.get(); }
+SoundManager* sound() { return SoundManager::Get(); }
+}  // namespace
+
+void LevelResults::reflect(Reflector<LevelResults>& r) {
+    using R = LevelResults;
+    r.field("completeScreen", &R::completeScreen)
+        .field("failedScreen", &R::failedScreen)
+        .field("victoryScreen", &R::victoryScreen)
+        .field("rateUsScreen", &R::rateUsScreen)
+        .field("completeStarAnimations", &R::completeStarAnimations)
+        .field("coinsParticalAnimations", &R::coinsParticalAnimations)
+        .field("levelRewardEarned", &R::levelRewardEarned)
+        .field("totalCoinsEarned", &R::totalCoinsEarned)
+        .field("gameOverAllCoins", &R::gameOverAllCoins)
+        .field("doubleRewardBtn", &R::doubleRewardBtn)
+        .field("skipLevelBtn", &R::skipLevelBtn)
+        .field("storePageUrl", &R::storePageUrl)
+        .field("totalLevelsUnlocked", &R::totalLevelsUnlocked)
+        .field("levelRewardCoins", &R::levelRewardCoins)
+        .field("totalCoins", &R::totalCoins);
+    r.op("levelFail_CompleteStatusEvent", &R::levelFail_CompleteStatusEvent)
+        .op("levelCompleteDialoug", &R::levelCompleteDialoug)
+        .op("LevelCompleted", &R::levelCompleteDialoug)
+        .op("levelFailedDialoug", &R::levelFailedDialoug)
+        .op("next", &R::next)
+        .op("ShowDoubleCoinsRewardVideo", &R::ShowDoubleCoinsRewardVideo)
+        .op("ShowSkipLevelRewardedVideo", &R::ShowSkipLevelRewardedVideo)
+        .op("ShowReviveRewardedVideo", &R::ShowReviveRewardedVideo)
+        .op("ShowRewardedCoinsVideo", &R::ShowRewardedCoinsVideo)
+        .op("RateNow", &R::RateNow)
+        .op("RateCancleBtnPressed", &R::RateCancleBtnPressed)
+        .op("OpenMoreapps", &R::OpenMoreapps)
+        .op("StartCompletePanelAnimations", &R::StartCompletePanelAnimations)
+        .op("delayedCoinAdder", &R::delayedCoinAdder)
+        .op("AddCheckPointCoins", &R::delayedCoinAdder)
+        .op("delayedTotalCoinAdder", &R::delayedTotalCoinAdder)
+        .op("updateCoins", &R::updateCoins)
+        .op("DoubleTheReward", &R::DoubleTheReward)
+        .op("SkipLevelReward", &R::SkipLevelReward)
+        .op("ReviveReward", &R::ReviveReward)
+        .op("RewardFreeCoins", &R::RewardFreeCoins);
+}
+
+LevelLoading* LevelResults::loading() const { return object().getComponent<LevelLoading>(); }
+
+void LevelResults::onStart() {
+    totalLevelsUnlocked = progress::highestUnlockedLevel(currentChoice().levelKey);
+    updateCoins();
+}
+
+void LevelResults::updateCoins() {
+    if (StoreScriptHandler* w = wallet()) setText(gameOverAllCoins, std::to_string(w->getTotalEarnedCoins()));
+}
+
+// ---- the status sequence ----
+
+void LevelResults::levelFail_CompleteStatusEvent(bool won) { startSequence(StatusSequence(won)); }
+
+Sequence LevelResults::StatusSequence(bool won) {
+    LevelController* c = levelController();
+    if (c) c->hideButtons();
+    co_await wait(0.1f);
+    c = levelController();
+    if (!won) {
+        if (c) c->markFailed();
+        if (SoundManager* s = sound()) s->playLevelFailedSound();
+        levelFailedDialoug();
+        co_return;
+    }
+    if (c) c->markCompleted();
+    setActive(victoryScreen, true);
+    if (SoundManager* s = sound()) {
+        s->PauseGamePlaySongsTrack();
+        s->playLevelVictorySound();
+    }
+    co_await waitReal(3.0f);
+    // What the ad manager could do at this moment, for reading the log after a session.
+    AdService* ads = AdService::live();
+    logInfo("ads: {}", ads ? "Not Null" : "NULL");
+    if (ads) logInfo("ads: {}", ads->IsAdsIntitialized() ? "Initialized" : "Not Initialized");
+    co_await waitReal(0.03f);
+    setActive(victoryScreen, false);
+    levelCompleteDialoug();
+}
+
+// ---- complete ----
+
+void LevelResults::unlockNextLevel() {
+    LevelController* c = levelController();
+    if (!c) return;
+    totalLevelsUnlocked = progress::unlockAfterPlaying(currentChoice().levelKey, c->levelIndex(), c->levelCount());
+}
+
+void LevelResults::levelCompleteDialoug() {
+    setActive(completeScreen, true);
+    if (AdService* ads = AdService::live()) ads->ShowInterstital_3_Ads(BannersHandling::BothBannerShowAfterAd);
+    if (SoundManager* s = sound()) {
+        s->PauseGamePlaySongsTrack();
+        s->playLevelCompleteSound();
+    }
+    unlockNextLevel();
+    StoreScriptHandler* w = wallet();
+    if (!w) return;
+    LevelController* c = levelController();
+    levelRewardCoins = w->getRewardOfLevel(c ? c->levelIndex() : currentChoice().level);
+    w->AddRandomCoins(levelRewardCoins);
+    totalCoins = w->getTotalEarnedCoins();
+    startSequence(StarSequence());
+}
+
+void LevelResults::StartCompletePanelAnimations() { startSequence(StarSequence()); }
+
+Sequence LevelResults::StarSequence() {
+    co_await wait(0.5f);
+    setActive(completeStarAnimations, true);
+    co_await wait(2.0f);
+    startSequence(CountUp(levelRewardEarned, levelRewardCoins));
+    // The total and the coin bar show the wallet with the reward in it.
+    delayedTotalCoinAdder();
+    updateCoins();
+}
+
+Sequence LevelResults::CountUp(Ref<Text> label, int upTo) {
+    for (int i = 0; i <= upTo; i += kCounterStep) {
+        co_await wait(0.01f);
+        setText(label, std::to_string(i));
+    }
+}
+
+void LevelResults::delayedTotalCoinAdder() { startSequence(CountUp(totalCoinsEarned, totalCoins)); }
+
+// ---- failed ----
+
+void LevelResults::levelFailedDialoug() {
+    setActive(failedScreen, true);
+    if (AdService* ads = AdService::live()) ads->ShowInterstital_3_Ads(BannersHandling::BothBannerShowAfterAd);
+    engine().clock().setSpeed(0.01);
+}
+
+// ---- coins of checkpoints ----
+
+void LevelResults::delayedCoinAdder(int rewardAmount) { startSequence(CoinAdder(rewardAmount)); }
+
+Sequence LevelResults::CoinAdder(int n) {
+    co_await wait(0.01f);
+    setActive(coinsParticalAnimations, true);
+    co_await wait(1.8f);
+    StoreScriptHandler* w = wallet();
+    const int c = w ? w->getTotalEarnedCoins() : 0;
+    if (w) w->AddRandomCoins(n);
+    for (int i = c; i <= c + n; ++i) {
+        co_await wait(0.05f);
+        setText(gameOverAllCoins, std::to_string(i));
+    }
+    co_await wait(2.0f);
+    setActive(coinsParticalAnimations, false);
+}
+
+// ---- next level ----
+
+void LevelResults::next() {
+    engine().clock().setSpeed(1.0);
+    SoundManager::click();
+    LevelController* c = levelController();
+    const int count = c ? c->levelCount() : 1;
+    keys::SelectedLevel.set(progress::nextLevelIndex(keys::SelectedLevel.get(), count));
+    if (LevelLoading* l = loading()) l->reloadScene();
+}
+
+// ---- rewarded offers ----
+
+namespace {
+void offer(RewardAction reward, std::string text) {
+    SoundManager::click();
+    if (AdService* ads = AdService::live()) ads->ShowRewardedAds(std::move(reward), std::move(text), BannersHandling::None);
+}
+}  // namespace
+
+void LevelResults::ShowDoubleCoinsRewardVideo() {
+    offer({*this, &LevelResults::DoubleTheReward}, "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD");
+}
+void LevelResults::ShowSkipLevelRewardedVideo() { offer({*this, &LevelResults::SkipLevelReward}, ""); }
+void LevelResults::ShowReviveRewardedVideo() {
+    offer({*this, &LevelResults::ReviveReward}, "YOU ARE REWARDED WITH BONUS TIME");
+}
+void LevelResults::ShowRewardedCoinsVideo() {
+    StoreScriptHandler* w = wallet();
+    offer({*this, &LevelResults::RewardFreeCoins}, "YOU GOT " + std::to_string(w ? w->rewardPerVideo : 200) + " COINS");
+}
+
+void LevelResults::DoubleTheReward() {
+    StoreScriptHandler* w = wallet();
+    if (!w) return;
+    setActive(doubleRewardBtn, false);
+    w->AddRandomCoins(levelRewardCoins);
+    levelRewardCoins *= 2;
+    totalCoins = w->getTotalEarnedCoins();
+    startSequence(CountUp(levelRewardEarned, levelRewardCoins));
+}
+
+void LevelResults::SkipLevelReward() {
+    setActive(skipLevelBtn, false);
+    unlockNextLevel();
+    next();
+}
+
+void LevelResults::ReviveReward() {
+    if (LevelController* c = levelController())
+        if (TimerScript* t = c->levelTimer()) t->VideoRewarded();
+}
+
+void LevelResults::RewardFreeCoins() {
+    if (StoreScriptHandler* w = wallet()) w->AddRewardedCoins();
+    updateCoins();
+}
+
+// ---- rating and links ----
+
+void LevelResults::RateNow() {
+    SoundManager::click();
+    Platform::openUrl(storePageUrl + std::string(Platform::kAppId));
+    keys::RateUs.set(1);
+    startSequence(RateThenComplete());
+}
+
+Sequence LevelResults::RateThenComplete() {
+    co_await waitReal(0.2f);
+    setActive(rateUsScreen, false);
+    levelCompleteDialoug();
+}
+
+void LevelResults::RateCancleBtnPressed() {
+    SoundManager::click();
+    setActive(rateUsScreen, false);
+    levelCompleteDialoug();
+}
+
+void LevelResults::OpenMoreapps(std::string url) {
+    SoundManager::click();
+    Platform::openUrl(url);
+}
+
+}  // namespace furrow::game

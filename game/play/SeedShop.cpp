@@ -1,0 +1,68 @@
+#include "game/play/SeedShop.h"
+
+#include "engine/core/Engine.h"
+#include "game/frontend/SoundManager.h"
+#include "game/play/Bodies.h"
+#include "game/play/InstructionManager_CropMode.h"
+#include "game/play/LevelLinks.h"
+#include "game/play/LevelMeta.h"
+#include "game/play/PlayerManager.h"
+#include "game/tasks/UIFader.h"
+#include "game/util/Ui.h"
+
+namespace furrow::game {
+
+namespace {
+void setTruckControls(bool shown) {
+    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, shown);
+}
+}  // namespace
+
+void SeedShop::reflect(Reflector<SeedShop>& r) {
+    r.field("shopPanel", &SeedShop::shopPanel).field("notEnoughCoinsPanel", &SeedShop::notEnoughCoinsPanel);
+    r.op("OpenShopPanel", &SeedShop::OpenShopPanel)
+        .op("BuySeedBtnClicked", &SeedShop::BuySeedBtnClicked)
+        .op("NotEnoughCoins", &SeedShop::NotEnoughCoins)
+        .op("DisableNotEnoughPanel", &SeedShop::DisableNotEnoughPanel);
+}
+
+void SeedShop::OpenShopPanel() {
+    UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
+    setDrag(level::currentTruck(), kBrakingDrag);
+    setTruckControls(false);
+    startSequence(Open());
+}
+
+Sequence SeedShop::Open() {
+    co_await wait(1.0f);
+    setDrag(level::currentTruck(), kShopDrag);
+    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
+    setActive(shopPanel, true);
+}
+
+void SeedShop::BuySeedBtnClicked() {
+    SoundManager::click();
+    if (taking()) return;  // the seeds are on their way: one press, one task
+    taking_ = startSequence(TakeSeeds());
+}
+
+Sequence SeedShop::TakeSeeds() {
+    co_await wait(kConfirmSeconds);
+    setActive(shopPanel, false);
+    setTruckControls(true);
+    setDrag(level::currentTruck(), kDrivingDrag);
+    if (auto* m = level::messages()) m->ShowInstructionText(1, 1);
+    if (LevelMeta* l = level::meta()) l->UpdateLevelCheckpoint();
+}
+
+void SeedShop::NotEnoughCoins() { startSequence(NotEnough()); }
+
+Sequence SeedShop::NotEnough() {
+    setActive(notEnoughCoinsPanel, true);
+    co_await wait(kNotEnoughSeconds);
+    DisableNotEnoughPanel();
+}
+
+void SeedShop::DisableNotEnoughPanel() { setActive(notEnoughCoinsPanel, false); }
+
+}  // namespace furrow::game

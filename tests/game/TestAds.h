@@ -1,0 +1,54 @@
+#pragma once
+// An ad manager for tests, until the game's own arrives: it records every
+// request, and pays a rewarded request's reward when the test says the video
+// was watched. It registers as the live manager like the real one will.
+#include <string>
+#include <vector>
+
+#include "game/ads/AdService.h"
+
+namespace furrow::test {
+
+class TestAds : public game::AdService {
+public:
+    struct Request {
+        std::string what;  // "interstitial 3", "rewarded", "hide banners", ...
+        std::string text;
+        game::BannersHandling banners = game::BannersHandling::None;
+    };
+
+    bool initialised = true;
+    std::vector<Request> requests;
+    game::RewardAction pending;  // the reward of the last rewarded request
+
+    void onCreate() override {
+        if (!becomeLive()) {
+            engine().destroy(object());
+            return;
+        }
+        engine().keepAcrossScenes(object());
+    }
+
+    // The player watched the video: the reward is paid (false when its owner is gone).
+    bool watchVideo() { return pending(); }
+
+    bool IsAdsIntitialized() const override { return initialised; }
+    void ShowInterstital_1_Ads(game::BannersHandling b) override { requests.push_back({"interstitial 1", "", b}); }
+    void ShowInterstital_2_Ads(game::BannersHandling b) override { requests.push_back({"interstitial 2", "", b}); }
+    void ShowInterstital_3_Ads(game::BannersHandling b) override { requests.push_back({"interstitial 3", "", b}); }
+    void ShowRewardedAds(game::RewardAction reward, std::string text, game::BannersHandling b) override {
+        pending = std::move(reward);
+        requests.push_back({"rewarded", std::move(text), b});
+    }
+    void ShowRewaredInterstitaldAds(game::RewardAction reward, std::string text, game::BannersHandling b) override {
+        pending = std::move(reward);
+        requests.push_back({"rewarded interstitial", std::move(text), b});
+    }
+    void HideAllBanners() override { requests.push_back({"hide banners", "", game::BannersHandling::None}); }
+    void ShowSimpleBannerAds() override { requests.push_back({"show banners", "", game::BannersHandling::None}); }
+    void HideRectBanner() override { requests.push_back({"hide rect banner", "", game::BannersHandling::None}); }
+
+    static void reflect(Reflector<TestAds>& r) { r.base<game::AdService>(); }
+};
+
+}  // namespace furrow::test
