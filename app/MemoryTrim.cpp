@@ -9,11 +9,11 @@ namespace furrow {
 bool MemoryTrim::frame(int activeScene) {
   if (activeScene != scene_) {
     scene_ = activeScene;
-    untilSecond_ = kSettleFrames;
+    framesIn_ = 0;
     trimNow();
     return true;
   }
-  if (untilSecond_ < 0 || untilSecond_-- > 0) return false;
+  if (framesIn_ >= kSettleFrames || ++framesIn_ < kSettleFrames) return false;
   trimNow();
   return true;
 }

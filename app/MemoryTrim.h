@@ -22,7 +22,7 @@ class MemoryTrim {
 
  private:
   int scene_ = -1;
-  int untilSecond_ = -1;  // frames to the second trim, -1 when none is due
+  int framesIn_ = 0;  // frames since the scene started, up to kSettleFrames
 };
 
 }  // namespace furrow

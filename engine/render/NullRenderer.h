@@ -21,6 +21,11 @@ class NullRenderer final : public Renderer {
   const FrameRecord& lastFrame() const { return last_; }
   void setFrameSize(glm::ivec2 size) { frameSize_ = size; }
   bool meshExists(MeshId mesh) const { return meshes_.get(mesh) != nullptr; }
+  // Vertices of a live mesh; 0 for a destroyed or unknown one.
+  std::size_t meshVertices(MeshId mesh) const {
+    const MeshInfo* m = meshes_.get(mesh);
+    return m ? m->vertices : 0;
+  }
   bool textureExists(TextureId texture) const { return textures_.get(texture) != nullptr; }
   // Draws refused this frame so far: a stale mesh or texture handle, or a 3D
   // draw outside a camera pass or a UI draw outside a UI pass.

@@ -175,8 +175,6 @@ void RenderSystem::setStaticBatching(bool on) {
   if (!on) batcher_->clear();
 }
 
-int RenderSystem::batchCount() const { return int(batcher_->batches().size()); }
-
 std::shared_ptr<const MeshData> RenderSystem::meshData(const MeshRenderer& m) {
   if (m.customMesh()) return m.customMesh();
   if (!m.model.empty()) return ModelLibrary::global().get(m.model);

@@ -78,7 +78,7 @@ class RenderSystem : public EngineSystem {
   // Batches drawn or culled last frame over all cameras (their members count
   // in drawnMeshes/culledMeshes too), and the batches there are now.
   int drawnBatches() const { return drawnBatches_; }
-  int batchCount() const;
+  const StaticBatcher& batcher() const { return *batcher_; }
 
   void render() override;
 

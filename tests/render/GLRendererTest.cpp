@@ -194,6 +194,71 @@ TEST(GLRenderer, PanelsFilledImagesAndClipsLandWhereAsked) {
   EXPECT_TRUE(near(pixelUp(shot, 300, 140), kBlack)) << "clipped away";
 }
 
+TEST(GLRenderer, AnOpaquePanelsShadowLooksAsIfDrawnWholeUnderIt) {
+  // Under an opaque panel the shadow is drawn only round it; the picture
+  // must be the one a whole shadow gives under a panel that lets a trace of
+  // it through (and so gets the whole shadow).
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const auto draw = [&](float fillAlpha) {
+    r.beginFrame(Colour(0.2f, 0.4f, 0.9f, 1));
+    r.beginUi(std::nullopt);
+    PanelStyle panel;
+    panel.fill = Colour(1, 0.9f, 0.6f, fillAlpha);
+    panel.cornerRadius = 18;
+    panel.outlineWidth = 3;
+    panel.outlineColour = Colour(0.4f, 0.2f, 0.1f, 1);
+    panel.shadow = DropShadow{{5, -7}, 16, Colour(0, 0, 0, 0.6f)};
+    r.drawPanel(Rect{60, 40, 200, 100}, panel);
+    r.endFrame();
+    return r.captureFrame();
+  };
+  const Image framed = draw(1.0f), whole = draw(254.6f / 255.0f);
+  int worst = 0;
+  for (int y = 0; y < framed.height(); ++y)
+    for (int x = 0; x < framed.width(); ++x)
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(framed.at(x, y)[c]) - int(whole.at(x, y)[c])));
+  EXPECT_LE(worst, 2) << "the same picture, give or take the trace";
+  EXPECT_LT(int(pixelUp(framed, 150, 35).b) + 40, int(pixelUp(framed, 150, 5).b)) << "the shadow shows below the panel";
+}
+
+TEST(GLRenderer, FogFadesWhatIsFarIntoTheFogColour) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const MeshId box = r.createMesh(primitives::box(glm::vec3(1)));
+  const Colour fogColour = colourFromHex(0xdfeaf2);
+  const auto centreOf = [&](std::optional<Fog> fog, bool textured) {
+    r.beginFrame(Colour(0, 0, 0, 1));
+    CameraView cam = lookingDownMinusZ(r.frameSize());
+    cam.view = glm::lookAt(glm::vec3(0, 0, 20), glm::vec3(0), glm::vec3(0, 1, 0));
+    r.setCamera(cam);
+    r.setFog(fog);
+    Material red;
+    red.colour = Colour(1, 0, 0, 1);
+    if (textured) red.texture = r.createTexture(textures::solid(4, colours::white), TextureOptions{});
+    r.drawMesh(box, glm::scale(glm::mat4(1.0f), glm::vec3(4.0f)), red);
+    r.endFrame();
+    return glm::vec3(pixelUp(r.captureFrame(), 160, 90)) / 255.0f;
+  };
+  Fog linear;
+  linear.colour = fogColour;
+  linear.start = 5.0f;
+  linear.end = 30.0f;
+  Fog thick = linear;
+  thick.mode = FogMode::Exponential;
+  thick.start = 0.0f;
+  thick.density = 0.2f;
+  for (bool textured : {false, true}) {
+    SCOPED_TRACE(textured ? "textured" : "plain");
+    const glm::vec3 clear = centreOf(std::nullopt, textured), misty = centreOf(linear, textured),
+                    soup = centreOf(thick, textured);
+    const glm::vec3 target(fogColour);
+    EXPECT_LT(clear.g, 0.05f) << "no fog: the box's own red";
+    EXPECT_LT(glm::distance(misty, target), glm::distance(clear, target));
+    EXPECT_LT(glm::distance(soup, target), 0.1f) << "18 m into thick fog is nearly all fog";
+  }
+}
+
 TEST(GLRenderer, GlesPathCompilesItsShadersAndDraws) {
   FURROW_GL_CONTEXT_OR_SKIP(gl, glm::ivec2(320, 180), GraphicsApi::GLES30);
   ASSERT_EQ(gl.renderer->api(), GraphicsApi::GLES30);

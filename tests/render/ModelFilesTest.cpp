@@ -248,6 +248,32 @@ TEST(ModelFiles, PartsNestMirrorAndRepeatIntoOneMesh) {
   EXPECT_FALSE(modelAnchor("no_such_model", "hook"));
 }
 
+TEST(ModelFiles, LowDetailHalvesTheSegmentsOfRoundPartsOnly) {
+  ModelDir dir({
+      {"crate", R"({ "parts": [ { "shape": "box", "size": [1, 1, 1], "position": [0, 0.5, 0] } ] })"},
+      {"churn", R"({ "parts": [ { "shape": "cylinder", "size": [0.6, 1, 0.6], "segments": 24, "position": [0, 0.5, 0] },
+                               { "shape": "cylinder", "size": [0.2, 0.2, 0.2], "segments": 6, "position": [0, 1.1, 0] } ] })"},
+      {"cart", R"({ "parts": [ { "model": "crate" }, { "model": "churn", "position": [0, 1, 0] } ] })"},
+  });
+  ModelLibrary library;
+  const ModelFilesResult r = registerModelFiles(dir.root(), library);
+  ASSERT_TRUE(r.errors.empty()) << allErrors(r);
+
+  EXPECT_FALSE(library.hasLowDetail("crate")) << "a box looks the same at any detail";
+  EXPECT_EQ(library.get("crate", MeshDetail::Low), library.get("crate"));
+  ASSERT_TRUE(library.hasLowDetail("churn"));
+  ASSERT_TRUE(library.hasLowDetail("cart")) << "through the nested churn";
+  const std::size_t full = library.get("churn")->triangleCount();
+  const std::size_t expected = primitives::cylinder(0.3f, 1, 12).triangleCount() +
+                               primitives::cylinder(0.1f, 0.2f, primitives::kLowDetailMinSegments).triangleCount();
+  EXPECT_EQ(library.get("churn", MeshDetail::Low)->triangleCount(), expected)
+      << "24 segments become 12; 6 is already the fewest";
+  EXPECT_LT(expected, full);
+  const Bounds fullBounds = library.get("cart")->bounds(), lowBounds = library.get("cart", MeshDetail::Low)->bounds();
+  EXPECT_NEAR(lowBounds.max.y, fullBounds.max.y, 1e-4f) << "the same size and place";
+  EXPECT_NEAR(lowBounds.min.y, fullBounds.min.y, 1e-4f);
+}
+
 TEST(ModelFiles, RotationTurnsYawThenPitchThenRoll) {
   std::vector<ModelFileError> errors;
   auto desc = parseModelDesc("stick",

@@ -189,6 +189,30 @@ TEST_F(RenderSystemTest, LayersAndTheViewDecideWhatACameraSees) {
   EXPECT_EQ(system->culledMeshes(), 3);
 }
 
+TEST_F(RenderSystemTest, WhatCoversFewPixelsDrawsItsLowDetailMesh) {
+  Camera& cam = addCamera("Cam", {0, 0, 0});
+  for (float z : {5.0f, 400.0f}) {
+    addMesh("Ball", {0, 0, z}).shape = "sphere";
+    addMesh("Crate", {1, 0, z}).shape = "box";
+  }
+  const auto meshAt = [&](const FrameRecord& f, glm::vec3 p) {
+    for (const auto& d : f.meshes)
+      if (glm::length(glm::vec3(d.world[3]) - p) < 1e-4f) return d.mesh;
+    return MeshId{};
+  };
+  const FrameRecord& f = frame();
+  const MeshId nearBall = meshAt(f, {0, 0, 5}), farBall = meshAt(f, {0, 0, 400});
+  EXPECT_NE(nearBall, farBall) << "a metre-wide ball 400 m away is a pixel or two across";
+  EXPECT_EQ(meshAt(f, {1, 0, 5}), meshAt(f, {1, 0, 400})) << "a box has only the one mesh";
+
+  // An orthographic view of a whole farm shrinks the near ball too.
+  cam.orthographic = true;
+  cam.orthographicSize = 200.0f;
+  EXPECT_EQ(meshAt(frame(), {0, 0, 5}), farBall);
+  cam.orthographicSize = 2.0f;
+  EXPECT_EQ(meshAt(frame(), {0, 0, 5}), nearBall);
+}
+
 TEST_F(RenderSystemTest, CameraLooksAlongForwardWithRightOnTheRight) {
   Camera& cam = addCamera("Cam", {0, 2, -10});
   const glm::ivec2 frameSize(1280, 720);

@@ -1,0 +1,48 @@
+// What the window loop adds up and when it tidies memory, on simulated
+// frame times: the frame-time report (`furrow --fps`) and the heap trim after
+// a scene starts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/FrameReport.h"
+#include "app/MemoryTrim.h"
+
+using namespace furrow;
+
+namespace {
+constexpr std::size_t kMegabyte = 1024 * 1024;
+}
+
+TEST(FrameReport, OneLinePerIntervalWithTheAveragesOfItsFrames) {
+  FrameReport report(2.0);
+  // Seven 250 ms frames and one of 250 ms with a slow present: 2 s in all.
+  const FrameTimes usual{0.25, 0.010, 0.008, 0.002};
+  for (int i = 0; i < 7; ++i) EXPECT_FALSE(report.add(usual, 100 * kMegabyte, 120 * kMegabyte)) << "frame " << i;
+  const auto line = report.add(FrameTimes{0.25, 0.010, 0.008, 0.010}, 100 * kMegabyte, 120 * kMegabyte);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(*line,
+            "perf: 4.0 fps, frame 250.0 ms (worst 250.0), main thread CPU 10.0 ms (update+draw 8.0, present 3.0), "
+            "RSS 100 MB (peak 120 MB)");
+
+  // The next interval starts afresh: its worst frame is its own.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(report.add(FrameTimes{0.5, 0, 0, 0}, 0, 0));
+  const auto next = report.add(FrameTimes{0.5, 0, 0, 0}, 0, 0);
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->find("2.0 fps, frame 500.0 ms (worst 500.0)"), std::string::npos) << *next;
+}
+
+TEST(FrameReport, StaysQuietWhenOff) {
+  FrameReport off(0.0);
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(off.add(FrameTimes{1.0, 0, 0, 0}, 0, 0));
+}
+
+TEST(MemoryTrim, TrimsWhenASceneStartsAndOnceMoreWhenItHasSettled) {
+  MemoryTrim trim;
+  EXPECT_TRUE(trim.frame(0)) << "the first scene";
+  for (int i = 1; i < MemoryTrim::kSettleFrames; ++i) EXPECT_FALSE(trim.frame(0)) << "frame " << i;
+  EXPECT_TRUE(trim.frame(0)) << "after the first frames' uploads and compiles";
+  for (int i = 0; i < 3 * MemoryTrim::kSettleFrames; ++i) EXPECT_FALSE(trim.frame(0));
+  EXPECT_TRUE(trim.frame(4)) << "another scene";
+  EXPECT_FALSE(trim.frame(4));
+}
