@@ -310,6 +310,24 @@ TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
     EXPECT_TRUE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
 }
 
+// A tractor stuck nose-first against something, tipped and turned the wrong
+// way, is put back on its wheels facing the route by the reset button.
+TEST_F(GameplayTest, ResetFreesAStuckTractorFacingTheRoute) {
+    startLevel(1);
+    closeInstruction();
+    const auto heading = gm().routeHeading();
+    ASSERT_TRUE(heading);
+    tractor().transform().setRotation(glm::angleAxis(glm::radians(150.0f), glm::vec3(0, 1, 0)) *
+                                      glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 0, 1)));
+    advance(0.1);
+    gm().actions->ResetCurrentVehicle();
+    glm::vec3 f = tractor().transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(f.x, 0, f.z)), *heading), 0.99f) << "facing the way on";
+    EXPECT_GT(tractor().transform().up().y, 0.99f) << "upright";
+    advance(2.0);
+    EXPECT_GT(tractor().transform().up().y, 0.95f) << "and it landed on its wheels";
+}
+
 // The shop spot opens the seed shop through the level controller: cover for
 // a second while the tractor brakes, then the panel; the seeds are taken with
 // one press (a second press changes nothing) and the panel closes 5.02 s later
