@@ -78,6 +78,13 @@ struct Runtime::Impl {
         return renderer->captureFrame();
     }
     bool paused = false;  // the window lost focus
+    // The --fps report: the frame being measured, and whether the one before
+    // was drawn (paused spells are left out).
+    FrameReport report{0.0};
+    FrameTimes times;
+    bool drewLast = false;
+    double lastCpu = FrameReport::threadCpuSeconds();
+    void reportFrame(double dt);
     float volumeBeforePause = 1.0f;
 
     void addScriptCommands(std::ostream& out);
@@ -86,6 +93,20 @@ struct Runtime::Impl {
         return options.shotsDir + "/" + file;
     }
 };
+
+// Called as each frame starts: the one before is complete, `dt` long.
+void Runtime::Impl::reportFrame(double dt) {
+    if (options.fpsReport > 0.0) {
+        const double cpu = FrameReport::threadCpuSeconds();
+        times.wall = dt;
+        times.cpu = cpu - lastCpu;
+        lastCpu = cpu;
+        if (drewLast)
+            if (auto line = report.add(times, FrameReport::residentBytes(), FrameReport::peakResidentBytes()))
+                logInfo("{}", *line);
+    }
+    drewLast = !paused;
+}
 
 Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
@@ -301,11 +322,8 @@ int Runtime::runWindowed() {
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Clock::time_point last = Clock::now();
-    FrameReport report(impl_->options.fpsReport);
+    impl_->report = FrameReport(impl_->options.fpsReport);
     MemoryTrim trim;
-    FrameTimes times;
-    bool drewLast = false;  // paused spells are left out of the report
-    double lastCpu = FrameReport::threadCpuSeconds();
     while (!Platform::quitRequested()) {
         for (const WindowEvent& ev : window->pollEvents([input](const SDL_Event& raw) {
                  if (input) input->handleSdlEvent(raw);
@@ -332,16 +350,7 @@ int Runtime::runWindowed() {
         const Clock::time_point now = Clock::now();
         const double dt = seconds(now - last);
         last = now;
-        if (impl_->options.fpsReport > 0.0) {
-            const double cpu = FrameReport::threadCpuSeconds();
-            times.wall = dt;
-            times.cpu = cpu - lastCpu;
-            lastCpu = cpu;
-            const auto line = drewLast ? report.add(times, FrameReport::residentBytes(), FrameReport::peakResidentBytes())
-                                       : std::nullopt;
-            if (line) logInfo("{}", *line);
-        }
-        drewLast = !impl_->paused;
+        impl_->reportFrame(dt);
         if (impl_->paused) {
             // Like a phone in the background: the game stands still until it is back.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -351,8 +360,8 @@ int Runtime::runWindowed() {
         trim.frame(e.scenes().activeIndex());
         const Clock::time_point drawn = Clock::now();
         window->swapBuffers();
-        times.update = seconds(drawn - now);
-        times.present = seconds(Clock::now() - drawn);
+        impl_->times.update = seconds(drawn - now);
+        impl_->times.present = seconds(Clock::now() - drawn);
         // Without vsync, hold the frame rate the game asks for instead of spinning.
         const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : window->refreshRate();
         const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(fps, 15)));

@@ -46,7 +46,7 @@ std::string startLevel(Runtime& runtime, int level) {
   const std::string script =
       "pref set int InitialCutScenePlayed 1\n"
       "play 1 " + n + " 0\n"
-      "until 3 expect active /Levels/Level" + n + " true\n"
+      "until 3 expect active /Levels/Mode1/Level" + n + " true\n"
       "until 3 expect active /UI/Screens/InstructionPanel true\n"
       "click /UI/Screens/InstructionPanel/Window/OkButton\n"
       "frames 30\n";

@@ -12,7 +12,8 @@
 # Environment: FURROW_BIN (default build/release/app/furrow), DISPLAY_NUM
 # (default 91), FURROW_DRIVE=1 to hold the accelerator once the level runs
 # (the tractor levels start in the cab), FURROW_SHOT=file.png for a picture
-# at the end, FURROW_ARGS for more game options (e.g. --size 2340x1080).
+# at the end, FURROW_ARGS for more game options (e.g. --size 2340x1080),
+# FURROW_FPS_ARG to replace the --fps=2 that asks for the report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 level=${1:-0}
@@ -32,7 +33,7 @@ fi
 "$bin" --headless --data-dir "$data" --mode 1 --level 0 --tractor 0 --seconds 40 >/dev/null 2>&1 || true
 
 DISPLAY=$display ALSOFT_DRIVERS=null "${pin[@]}" "$bin" --mode 1 --level "$level" --tractor 0 \
-  --data-dir "$data" --fps=2 ${FURROW_ARGS:-} >"$log" 2>&1 &
+  --data-dir "$data" ${FURROW_FPS_ARG---fps=2} ${FURROW_ARGS:-} >"$log" 2>&1 &
 game=$!
 sleep 6
 DISPLAY=$display xdotool key Return || true
