@@ -5,8 +5,11 @@
 //
 // BM_RenderFrameGL draws on the offscreen GL renderer (llvmpipe here) and
 // swaps, so its wall time is the full frame; its CPU time is this thread's
-// share (llvmpipe rasterises on its own threads). BM_RenderSubmitNull is the
-// engine-side walk and submission alone, on the NullRenderer.
+// share (llvmpipe rasterises on its own threads). Its peakRssMB counter is the
+// process's high-water mark: drawing every frame offscreen must stay about as
+// small as in a window (a pbuffer's swap never waits, so the renderer limits
+// the frames in flight itself). BM_RenderSubmitNull is the engine-side walk
+// and submission alone, on the NullRenderer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,7 +22,10 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/render/Window.h"
+
+#include "app/FrameReport.h"
 
 using namespace furrow;
 
@@ -82,10 +88,11 @@ struct GLSetup {
   std::string error;
 };
 
-GLSetup makeGL() {
+GLSetup makeGL(glm::ivec2 size) {
   GLSetup s;
   try {
-    WindowConfig config;  // 1280x720
+    WindowConfig config;
+    config.size = size;
     config.vsync = false;
     s.window = std::make_unique<Window>(config);
     s.renderer = std::make_shared<GLRenderer>(*s.window);
@@ -96,7 +103,7 @@ GLSetup makeGL() {
 }
 
 void BM_RenderFrameGL(benchmark::State& state) {
-  GLSetup gl = makeGL();
+  GLSetup gl = makeGL({int(state.range(2)), int(state.range(3))});
   if (!gl.renderer) {
     state.SkipWithError(("no GL context here: " + gl.error).c_str());
     return;
@@ -104,11 +111,16 @@ void BM_RenderFrameGL(benchmark::State& state) {
   {
     Engine engine;
     auto system = std::make_shared<RenderSystem>(engine, gl.renderer);
+    system->setStaticBatching(state.range(4) != 0);
     engine.addSystem(system);
     if (state.range(0) != 0) system->addOverlay(drawHud);
     if (state.range(1) != 0) buildFarm(engine);
-    engine.frame(1.0 / 60.0);  // meshes, textures and glyphs made on the first frame
-    gl.window->swapBuffers();
+    // Meshes, textures and glyphs are made on the first frame; the farm
+    // settles and merges (when batching) over the next ones.
+    for (int i = 0; i <= StaticBatcher::kSettleFrames; ++i) {
+      engine.frame(1.0 / 60.0);
+      gl.window->swapBuffers();
+    }
     for (auto _ : state) {
       engine.frame(1.0 / 60.0);
       gl.window->swapBuffers();
@@ -123,14 +135,18 @@ void BM_RenderFrameGL(benchmark::State& state) {
     state.counters["triangles"] = double(stats.triangles);
     state.counters["meshesDrawn"] = system->drawnMeshes();
     state.counters["uiItems"] = stats.uiItems;
+    state.counters["peakRssMB"] = double(FrameReport::peakResidentBytes()) / (1024.0 * 1024.0);
   }
 }
-// Arguments: with the UI pass, with the 500-mesh farm.
+// Arguments: with the UI pass, with the 500-mesh farm, frame width and
+// height, with static batching.
 BENCHMARK(BM_RenderFrameGL)
-    ->ArgNames({"ui", "farm"})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
+    ->ArgNames({"ui", "farm", "w", "h", "batched"})
+    ->Args({1, 1, 1280, 720, 0})
+    ->Args({1, 1, 1280, 720, 1})
+    ->Args({0, 1, 1280, 720, 0})
+    ->Args({1, 0, 1280, 720, 0})
+    ->Args({1, 1, 2340, 1080, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
