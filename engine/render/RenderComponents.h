@@ -105,6 +105,9 @@ struct MaterialDesc {
 };
 
 // Draws a shape or a named model at its object's placement (scale included).
+// Where it covers only a few pixels the renderer draws its low-detail mesh
+// (MeshDetail::Low); scenery that stays put may be merged with its
+// neighbours (StaticBatcher). Neither needs anything from scene data.
 class MeshRenderer : public Component {
  public:
   // box, cube, cylinder, cone, sphere, capsule, plane, quad, torus (see
