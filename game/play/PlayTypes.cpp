@@ -2,7 +2,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/play/CutSceneCamera.h"
+#include "game/play/CutSceneWalker.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/GamePlayMusicPlayer.h"
 #include "game/play/HideWhileActive.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelController.h"
@@ -34,6 +36,8 @@ void registerPlayTypes() {
     r.add<TimerScript>();
     r.add<InstructionManager_CropMode>();
     r.add<CutSceneCamera>();
+    r.add<CutSceneWalker>();
+    r.add<GamePlayMusicPlayer>();
     r.add<HideWhileActive>();
     r.add<Spinner>();
 }
