@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
 #include "game/frontend/SoundManager.h"
+#include "game/play/AutoplayBot.h"
 #include "kits/vehicle/Autopilot.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
@@ -54,6 +55,11 @@ void addScriptCommands(Scenario& scenario) {
         return std::nullopt;
     });
     addAutopilotCommand(scenario);
+    scenario.add("autoplay", "autoplay on|off", [&scenario](const Scenario::Args& a) -> std::optional<std::string> {
+        if (a.size() < 2 || (a[1] != "on" && a[1] != "off")) return "usage: autoplay on|off";
+        AutoplayBot::request(scenario.engine(), a[1] == "on");
+        return std::nullopt;
+    });
 }
 
 void addAutopilotCommand(Scenario& scenario) {

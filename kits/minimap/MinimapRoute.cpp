@@ -114,8 +114,23 @@ std::vector<glm::vec3> MinimapRoute::route() const {
     const glm::vec3 from = player->transform().position(), to = destination->transform().position();
     const uint64_t frame = engine().clock().frameCount();
     if (cached_.frame == frame && cached_.from == from && cached_.to == to) return cached_.route;
-    std::vector<glm::vec3> points;
-    std::vector<std::vector<int>> links;
+    cached_ = Cached{frame, from, to, routeBetween(from, to)};
+    return cached_.route;
+}
+
+std::vector<glm::vec3> MinimapRoute::routeBetween(glm::vec3 from, glm::vec3 to) const {
+    const Network& net = network();
+    return shortestRoute(net.points, net.links, from, to);
+}
+
+// The farm's roads do not move: the network is read from its waypoints once.
+const MinimapRoute::Network& MinimapRoute::network() const {
+    if (network_.built && network_.roads == roads.get()) return network_;
+    network_ = Network{};
+    network_.built = true;
+    network_.roads = roads.get();
+    std::vector<glm::vec3>& points = network_.points;
+    std::vector<std::vector<int>>& links = network_.links;
     if (roads) {
         std::vector<Object*> nodes;
         for (const auto& c : roads->children())
@@ -132,8 +147,7 @@ std::vector<glm::vec3> MinimapRoute::route() const {
                 links[static_cast<size_t>(j)].push_back(static_cast<int>(i));
             }
     }
-    cached_ = Cached{frame, from, to, shortestRoute(points, links, from, to)};
-    return cached_.route;
+    return network_;
 }
 
 }  // namespace furrow

@@ -23,6 +23,8 @@ std::string scriptOf(const DemoCase& c) {
     return c.script ? std::string(c.script) : fmt::format("mode{}_level{}.txt", c.mode, c.level);
 }
 
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << scriptOf(c); }
+
 class DemoTest : public GameplayTest, public ::testing::WithParamInterface<DemoCase> {};
 
 TEST_P(DemoTest, PlaysTheLevelToTheCompleteScreen) {
