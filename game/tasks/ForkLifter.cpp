@@ -13,6 +13,7 @@ namespace furrow::game {
 void ForkLifter::reflect(Reflector<ForkLifter>& r) {
     r.field("carriage", &ForkLifter::carriage)
         .field("load", &ForkLifter::load)
+        .field("liftHint", &ForkLifter::liftHint)
         .field("lowest", &ForkLifter::lowest)
         .field("highest", &ForkLifter::highest)
         .field("liftSpeed", &ForkLifter::liftSpeed)
@@ -45,7 +46,10 @@ void ForkLifter::takeLoad() {
 void ForkLifter::dropLoad() {
     carrying_ = false;
     setActive(load, false);
+    setActive(liftHint, false);
 }
+
+bool ForkLifter::canRise() const { return carriage && carriage->transform().localPosition().y < highest - 1e-3f; }
 
 float ForkLifter::forkHeight() const { return carriage ? carriage->transform().localPosition().y - lowest : 0.0f; }
 
@@ -58,6 +62,7 @@ void ForkLifter::setCarriageHeight(float h) {
 
 // The keys set the same flags as the on-screen buttons.
 void ForkLifter::onUpdate() {
+    setActive(liftHint, carrying_ && canRise());
     Input* in = Input::of(engine());
     PlayerManager* pm = level::players();
     if (!in || !pm) return;

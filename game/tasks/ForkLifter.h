@@ -19,6 +19,9 @@ public:
 
     Ref<Object> carriage;     // moves along the mast; its local height is the fork's height
     Ref<Object> load;         // the crop shown on the tines while one is carried
+    // Shown while a crop is on the tines and the fork can still go up: the
+    // mark that tells the autoplay bot to hold the raise button.
+    Ref<Object> liftHint;
     float lowest = 0.0f;      // carriage height at the bottom of the mast, metres
     float highest = 1.8f;     // and at the top
     float liftSpeed = 0.6f;   // metres per second, both ways
@@ -41,6 +44,7 @@ public:
 
 private:
     void setCarriageHeight(float h);
+    bool canRise() const;
     bool carrying_ = false;
 };
 
