@@ -131,17 +131,18 @@ void PlayerManager::InitilizeForkLifter(Object* pos) {
     placeAt(lifter, pos);
     setKinematic(lifter, false);
     setVehicleEnabled(lifter, true);
-    if (truckCam) {
-        truckCam->object().setActive(true);
-        truckCam->setTarget(lifter);
-        if (auto* fork = lifter->getComponent<ForkLifter>()) {
-            truckCam->distance = fork->camDistance;
-            truckCam->height = fork->camHeight;
-        }
-    }
+    if (auto* fork = lifter->getComponent<ForkLifter>()) followWithDrivingCamera(lifter, fork->camDistance, fork->camHeight);
     setActive(truckControls, true);
     setActive(forkLifterControls, true);
     moveMarkerTo(lifter);
+}
+
+void PlayerManager::followWithDrivingCamera(Object* target, float distance, float height) {
+    if (!truckCam) return;
+    truckCam->object().setActive(true);
+    truckCam->setTarget(target);
+    truckCam->distance = distance;
+    truckCam->height = height;
 }
 
 void PlayerManager::DestroyForkLifter() {

@@ -49,6 +49,7 @@ public:
 
 private:
     void moveMarkerTo(Object* owner);
+    void followWithDrivingCamera(Object* target, float distance, float height);
     Sequence MarkerStep(Ref<Object> owner);
     SequenceHandle markerStep_;
 };
