@@ -369,6 +369,14 @@ TEST_F(ArrowPathTest, PiecesPointAtTheNextAndLieOnTheGroundButNotWhereThereIsNon
     const glm::vec3 normal = slope.transform().rotation() * glm::vec3(0, 1, 0);
     EXPECT_NEAR(glm::dot(up(c), normal), 1.0f, 1e-3f) << "tilted onto the slope";
     EXPECT_GT(glm::dot(c.transform().forward(), glm::vec3(0, 0, 1)), 0.9f);
+
+    // A level's own arrows are laid when its task is first shown.
+    Object& first = *find("/Levels/Mode1/Level0/Task0/Arrows/A0");
+    Object& second = *first.parent()->child(1);
+    glm::vec3 to = second.transform().position() - first.transform().position();
+    to.y = 0.0f;
+    EXPECT_NEAR(glm::dot(first.transform().forward(), glm::normalize(to)), 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(up(first), glm::vec3(0, 1, 0)), 1.0f, 1e-3f) << "flat on the flat farm";
 }
 
 TEST_F(FarmTasksTest, TheMarkingsScrollWithTheGameClockAndStandStillWhenItStops) {
