@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
+#include "game/frontend/FPSCounter.h"
 #include "game/frontend/QuickStart.h"
 
 #ifdef FURROW_SDL_MAIN
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor");
     cli.add_option("--level", level, "level index within the mode (from 0)");
     cli.add_option("--tractor", tractor, "tractor index (0-3)");
+    cli.add_flag("--fps", furrow::game::FPSCounter::showAtStart, "show the frame-rate counter");
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -1,0 +1,19 @@
+#include "game/frontend/LoadingPanels.h"
+
+#include <fmt/format.h>
+
+namespace furrow::game {
+
+std::optional<float> timedFillStep(bool isLoading, const Ref<Object>& loadingPanel, const Ref<Slider>& bar,
+                                   float timeSmoother, float frameTime) {
+    if (!isLoading || !bar || !loadingPanel || !loadingPanel->activeInHierarchy()) return std::nullopt;
+    bar->SetValue(bar->value + frameTime * timeSmoother);
+    return bar->value;
+}
+
+// General float format with up to seven significant digits and no fixed decimals.
+std::string percentText(float share) { return fmt::format("{:.7g} %", share * 100.0f); }
+
+std::string ratingText(float rating) { return fmt::format("{:.7g} %", rating); }
+
+}  // namespace furrow::game
