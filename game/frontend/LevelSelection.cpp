@@ -149,7 +149,7 @@ void LevelSelection::PlayButtonClickSound() { SoundManager::click(); }
 
 void LevelSelection::selectLevel(int temp) {
     if (loadRequested_) return;  // one tap leads on; the loading panel is already up
-    if (temp < 0 || temp >= levelCount_ || temp > totalLevelsUnlocked || !progress::isModeUnlocked(mode)) {
+    if (temp < 0 || temp >= levelCount_ || temp > totalLevelsUnlocked || !modeOpen(mode)) {
         logError("level panel of mode {}: level {} is not open", mode, temp);
         return;
     }

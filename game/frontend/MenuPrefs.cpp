@@ -24,4 +24,6 @@ int storedInt(const IntPref& key, int low, int high, int fallback) {
 
 bool storedFlag(const IntPref& key, bool fallback) { return storedInt(key, 0, 1, fallback ? 1 : 0) == 1; }
 
+bool modeOpen(int mode) { return mode == 1 || storedFlag(keys::UnlockedModeType(mode), false); }
+
 }  // namespace furrow::game

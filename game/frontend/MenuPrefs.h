@@ -22,4 +22,7 @@ int storedInt(const IntPref& key, int low, int high, int fallback);
 // reads as `fallback` with an error line.
 bool storedFlag(const IntPref& key, bool fallback);
 
+// Mode 1 is always open; modes 2 to 4 once their unlock key holds 1.
+bool modeOpen(int mode);
+
 }  // namespace furrow::game

@@ -58,7 +58,7 @@ void ModeSelection_Handler::onStart() {
     currentMode = stored;
     if (MainMenu_Manager::backFromPlayerSelection) {
         MainMenu_Manager::backFromPlayerSelection = false;
-        if (progress::isModeUnlocked(stored)) {
+        if (modeOpen(stored)) {
             if (Game_Controller* hub = Game_Controller::Instance()) hub->setModeFromNumber(stored);
             openLevelPanel(stored);
         } else {
@@ -87,11 +87,11 @@ void ModeSelection_Handler::PlayButtonClickSound() { SoundManager::click(); }
 
 void ModeSelection_Handler::HighLightModeButton() {
     for (size_t i = 0; i < AllModesLocks.size(); ++i)
-        setActive(AllModesLocks[i], !progress::isModeUnlocked(static_cast<int>(i) + 1));
+        setActive(AllModesLocks[i], !modeOpen(static_cast<int>(i) + 1));
     for (const auto& flair : AllModesFlairs) setActive(flair, false);
     if (currentMode >= 1 && static_cast<size_t>(currentMode) <= AllModesFlairs.size())
         setActive(AllModesFlairs[static_cast<size_t>(currentMode - 1)], true);
-    const bool unlocked = progress::isModeUnlocked(currentMode);
+    const bool unlocked = modeOpen(currentMode);
     setActive(selectModeBtn, unlocked);
     setActive(unlockCurrentModeWatchVideoBtn, !unlocked);
 }
@@ -107,7 +107,7 @@ void ModeSelection_Handler::SelectMode(int modeIndex) {
     keys::CurrentMode.set(modeIndex);
     currentMode = keys::CurrentMode.get();
     HighLightModeButton();
-    if (!progress::isModeUnlocked(currentMode)) return;
+    if (!modeOpen(currentMode)) return;
     opening_.stop();
     opening_ = startSequence(OpenAfterTap());
 }
@@ -139,7 +139,7 @@ void ModeSelection_Handler::openLevelPanel(int mode) {
 
 void ModeSelection_Handler::WatchVideoToUnlockMode() {
     PlayButtonClickSound();
-    if (progress::isModeUnlocked(currentMode)) {
+    if (modeOpen(currentMode)) {
         logError("mode selection: mode {} is already unlocked", currentMode);
         return;
     }

@@ -1,8 +1,5 @@
 #include "game/frontend/ScrollRectScript.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -15,7 +12,6 @@ void ScrollRectScript::reflect(Reflector<ScrollRectScript>& r) {
         .field("buttonDown", &ScrollRectScript::buttonDown)
         .field("buttonUp", &ScrollRectScript::buttonUp)
         .field("speed", &ScrollRectScript::speed)
-        .field("tapStep", &ScrollRectScript::tapStep)
         .field("startArrow", &ScrollRectScript::startArrow)
         .field("endArrow", &ScrollRectScript::endArrow);
     r.op("RightUp", &ScrollRectScript::RightUp)
@@ -28,27 +24,10 @@ void ScrollRectScript::onStart() {
     if (!scrollRect) scrollRect = Ref<ui::ScrollView>(getComponent<ui::ScrollView>());
 }
 
-void ScrollRectScript::RightUp() {
-    buttonUp = true;
-    moved_ = 0.0f;
-    toGo_ = 0.0f;
-}
-
-void ScrollRectScript::RightDown() {
-    if (buttonUp && moved_ < tapStep) toGo_ = tapStep - moved_;
-    buttonUp = false;
-}
-
-void ScrollRectScript::LeftUp() {
-    buttonDown = true;
-    moved_ = 0.0f;
-    toGo_ = 0.0f;
-}
-
-void ScrollRectScript::LeftDown() {
-    if (buttonDown && moved_ < tapStep) toGo_ = -(tapStep - moved_);
-    buttonDown = false;
-}
+void ScrollRectScript::RightUp() { buttonUp = true; }
+void ScrollRectScript::RightDown() { buttonUp = false; }
+void ScrollRectScript::LeftUp() { buttonDown = true; }
+void ScrollRectScript::LeftDown() { buttonDown = false; }
 
 // The step is scaled by the frame time, so the list moves as fast on a 30 Hz
 // phone as on a 120 Hz one.
@@ -56,22 +35,8 @@ void ScrollRectScript::onUpdate() {
     ui::ScrollView* view = scrollRect.get();
     if (!view) return;
     const float step = speed * engine().clock().realFrameTime();
-    float delta = 0.0f;
-    if (buttonDown) {
-        delta = -step;
-    } else if (buttonUp) {
-        delta = step;
-    } else if (toGo_ != 0.0f) {
-        delta = toGo_ > 0.0f ? std::min(step, toGo_) : std::max(-step, toGo_);
-        toGo_ -= delta;
-        if (std::abs(toGo_) < 1e-6f) toGo_ = 0.0f;
-    }
-    if (delta != 0.0f) {
-        const float before = view->normalizedPosition.x;
-        view->SetHorizontalPosition(before + delta);
-        moved_ += std::abs(view->normalizedPosition.x - before);
-        if (view->normalizedPosition.x == before) toGo_ = 0.0f;  // at an end
-    }
+    if (buttonDown) view->SetHorizontalPosition(view->normalizedPosition.x - step);
+    else if (buttonUp) view->SetHorizontalPosition(view->normalizedPosition.x + step);
     showArrows();
 }
 

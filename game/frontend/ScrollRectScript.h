@@ -1,8 +1,8 @@
 #pragma once
 // Scroll buttons for a horizontal list (the level buttons of a mode): while
 // an arrow is held the scroll view moves towards that end, `speed` of its
-// range per second; a short tap still moves it at least `tapStep`. Holding
-// both arrows scrolls towards the start. The arrows show only when there is
+// range per second, and stops in the frame it is let go. Holding both arrows
+// scrolls towards the start. The arrows show only when there is
 // more of the list to see in their direction; a list that fits the view
 // shows neither, sits in its middle and does not scroll.
 //
@@ -20,7 +20,6 @@ public:
     bool buttonDown = false;         // scrolling towards the start
     bool buttonUp = false;           // scrolling towards the end
     float speed = 0.8f;              // share of the range per second
-    float tapStep = 0.25f;           // the least one press moves
     Ref<Object> startArrow;          // the left arrow
     Ref<Object> endArrow;            // the right arrow
 
@@ -36,8 +35,6 @@ public:
 
 private:
     void showArrows();
-    float toGo_ = 0.0f;  // distance still owed to a released tap (signed)
-    float moved_ = 0.0f; // distance moved by the current press
 };
 
 }  // namespace furrow::game
