@@ -20,7 +20,9 @@ void Splash::reflect(Reflector<Splash>& r) {
         .field("loadingBar", &Splash::loadingBar)
         .field("timeSmoother", &Splash::timeSmoother)
         .field("timerCompleted", &Splash::timerCompleted)
-        .field("splashHold", &Splash::splashHold);
+        .field("splashHold", &Splash::splashHold)
+        .field("backdrop", &Splash::backdrop)
+        .field("firstPicture", &Splash::firstPicture);
     r.op("Consent_Yes", &Splash::Consent_Yes)
         .op("Consent_No", &Splash::Consent_No)
         .op("PrivacyPolicyLink", &Splash::PrivacyPolicyLink);
@@ -35,6 +37,7 @@ void Splash::onCreate() {
 
 void Splash::onStart() {
     Platform::setTargetFrameRate(60);
+    if (backdrop && !backdrop->activeSelf()) startSequence(ShowBackdrop());
     if (storedInt(keys::consent, 0, 1, 0) == 1) {
         setActive(Consent_Panel, false);
         showSplash();
@@ -53,6 +56,13 @@ void Splash::showSplash() {
 Sequence Splash::RaiseLoadingPanel() {
     co_await waitReal(splashHold);
     setActive(loadingPanel, true);
+}
+
+// After the first frame has been drawn.
+Sequence Splash::ShowBackdrop() {
+    co_await endOfFrame();
+    setActive(backdrop, true);
+    setActive(firstPicture, false);
 }
 
 void Splash::onUpdate() {

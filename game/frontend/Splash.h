@@ -26,6 +26,10 @@ public:
     float timeSmoother = 1.0f;  // bar units per second of frame time: set it in the scene
     bool timerCompleted = false;
     float splashHold = 0.5f;    // seconds the artwork shows before the bar comes up
+    // The window's first picture (a cold start) is `firstPicture`, quick to
+    // draw; from the second frame `backdrop` (the 3D scene) takes its place.
+    Ref<Object> backdrop;
+    Ref<Object> firstPicture;
 
     static constexpr float kThreshold = 99.0f;
 
@@ -42,6 +46,7 @@ public:
 private:
     void showSplash();
     Sequence RaiseLoadingPanel();
+    Sequence ShowBackdrop();
     void requestNextScene();
 };
 
