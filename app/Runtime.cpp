@@ -306,6 +306,8 @@ int Runtime::runWindowed() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     bool firstShown = false;
+    bool timingFirstFrame = false;
+    double switchMs = 0.0;
     while (!Platform::quitRequested()) {
         for (const WindowEvent& ev : window->pollEvents([input](const SDL_Event& raw) {
                  if (input) input->handleSdlEvent(raw);
@@ -337,11 +339,25 @@ int Runtime::runWindowed() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        const unsigned long long scenesBefore = e.scenes().switches();
+        const Clock::time_point frameStart = Clock::now();
         e.frame(dt);
         window->swapBuffers();
         if (!firstShown) {
             firstShown = true;
             logInfo("first frame on screen {:.0f} ms after the process started", msSinceProcessStart());
+        }
+        // What a scene change costs the player: the frame that builds and
+        // switches, and the new scene's first frame (its starts, its meshes).
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (timingFirstFrame) {
+            timingFirstFrame = false;
+            logInfo("scene {} ({}): switch {:.0f} ms, first frame {:.0f} ms", e.scenes().activeIndex(),
+                    e.scenes().activeName(), switchMs, frameMs);
+        }
+        if (e.scenes().switches() != scenesBefore) {
+            timingFirstFrame = true;
+            switchMs = frameMs;
         }
         // Without vsync, hold the frame rate the game asks for instead of spinning.
         const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : window->refreshRate();
