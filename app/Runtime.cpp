@@ -1,7 +1,10 @@
 #include "app/Runtime.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GLRenderer.h"
@@ -82,6 +86,8 @@ private:
 
 struct Runtime::Impl {
     RuntimeOptions options;
+    std::optional<DataFolderLock> folderLock;  // held for the whole run
+    std::string refusal;                       // why start() must fail: another copy holds the folder
     std::unique_ptr<Window> window;
     std::shared_ptr<Renderer> renderer;
     std::unique_ptr<Engine> engine;
@@ -138,7 +144,18 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
-    impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"));
+    auto lock = DataFolderLock::take(Platform::dataFolder());
+    if (auto* held = std::get_if<DataFolderLock>(&lock)) {
+        impl_->folderLock.emplace(std::move(*held));
+    } else if (const auto& refused = std::get<DataFolderLock::Refused>(lock); refused.otherCopy) {
+        impl_->refusal = refused.reason;
+    } else {
+        logError("{}; a second copy of the game on this folder would not be stopped", refused.reason);
+    }
+    // With another copy running, its store file is not touched at all.
+    impl_->store = impl_->refusal.empty()
+                       ? &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"))
+                       : &e.setService(std::make_shared<SettingsStore>(SettingsStore::memoryOnly()));
     impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
     e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {
         const auto start = std::chrono::steady_clock::now();
@@ -174,7 +191,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
 Runtime::~Runtime() {
     impl_->scenario.reset();
-    impl_->engine.reset();
+    impl_->engine.reset();  // the store closes before the folder lock goes
     impl_->renderer.reset();
     impl_->window.reset();
     Log::closeFile();
@@ -200,11 +217,9 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
     });
     s.add("slide", "slide <path> <value>", [withObject](const Scenario::Args& a) {
         return withObject(a, 3, "slide <path> <value>", [&](Object& o) -> std::optional<std::string> {
-            try {
-                return ui::uiSlide(o, std::stof(a[2]));
-            } catch (...) {
-                return "the value must be a number";
-            }
+            double v = 0.0;
+            if (auto e = Scenario::readNumber(a[2], -FLT_MAX, FLT_MAX, "the value", v)) return e;
+            return ui::uiSlide(o, static_cast<float>(v));
         });
     });
     s.add("type", "type <path> <text>", [withObject](const Scenario::Args& a) {
@@ -233,12 +248,10 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
         if (a.size() < 3) return "usage: axis <name> <value>";
         Input* in = Input::of(*engine);
         if (!in) return "no input system";
-        try {
-            in->setAxis(a[1], std::clamp(std::stof(a[2]), -1.0f, 1.0f));
-            return std::nullopt;
-        } catch (...) {
-            return "the value must be a number";
-        }
+        double v = 0.0;
+        if (auto e = Scenario::readNumber(a[2], -FLT_MAX, FLT_MAX, "the value", v)) return e;
+        in->setAxis(a[1], std::clamp(static_cast<float>(v), -1.0f, 1.0f));
+        return std::nullopt;
     });
     s.add("screenshot", "screenshot <file.png>", [this](const Scenario::Args& a) -> std::optional<std::string> {
         if (a.size() < 2) return "usage: screenshot <file.png>";
@@ -255,6 +268,10 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
 }
 
 bool Runtime::start() {
+    if (!impl_->refusal.empty()) {
+        logError("{}", impl_->refusal);
+        return false;
+    }
     std::vector<SceneEntry> list;
     if (auto error = impl_->loader->loadBuildList(list)) {
         logError("cannot read the scene list: {}", *error);
@@ -277,9 +294,16 @@ SceneLoader& Runtime::loader() { return *impl_->loader; }
 Scenario& Runtime::scenario() { return *impl_->scenario; }
 
 void Runtime::runHeadless(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxHeadlessSeconds) {
+        logError("cannot run headless for {} s: the time must be a number of seconds from 0 to {}", seconds,
+                 kMaxHeadlessSeconds);
+        return;
+    }
     Engine& e = *impl_->engine;
     const double dt = impl_->options.frameTime;
-    for (double t = 0; t < seconds && !Platform::quitRequested(); t += dt) e.frame(dt);
+    // Counted in whole frames: adding dt to a huge total would stop changing it.
+    const auto frames = static_cast<std::int64_t>(std::ceil(seconds / dt - 1e-9));
+    for (std::int64_t i = 0; i < frames && !Platform::quitRequested(); ++i) e.frame(dt);
 }
 
 bool Runtime::screenshot(const std::string& file) {

@@ -42,7 +42,9 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // Loads the scene list and opens the first scene; false (with the reason
-    // logged) when the game's data cannot be read.
+    // logged) when the game's data cannot be read, or when another copy of
+    // the game is running on the same data folder (each run holds
+    // <data folder>/furrow.lock; the second copy never touches the store).
     bool start();
 
     Engine& engine();
@@ -50,7 +52,12 @@ public:
     SceneLoader& loader();
     Scenario& scenario();
 
-    // Runs simulated frames for `seconds` of real time, or until quit.
+    // The longest headless run: a day of simulated play.
+    static constexpr double kMaxHeadlessSeconds = 24.0 * 60 * 60;
+
+    // Runs simulated frames for `seconds` of real time, or until quit; a
+    // time that is not a number from 0 to kMaxHeadlessSeconds is refused
+    // with an error line and runs nothing.
     void runHeadless(double seconds);
     // The interactive loop on the real clock, until the window closes or the game quits.
     int runWindowed();

@@ -2,17 +2,23 @@
 // it runs the same game on simulated clocks, optionally driven by a scenario
 // script, and can render screenshots offscreen.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <iostream>
 
 #include "app/Runtime.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
 #include "game/frontend/FPSCounter.h"
 #include "game/frontend/QuickStart.h"
+#include "game/play/AutoplayBot.h"
+#include "game/play/LevelCatalog.h"
 
 #ifdef FURROW_SDL_MAIN
 // On a phone SDLActivity starts the game by calling SDL_main in libmain.so:
@@ -26,7 +32,34 @@ bool haveDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "furrow: %s\n", why.c_str());
+    return 2;
+}
+
+// An empty folder name would quietly mean the home folder's data.
+std::string notEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
 }  // namespace
+
+// Headless autoplay: the level plays itself until its complete screen (0) or
+// its failure, or until its time limit (10 minutes of game time when it has
+// none) runs out (4, with where the bot was).
+int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) {
+    using furrow::game::AutoplayBot;
+    double limit = 600.0;
+    for (const auto& l : furrow::game::LevelCatalog::all(runtime.engine()))
+        if (l.mode == mode && l.level == level && l.timeLimit) limit = *l.timeLimit + 60.0;  // + loading and revive
+    const AutoplayBot::Outcome outcome = AutoplayBot::playHeadless(runtime.engine(), frameTime, limit);
+    AutoplayBot* bot = runtime.engine().findComponent<AutoplayBot>();
+    const std::string where = bot ? bot->where() : "no level is running";
+    if (outcome == AutoplayBot::Outcome::Won) {
+        std::printf("autoplay: complete: %s\n", where.c_str());
+        return 0;
+    }
+    std::printf("autoplay: %s: %s\n", outcome == AutoplayBot::Outcome::Lost ? "failed" : "out of time", where.c_str());
+    return 4;
+}
 
 int main(int argc, char** argv) {
     CLI::App cli{"Furrow - drive the tractor, work the farm"};
@@ -34,7 +67,7 @@ int main(int argc, char** argv) {
     std::string script, screenshot;
     double seconds = 0;
     int frames = 0;
-    bool headless = false, demo = false, offscreen = false;
+    bool headless = false, demo = false, offscreen = false, levels = false, autoplay = false;
     int mode = 0, level = -1, tractor = -1;
     cli.add_flag("--headless", headless, "run without a window or sound, on simulated clocks");
     cli.add_flag("--offscreen", offscreen, "headless, but render for real (screenshots)");
@@ -42,19 +75,35 @@ int main(int argc, char** argv) {
     std::string size;
     cli.add_option("--size", size, "window size in pixels, e.g. 2340x1080 (default 1280x720)");
     cli.add_option("--scene", options.scene, "scene number or name to start in (default: 0)");
-    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs");
-    cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data");
+    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs")->check(notEmpty, "FOLDER");
+    cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data")->check(notEmpty, "FOLDER");
     cli.add_option("--script", script, "scenario script to run (see docs/scripting.md)");
     cli.add_option("--seconds", seconds, "headless: run this many seconds, then quit");
     cli.add_option("--frames", frames, "headless: run this many frames, then quit");
     cli.add_option("--screenshot", screenshot, "headless: render the running scene to this PNG at the end");
     cli.add_option("--shots-dir", options.shotsDir, "folder for screenshots named without a path");
     cli.add_flag("--demo", demo, "play the scripted demo of the first level headless");
-    cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor");
-    cli.add_option("--level", level, "level index within the mode (from 0)");
-    cli.add_option("--tractor", tractor, "tractor index (0-3)");
+    cli.add_flag("--autoplay", autoplay, "the game plays the level itself (mode 1 level 0 unless --mode is given); "
+                 "headless: exit 0 once it is complete, 4 when it fails; in a window: an attract mode");
+    cli.add_flag("--levels", levels, "print every level of every mode: <mode> <level> <tasks> <time limit or -> <reward> <title>");
+    auto* modeOption = cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor")
+                           ->check(CLI::Range(1, furrow::game::kModes));
+    auto* levelOption = cli.add_option("--level", level, "level index within the mode (from 0)")
+                            ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+    auto* tractorOption = cli.add_option("--tractor", tractor, "tractor index (0-3)");
     cli.add_flag("--fps", furrow::game::FPSCounter::showAtStart, "show the frame-rate counter");
     CLI11_PARSE(cli, argc, argv);
+    // A level or tractor says which level to start: without --mode (or --autoplay, which starts mode 1) it would
+    // be ignored.
+    for (const auto* option : {levelOption, tractorOption})
+        if (option->count() && !modeOption->count() && !autoplay)
+            return refuse(fmt::format("{} requires --mode (or --autoplay)", option->get_name()));
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > furrow::Runtime::kMaxHeadlessSeconds)
+        return refuse(fmt::format("--seconds wants a number of seconds from 0 to {:.0f}, not {}",
+                                  furrow::Runtime::kMaxHeadlessSeconds, seconds));
+    if (frames < 0 || frames > furrow::Engine::kMaxFramesPerCall)
+        return refuse(fmt::format("--frames wants a number of frames from 0 to {}, not {}",
+                                  furrow::Engine::kMaxFramesPerCall, frames));
     if (!size.empty()) {
         int w = 0, h = 0;
         if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 7680 || h > 4320) {
@@ -76,6 +125,7 @@ int main(int argc, char** argv) {
             if (mkdtemp(folder)) options.dataDir = demoData = folder;
         }
     }
+    if (levels) headless = true;
     const bool scripted = !script.empty() || !screenshot.empty() || seconds > 0 || frames > 0;
     const bool windowed = !headless && !offscreen && !scripted && haveDisplay();
     if (!headless && !offscreen && !windowed && !scripted) {
@@ -91,18 +141,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "furrow: the game could not start (see the log above)\n");
         return 1;
     }
+    if (levels) {
+        const auto& list = furrow::game::LevelCatalog::all(runtime.engine());
+        std::cout << furrow::game::LevelCatalog::listing(list) << std::flush;
+        return list.empty() ? 1 : 0;
+    }
+    if (autoplay) {
+        furrow::game::AutoplayBot::request(runtime.engine(), true, /*attract=*/windowed);
+        if (mode <= 0) mode = 1;
+    }
     if (mode > 0) {
-        if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractor < 0 ? 0 : tractor)) {
+        if (auto error = furrow::game::playLevel(runtime.engine(), mode, level < 0 ? 0 : level, tractorOption->count() ? tractor : 0)) {
             std::fprintf(stderr, "furrow: %s\n", error->c_str());
             return 2;
         }
         runtime.scenario().execute({"frames", "2"});
     }
     if (windowed) return runtime.runWindowed();
+    if (autoplay && script.empty()) return playItself(runtime, mode, level < 0 ? 0 : level, options.frameTime);
 
     if (!script.empty()) {
         std::string path = script;
         if (demo && path.front() != '/') path = furrow::Platform::assetFolder().string() + "/" + path;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            return refuse(fmt::format("--script: {} is {}", path,
+                                      std::filesystem::is_directory(path, ec) ? "a folder, not a script file"
+                                                                              : "not a script file that can be read"));
         auto result = runtime.scenario().runFile(path);
         if (!result.ok) {
             std::fprintf(stderr, "furrow: %s\n", result.error.c_str());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Furrow and runs the whole test suite twice: once optimised and once
-# under AddressSanitizer + UndefinedBehaviorSanitizer. Installs what it needs.
+# under AddressSanitizer + UndefinedBehaviorSanitizer; then, where clang's
+# libFuzzer is installed, fuzzes the parsers briefly. Installs what it needs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${FURROW_JOBS:-$(nproc)}
@@ -27,4 +28,30 @@ for flavour in release asan; do
     ctest --output-on-failure -j "$jobs" --timeout 600
   )
 done
+# Short runs of the fuzz targets (data files, model files, script text), where
+# clang with its libFuzzer runtime is installed; the seeds are the shipped data.
+fuzz_seconds=${FURROW_FUZZ_SECONDS:-20}
+probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
+if command -v clang++ >/dev/null 2>&1 &&
+   echo "$probe" | clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
+  echo "== furrow: building (fuzz)"
+  "$root/scripts/build.sh" fuzz
+  corpus="$root/build/fuzz/corpus"
+  rm -rf "$corpus"
+  mkdir -p "$corpus/scene" "$corpus/models" "$corpus/scenario"
+  cp "$root"/assets/scenes/*.json "$corpus/scene/"
+  while IFS= read -r -d '' prefab; do
+    rel=${prefab#"$root/assets/prefabs/"}
+    cp "$prefab" "$corpus/scene/prefab-${rel//\//-}"
+  done < <(find "$root/assets/prefabs" -name '*.json' -print0)
+  cp "$root"/assets/models/*.json "$corpus/models/"
+  cp "$root"/assets/demo/*.txt "$corpus/scenario/"
+  for target in scene models scenario; do
+    echo "== furrow: fuzzing $target for ${fuzz_seconds} s"
+    "$root/build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -print_funcs=0 -artifact_prefix="$root/build/fuzz/crash-$target-" "$corpus/$target"
+  done
+else
+  echo "== furrow: fuzzing skipped (clang++ with the libFuzzer runtime is not installed)"
+fi
 echo "== furrow: all tests passed"

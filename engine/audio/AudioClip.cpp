@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace furrow {
 
@@ -36,13 +38,24 @@ std::shared_ptr<const AudioClip> AudioClip::fromFloat(std::string name, int samp
         new AudioClip(std::move(name), sampleRate, channels, Samples(std::move(samples))));
 }
 
-SampleFormat AudioClip::format() const {
-    return std::holds_alternative<std::vector<std::int16_t>>(samples_) ? SampleFormat::Int16
-                                                                       : SampleFormat::Float32;
+std::shared_ptr<const AudioClip> AudioClip::silent(std::string name, const ClipShape& shape) {
+    const std::size_t samples = shape.frames * static_cast<std::size_t>(std::max(shape.channels, 0));
+    validate(shape.sampleRate, shape.channels, samples);
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), shape.sampleRate, shape.channels, Samples(Silence{samples})));
 }
 
+SampleFormat AudioClip::format() const {
+    return std::holds_alternative<std::vector<float>>(samples_) ? SampleFormat::Float32 : SampleFormat::Int16;
+}
+
+bool AudioClip::hasSamples() const { return !std::holds_alternative<Silence>(samples_); }
+
 std::size_t AudioClip::sampleCount() const {
-    return std::visit([](const auto& v) { return v.size(); }, samples_);
+    return std::visit([](const auto& v) -> std::size_t {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Silence>) return v.samples;
+        else return v.size();
+    }, samples_);
 }
 
 std::span<const std::int16_t> AudioClip::int16Samples() const {
@@ -59,6 +72,10 @@ float AudioClip::sampleAt(std::size_t frame, int channel) const {
     const std::size_t index = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
     if (const auto* v = std::get_if<std::vector<std::int16_t>>(&samples_))
         return static_cast<float>(v->at(index)) * kInt16Scale;
+    if (const auto* s = std::get_if<Silence>(&samples_)) {
+        if (index >= s->samples) throw std::out_of_range("AudioClip::sampleAt: past the end of the clip");
+        return 0.0f;
+    }
     return std::get<std::vector<float>>(samples_).at(index);
 }
 

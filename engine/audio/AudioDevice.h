@@ -53,6 +53,10 @@ public:
     virtual ~AudioDevice() = default;
 
     virtual AudioBackend backend() const = 0;
+    // Whether the device turns clips' samples into sound. One that does not
+    // (the simulated device) only keeps time, and is handed silent clips of
+    // the same shape (ClipLibrary::silentStandIn) instead of synthesised ones.
+    virtual bool rendersSamples() const = 0;
 
     virtual VoiceId createVoice() = 0;
     virtual void destroyVoice(VoiceId voice) = 0;

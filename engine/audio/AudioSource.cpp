@@ -37,7 +37,7 @@ bool AudioSource::prepare() {
         sys->enlist(*this);
     }
     if (clip.name != boundClip_) {
-        device.setClip(voice_, clip.empty() ? nullptr : sys->clips().get(clip.name));
+        device.setClip(voice_, clip.empty() ? nullptr : sys->clip(clip.name));
         boundClip_ = clip.name;
     }
     apply();
@@ -123,7 +123,7 @@ void AudioSource::setLoop(bool l) {
 AudioClipPtr AudioSource::clipData() {
     AudioSystem* sys = system();
     if (!sys || clip.empty()) return nullptr;
-    return sys->clips().get(clip.name);
+    return sys->clip(clip.name);
 }
 
 void AudioSource::onEnable() {

@@ -54,7 +54,8 @@ public:
     void setVolume(float v);
     void setPitch(float p);
     void setLoop(bool l);
-    // The clip the source plays, built on first use; null when none is set or known.
+    // The clip the source plays, built on first use (a silent stand-in of the
+    // same length on the simulated device); null when none is set or known.
     AudioClipPtr clipData();
     // The device voice behind the source (valid once it has played or had a
     // clip set while an audio system runs), for tools and checks.

@@ -23,6 +23,10 @@ AudioSystem& AudioSystem::install(Engine& engine, AudioBackend backend, ClipLibr
     return ref;
 }
 
+AudioClipPtr AudioSystem::clip(std::string_view name) {
+    return device_->rendersSamples() ? clips_.get(name) : clips_.silentStandIn(name);
+}
+
 void AudioSystem::frameStart() { device_->update(engine_.clock().realFrameTime()); }
 
 void AudioSystem::enlist(AudioSource& s) { sources_.emplace_back(&s); }

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace furrow {
@@ -37,6 +38,11 @@ public:
 
     AudioDevice& device() { return *device_; }
     ClipLibrary& clips() { return clips_; }
+    // The clip of that name as this device plays it: the synthesised one on a
+    // device that renders samples, a silent stand-in of the same length on
+    // one that only keeps time (headless play synthesises nothing). Null for
+    // an unknown name.
+    AudioClipPtr clip(std::string_view name);
 
     // Volume of all game audio, 0..1.
     void setMasterVolume(float v) { device_->setMasterVolume(v); }

@@ -20,17 +20,19 @@ ClipLibrary& ClipLibrary::shared() {
     return library;
 }
 
-void ClipLibrary::add(std::string name, Recipe recipe, bool loops) {
+void ClipLibrary::add(std::string name, Recipe recipe, bool loops, std::optional<ClipShape> shape) {
     auto entry = std::make_shared<Entry>();
     entry->recipe = std::move(recipe);
     entry->loops = loops;
+    entry->shape = shape;
     std::lock_guard lock(mutex_);
     entries_[std::move(name)] = std::move(entry);
 }
 
 void ClipLibrary::add(AudioClipPtr clip, bool loops) {
     std::string name = clip->name();
-    add(std::move(name), [clip] { return clip; }, loops);
+    const ClipShape shape = clip->shape();
+    add(std::move(name), [clip] { return clip; }, loops, shape);
 }
 
 std::shared_ptr<ClipLibrary::Entry> ClipLibrary::find(std::string_view name) const {
@@ -78,6 +80,26 @@ AudioClipPtr ClipLibrary::get(std::string_view name) {
         return nullptr;
     }
     return build(*e, name);
+}
+
+AudioClipPtr ClipLibrary::silentStandIn(std::string_view name) {
+    const auto e = find(name);
+    if (!e) {
+        logError("audio: no clip named '{}'", name);
+        return nullptr;
+    }
+    std::call_once(e->silentOnce, [&] {
+        std::optional<ClipShape> shape = e->shape;
+        if (!shape)
+            if (const AudioClipPtr real = build(*e, name)) shape = real->shape();
+        if (!shape) return;  // the recipe failed; build() said why
+        try {
+            e->silent = AudioClip::silent(std::string(name), *shape);
+        } catch (const std::exception& ex) {
+            logError("audio: clip '{}' declares an impossible shape: {}", name, ex.what());
+        }
+    });
+    return e->silent;
 }
 
 void ClipLibrary::warmUp() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,8 +37,10 @@ public:
     static ClipLibrary& shared();
 
     // A recipe under a name (replacing an earlier one, and its clip, if built).
-    // `loops`: the clip is made to repeat seamlessly.
-    void add(std::string name, Recipe recipe, bool loops = false);
+    // `loops`: the clip is made to repeat seamlessly. `shape`: what the recipe
+    // will build, when that is known without building it (the stock sounds
+    // know their lengths); it lets silentStandIn() skip the build.
+    void add(std::string name, Recipe recipe, bool loops = false, std::optional<ClipShape> shape = std::nullopt);
     // A clip that already exists, under its own name.
     void add(AudioClipPtr clip, bool loops = false);
 
@@ -49,6 +52,12 @@ public:
     // The clip of that name, built now if it has not been yet; null (with an
     // error in the log) for an unknown name or a recipe that fails.
     AudioClipPtr get(std::string_view name);
+
+    // A silent clip (AudioClip::silent) of the same name, rate, channels and
+    // length as get(name), the same one each time; null where get() is null.
+    // For a device that only keeps time: with a declared shape the recipe
+    // never runs, otherwise the real clip is built once to measure it.
+    AudioClipPtr silentStandIn(std::string_view name);
 
     // Builds every clip not built yet, on this thread.
     void warmUp();
@@ -65,6 +74,9 @@ private:
         std::once_flag once;
         AudioClipPtr clip;
         std::atomic<bool> built{false};
+        std::optional<ClipShape> shape;  // declared with the recipe
+        std::once_flag silentOnce;
+        AudioClipPtr silent;
     };
     std::shared_ptr<Entry> find(std::string_view name) const;
     static AudioClipPtr build(Entry& e, std::string_view name);

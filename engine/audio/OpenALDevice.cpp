@@ -140,7 +140,12 @@ struct OpenALDevice::Impl {
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         const bool asFloat = clip->format() == SampleFormat::Float32 && floatBuffers;
-        if (clip->format() == SampleFormat::Int16 || asFloat) {
+        if (!clip->hasSamples()) {
+            // A silent stand-in (meant for the simulated device) still plays for its length.
+            const std::vector<std::int16_t> zeros(clip->sampleCount(), 0);
+            alBufferData(buffer, alFormat(*clip, false), zeros.data(),
+                         static_cast<ALsizei>(zeros.size() * sizeof(std::int16_t)), clip->sampleRate());
+        } else if (clip->format() == SampleFormat::Int16 || asFloat) {
             const void* data = asFloat ? static_cast<const void*>(clip->floatSamples().data())
                                        : static_cast<const void*>(clip->int16Samples().data());
             const std::size_t bytes = clip->sampleCount() * (asFloat ? sizeof(float) : sizeof(std::int16_t));

@@ -32,6 +32,7 @@ public:
     std::span<const float> lastMix() const;
 
     AudioBackend backend() const override { return AudioBackend::OpenAL; }
+    bool rendersSamples() const override { return true; }
 
     VoiceId createVoice() override;
     void destroyVoice(VoiceId voice) override;

@@ -13,6 +13,7 @@ namespace furrow {
 class SimulatedAudioDevice final : public AudioDevice {
 public:
     AudioBackend backend() const override { return AudioBackend::Simulated; }
+    bool rendersSamples() const override { return false; }
 
     VoiceId createVoice() override;
     void destroyVoice(VoiceId voice) override;

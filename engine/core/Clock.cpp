@@ -1,18 +1,31 @@
 #include "engine/core/Clock.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Log.h"
 
 namespace furrow {
 
+bool Clock::setSpeed(float s) {
+    if (!std::isfinite(s) || s < 0.0f || s > kMaxSpeed) {
+        logError("clock: speed {} refused: the game clock runs at 0 (stopped) to {} times real time", s, kMaxSpeed);
+        return false;
+    }
+    speed_ = s;
+    return true;
+}
+
 int Clock::beginFrame(double realSeconds) {
-    realDelta_ = std::clamp(realSeconds, 0.0, kMaxFrameTime);
-    gameDelta_ = realDelta_ * speed_;
+    // NaN fails every comparison, so it is caught by asking for "more than 0".
+    realDelta_ = realSeconds > 0.0 ? std::min(realSeconds, kMaxFrameTime) : 0.0;
+    gameDelta_ = std::min(realDelta_ * speed_, kMaxGameFrameTime);
     realTime_ += realDelta_;
     gameTime_ += gameDelta_;
     fixedAccumulator_ += gameDelta_;
     int steps = 0;
     // A tiny tolerance keeps 0.02 s frames from dropping a step to rounding.
-    while (fixedAccumulator_ + 1e-9 >= kFixedStep) {
+    while (fixedAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
         fixedAccumulator_ -= kFixedStep;
         ++steps;
     }

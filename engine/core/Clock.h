@@ -5,10 +5,12 @@
 // game is paused behind a menu, 0 while an advert covers it). Game-time waits,
 // physics steps and frame time follow it. The real clock ignores the speed.
 //
-// Each frame advances both by the real frame time, capped at `maxFrameTime()`
+// Each frame advances both by the real frame time, capped at kMaxFrameTime
 // so that a stall (a breakpoint, a slow load) does not turn into a burst of
-// physics steps. Headless and in tests the real frame time is a fixed,
-// simulated value, so every run is deterministic.
+// physics steps; the game clock's share of a frame is capped too (at
+// kMaxStepsPerFrame physics steps), so no speed can make one frame run away.
+// A frame time that is not a number counts as 0. Headless and in tests the
+// real frame time is a fixed, simulated value, so every run is deterministic.
 #include <cstdint>
 
 namespace furrow {
@@ -17,9 +19,15 @@ class Clock {
 public:
     static constexpr double kFixedStep = 0.02;    // seconds of game time per physics step
     static constexpr double kMaxFrameTime = 0.1;  // longest real frame the clocks accept
+    static constexpr int kMaxStepsPerFrame = 10;  // physics steps one frame may take
+    static constexpr double kMaxGameFrameTime = kMaxStepsPerFrame * kFixedStep;
+    static constexpr float kMaxSpeed = 100.0f;    // fastest the game clock may run
 
     float speed() const { return speed_; }
-    void setSpeed(float s) { speed_ = s < 0.0f ? 0.0f : s; }
+    // 0 stops the game clock. Anything not from 0 to kMaxSpeed (negative,
+    // not a number, infinite, absurdly fast) is refused with an error line
+    // and leaves the speed as it was; returns whether it was taken.
+    bool setSpeed(float s);
 
     // Seconds since start on each clock (the game one stretched by the speed).
     double time() const { return gameTime_; }

@@ -46,6 +46,16 @@ bool Component::call(std::string_view op, const Value& arg) {
         logError("{} has no operation {}({})", type_->name, op, valueKindName(arg.kind()));
         return false;
     }
+    // An argument that does not convert would otherwise reach the operation as 0.
+    const bool converts = info->arg == ValueKind::None || info->arg == ValueKind::String ||
+                          (info->arg == ValueKind::Int && arg.asInt()) ||
+                          (info->arg == ValueKind::Float && arg.asFloat()) ||
+                          (info->arg == ValueKind::Bool && arg.asBool());
+    if (!converts) {
+        logError("{}.{} takes {}: {} \"{}\" is not one", type_->name, op, valueKindName(info->arg),
+                 valueKindName(arg.kind()), arg.toString());
+        return false;
+    }
     info->call(type_->self(this), arg);
     return true;
 }

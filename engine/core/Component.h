@@ -70,6 +70,10 @@ public:
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
+    // Fields of this running component were just written by name (the
+    // scenario driver's `set`). Components that must be told of a change to
+    // their fields (a collider's shape) act on it here.
+    virtual void onFieldsWritten() {}
 
 private:
     friend class Object;

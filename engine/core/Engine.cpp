@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/core/SceneManager.h"
@@ -201,13 +203,49 @@ void Engine::frame(double realSeconds) {
     clock_.endFrame();
 }
 
+namespace {
+// Why a request to run frames is refused, or nothing when it may run.
+std::optional<std::string> badFrameTime(double frameTime) {
+    if (std::isfinite(frameTime) && frameTime > 0.0) return std::nullopt;
+    return fmt::format("the frame time must be a positive number of seconds, not {}", frameTime);
+}
+}  // namespace
+
 int Engine::advance(double seconds, bool realTime, double frameTime) {
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+        logError("cannot advance {} s: the time must be a number of seconds, 0 or more", seconds);
+        return 0;
+    }
+    if (auto why = badFrameTime(frameTime)) {
+        logError("cannot advance {} s: {}", seconds, *why);
+        return 0;
+    }
+    if (!realTime && clock_.speed() <= 0.0f) {
+        if (seconds > 0.0) logError("cannot advance {} s of game time: the game clock is stopped", seconds);
+        return 0;
+    }
+    // How long each frame lasts on the clock that is watched, as Clock caps it.
+    const double realFrame = std::min(frameTime, Clock::kMaxFrameTime);
+    const double perFrame = realTime ? realFrame : std::min(realFrame * clock_.speed(), Clock::kMaxGameFrameTime);
+    const double needed = std::ceil(seconds / perFrame - 1e-9);
+    if (needed > kMaxFramesPerCall) {
+        logError("cannot advance {} s of {} time: at {} s a frame that is {:.0f} frames, more than the {} one call "
+                 "may run",
+                 seconds, realTime ? "real" : "game", perFrame, needed, kMaxFramesPerCall);
+        return 0;
+    }
     auto now = [&] { return realTime ? clock_.realTime() : clock_.time(); };
     const double target = now() + seconds;
     int frames = 0;
     while (now() + 1e-9 < target) {
         if (!realTime && clock_.speed() <= 0.0f) {
-            logError("cannot advance {} s of game time: the game clock is stopped", seconds);
+            logError("advance stopped after {} frames: the game clock was stopped", frames);
+            break;
+        }
+        // The game may slow its clock on the way (a pause menu); the limit still holds.
+        if (frames == kMaxFramesPerCall) {
+            logError("advance stopped after {} frames with {:.3f} s still to go: the game clock slowed to {}", frames,
+                     target - now(), clock_.speed());
             break;
         }
         frame(frameTime);
@@ -217,6 +255,14 @@ int Engine::advance(double seconds, bool realTime, double frameTime) {
 }
 
 void Engine::runFrames(int n, double frameTime) {
+    if (auto why = badFrameTime(frameTime)) {
+        logError("cannot run {} frames: {}", n, *why);
+        return;
+    }
+    if (n > kMaxFramesPerCall) {
+        logError("cannot run {} frames: one call runs at most {}", n, kMaxFramesPerCall);
+        return;
+    }
     for (int i = 0; i < n; ++i) frame(frameTime);
 }
 

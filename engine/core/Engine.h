@@ -84,10 +84,20 @@ public:
     std::vector<Object*> roots() const;
 
     // ---- loop ----
+    // The most frames advance() or runFrames() run in one call: an hour of
+    // play at 60 frames a second.
+    static constexpr int kMaxFramesPerCall = 60 * 60 * 60;
+
     void frame(double realSeconds);
     // Runs frames of `frameTime` real seconds until `seconds` of game time
-    // (or real time) have passed; returns the number of frames run.
+    // (or real time) have passed; returns the number of frames run. A
+    // request that is not a number, negative, or would take more than
+    // kMaxFramesPerCall frames (at the speed the game clock runs when it is
+    // made) is refused with an error line and runs nothing; if the game slows
+    // its clock on the way, it stops at that many frames.
     int advance(double seconds, bool realTime = false, double frameTime = 1.0 / 60.0);
+    // Runs n frames; refused like advance() past kMaxFramesPerCall or for a
+    // frame time that is not a positive number.
     void runFrames(int n, double frameTime = 1.0 / 60.0);
 
     void addSystem(std::shared_ptr<EngineSystem> s, std::type_index key);

@@ -12,6 +12,8 @@ namespace {
 uint64_t g_placementVersion = 1;
 }
 
+uint64_t Transform::latestVersion() { return g_placementVersion; }
+
 void Transform::markDirty() {
     dirty_ = true;
     version_ = ++g_placementVersion;

@@ -52,6 +52,9 @@ public:
     // Bumped whenever the world placement of this object changes, including
     // through an ancestor. Physics compares it to know when code moved a body.
     uint64_t version() const { return version_; }
+    // The newest version of any transform: while it stays the same, nothing
+    // anywhere has been placed, so a system can skip looking for changes.
+    static uint64_t latestVersion();
 
     // Called by the object when it changes parent.
     void parentChanged() { markDirty(); }

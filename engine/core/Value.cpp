@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 namespace furrow {
@@ -41,7 +42,14 @@ std::optional<int> Value::asInt() const {
     switch (kind()) {
         case ValueKind::Bool: return std::get<bool>(v_) ? 1 : 0;
         case ValueKind::Int: return std::get<int>(v_);
-        case ValueKind::Float: return static_cast<int>(std::lround(std::get<float>(v_)));
+        case ValueKind::Float: {
+            // 99999999999 reads as a float; it must not wrap into some other int.
+            const float f = std::get<float>(v_);
+            if (!std::isfinite(f) || f < -2147483648.0f || f >= 2147483648.0f) return std::nullopt;
+            const long r = std::lround(f);
+            if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max()) return std::nullopt;
+            return static_cast<int>(r);
+        }
         case ValueKind::String: return parseInt(std::get<std::string>(v_));
         case ValueKind::None: break;
     }

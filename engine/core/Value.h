@@ -25,7 +25,8 @@ public:
 
     // Conversions used when a binding's value feeds an operation of another
     // kind (a slider's float into an int operation, a toggle's bool into a
-    // float one). Strings convert only when they spell a number or a bool.
+    // float one). Strings convert only when they spell a number or a bool;
+    // a float converts to an int only when it rounds to one in range.
     std::optional<bool> asBool() const;
     std::optional<int> asInt() const;
     std::optional<float> asFloat() const;

@@ -32,6 +32,11 @@ void Collider::onDisable() {
     if (auto* s = PhysicsSystem::of(engine())) s->removeCollider(*this);
 }
 
+void Collider::markChanged() {
+    ++changes_;
+    if (auto* s = PhysicsSystem::of(engine())) s->colliderChanged(*this);
+}
+
 // ---- box ----
 
 void BoxCollider::reflect(Reflector<BoxCollider>& r) { r.base<Collider>().field("size", &BoxCollider::size); }
@@ -81,7 +86,7 @@ ShapeDesc TerrainCollider::shape(glm::vec3 scale) const {
 
 void TerrainCollider::shapeKey(std::vector<float>& out) const {
     out.insert(out.end(), {4.0f, static_cast<float>(columns), static_cast<float>(rows), spacing,
-                           static_cast<float>(heights.size()), static_cast<float>(version_)});
+                           static_cast<float>(heights.size())});
 }
 
 void TerrainCollider::setHeights(int c, int r, float s, std::vector<float> h) {
@@ -124,8 +129,7 @@ ShapeDesc MeshCollider::shape(glm::vec3 scale) const {
 }
 
 void MeshCollider::shapeKey(std::vector<float>& out) const {
-    out.insert(out.end(), {5.0f, static_cast<float>(vertices.size()), static_cast<float>(indices.size()),
-                           static_cast<float>(version_)});
+    out.insert(out.end(), {5.0f, static_cast<float>(vertices.size()), static_cast<float>(indices.size())});
 }
 
 }  // namespace furrow

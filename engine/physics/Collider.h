@@ -5,9 +5,12 @@
 // nothing bumps into: it reports what enters, stays in and leaves it, to the
 // components of both objects (onTriggerEnter / onTriggerStay / onTriggerExit).
 //
-// Shape fields can be written directly (scene data does); the physics system
-// notices the change at its next step. Positions and sizes are in the
-// object's own frame and follow its scale.
+// Scene data sets the shape fields before the collider starts. Code that
+// changes them on a running collider calls markChanged() afterwards (the
+// scenario driver's `set` does it); the physics system rebuilds the shape at
+// its next step. Moving, scaling or reparenting the object needs no call: the
+// transform tells. Positions and sizes are in the object's own frame and
+// follow its scale.
 #include <cstdint>
 #include <vector>
 
@@ -39,11 +42,19 @@ public:
 
     void onEnable() final;
     void onDisable() final;
+    void onFieldsWritten() final { markChanged(); }
+
+    // Its fields (or, for terrain and meshes, the data they hold) were
+    // changed in place: the physics system looks at it again at its next step.
+    void markChanged();
+    // How many times markChanged() was called.
+    std::uint64_t changeCount() const { return changes_; }
 
     // Engine side: a number unique to this collider in the process, for stable ordering.
     std::uint64_t serial() const { return serial_; }
 
 private:
+    std::uint64_t changes_ = 0;
     std::uint64_t serial_ = nextSerial();
     static std::uint64_t nextSerial();
 };
@@ -88,12 +99,8 @@ public:
     ShapeDesc shape(glm::vec3 scale) const override;
     void shapeKey(std::vector<float>& out) const override;
     void setHeights(int columns, int rows, float spacing, std::vector<float> heights);
-    void markChanged() { ++version_; }
     // Ground height under a world point from the grid itself (no physics), for placing things.
     float heightAt(float localX, float localZ) const;
-
-private:
-    int version_ = 0;
 };
 
 // Static triangles: buildings, fences, bridges. Always static.
@@ -105,10 +112,6 @@ public:
     static void reflect(Reflector<MeshCollider>& r);
     ShapeDesc shape(glm::vec3 scale) const override;
     void shapeKey(std::vector<float>& out) const override;
-    void markChanged() { ++version_; }
-
-private:
-    int version_ = 0;
 };
 
 }  // namespace furrow

@@ -28,7 +28,9 @@ Pose worldPose(const Transform& t) { return {t.position(), t.rotation()}; }
 struct PhysicsSystem::ColliderRec {
     Ref<Collider> collider;
     std::uint64_t serial = 0;
+    bool mover = false;       // a CharacterMover: always its own walking body, never part of another
     std::uint64_t rigid = 0;  // serial of the RigidRec it moves with; 0 when loose
+    bool solidPart = false;   // attached and solid at the last look: one of its body's parts
     std::vector<float> key;   // what it was last built from
     bool built = false;
     // Loose colliders own their world object; attached triggers own their trigger.
@@ -36,8 +38,15 @@ struct PhysicsSystem::ColliderRec {
     BodyHandle body;
     TriggerHandle trigger;
     CharacterHandle character;
-    std::uint64_t version = 0;
-    Pose relative;            // attached: placement of the shape in the body's frame
+    std::uint64_t version = 0;  // transform version of the placement the world has (loose ones)
+    Pose relative;              // attached: placement of the shape in the body's frame
+    // The next sync looks at the collider again when its transform moves on
+    // from seenPlacement (placed, scaled or reparented by code), or when it is
+    // pending: new, its fields changed (Collider::markChanged), or the bodies
+    // around it came or went.
+    std::uint64_t seenPlacement = 0;
+    bool pending = true;
+    std::uint64_t changes = 0;  // Collider::changeCount() it was built at
 };
 
 struct PhysicsSystem::RigidRec {
@@ -46,12 +55,14 @@ struct PhysicsSystem::RigidRec {
     BodyHandle body;
     std::vector<ShapeHandle> shapes;
     std::vector<std::uint64_t> parts;  // solid colliders, in compound order
-    std::vector<float> key;
+    bool partsChanged = true;          // a part came, went or changed shape since the body was built
     bool built = false;
     std::uint64_t version = 0;
     // What the world has now, to notice writes to the fields.
     float mass = 0, drag = 0, angularDrag = 0;
     bool kinematic = false, gravity = true;
+    bool freezeRotation = false;
+    glm::vec3 centerOfMass{0.0f};
 };
 
 PhysicsSystem::PhysicsSystem(Engine& engine, const WorldSettings& settings) : engine_(engine), world_(settings) {}
@@ -80,7 +91,16 @@ void PhysicsSystem::addCollider(Collider& c) {
     if (!rec) rec = std::make_unique<ColliderRec>();
     rec->collider = Ref<Collider>(&c);
     rec->serial = c.serial();
+    rec->mover = dynamic_cast<CharacterMover*>(&c) != nullptr;
+    rec->pending = true;
     structureChanged_ = true;
+}
+
+void PhysicsSystem::colliderChanged(const Collider& c) {
+    auto it = colliders_.find(c.serial());
+    if (it == colliders_.end()) return;
+    it->second->pending = true;
+    anyPending_ = true;
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -92,10 +112,9 @@ void PhysicsSystem::removeCollider(Collider& c) {
     it = colliders_.find(c.serial());
     if (it == colliders_.end()) return;
     destroyLoose(*it->second);
-    if (it->second->rigid && !c.isTrigger) {
-        auto r = rigids_.find(it->second->rigid);
-        if (r != rigids_.end()) r->second->key.clear();  // rebuilt without it at the next sync
-    }
+    if (it->second->solidPart) markPartsChanged(it->second->rigid);  // rebuilt without it at the next sync
+    std::erase(order_, it->second.get());  // no list may keep it until the next sync
+    attachedStale_ = true;
     colliders_.erase(it);
     structureChanged_ = true;
 }
@@ -107,7 +126,10 @@ void PhysicsSystem::addRigidbody(Rigidbody& rb) {
     if (!rec) rec = std::make_unique<RigidRec>();
     rec->rb = Ref<Rigidbody>(&rb);
     rec->serial = it->second;
+    rec->partsChanged = true;
+    // Colliders on and below its object may move with it from now on.
     structureChanged_ = true;
+    everyColliderPending_ = true;
 }
 
 void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
@@ -120,6 +142,7 @@ void PhysicsSystem::removeRigidbody(Rigidbody& rb) {
     }
     rigidSerial_.erase(s);
     structureChanged_ = true;
+    everyColliderPending_ = true;  // its colliders fall to the next body up, or become scenery
 }
 
 BodyHandle PhysicsSystem::bodyOf(Rigidbody& rb) {
@@ -163,12 +186,20 @@ void PhysicsSystem::destroyLoose(ColliderRec& c) {
     c.built = false;
 }
 
+void PhysicsSystem::markPartsChanged(std::uint64_t rigid) {
+    if (auto r = rigids_.find(rigid); r != rigids_.end()) r->second->partsChanged = true;
+}
+
 void PhysicsSystem::destroyRigid(RigidRec& r) {
     for (auto& [serial, c] : colliders_)
         if (c->rigid == r.serial) {
             destroyLoose(*c);
             c->rigid = 0;
+            c->solidPart = false;
+            attachedStale_ = true;
             c->key.clear();
+            c->pending = true;
+            anyPending_ = true;
         }
     if (r.body) world_.destroyBody(r.body);
     for (ShapeHandle s : r.shapes) world_.destroyShape(s);
@@ -273,16 +304,30 @@ void PhysicsSystem::buildRigid(RigidRec& r) {
     r.angularDrag = rb->angularDrag;
     r.kinematic = rb->isKinematic;
     r.gravity = rb->useGravity;
+    r.freezeRotation = rb->freezeRotation;
+    r.centerOfMass = rb->centerOfMass;
     r.version = rb->transform().version();
+    r.partsChanged = false;
     r.built = true;
 }
 
-void PhysicsSystem::rebuild() {
-    // Drop records of anything gone without telling us (it cannot, but be safe).
+const std::vector<PhysicsSystem::ColliderRec*>& PhysicsSystem::attachedColliders() {
+    if (attachedStale_) {
+        attached_.clear();
+        for (ColliderRec* c : order_)
+            if (c->rigid) attached_.push_back(c);
+        attachedStale_ = false;
+    }
+    return attached_;
+}
+
+void PhysicsSystem::dropDeadRecords() {
+    // Components say when they go, so nothing should be found here; be safe.
     for (auto it = colliders_.begin(); it != colliders_.end();) {
         if (!it->second->collider) {
             dropPairsOf(it->first, false);
             destroyLoose(*it->second);
+            if (it->second->solidPart) markPartsChanged(it->second->rigid);
             it = colliders_.erase(it);
         } else {
             ++it;
@@ -296,114 +341,142 @@ void PhysicsSystem::rebuild() {
             ++it;
         }
     }
+    order_.clear();
+    for (auto& [serial, rec] : colliders_) order_.push_back(rec.get());
+    attachedStale_ = true;
+}
 
-    // Which body each collider moves with, and what it is made of now.
-    std::map<std::uint64_t, std::vector<std::uint64_t>> solids, riders;
-    std::vector<float> key;
-    for (auto& [serial, recPtr] : colliders_) {
-        ColliderRec& rec = *recPtr;
-        Collider* c = rec.collider.get();
-        std::uint64_t rigid = 0;
-        RigidRec* rr = nullptr;
-        const bool character = dynamic_cast<CharacterMover*>(c) != nullptr;
-        if (!character)
-            if (Rigidbody* rb = c->attachedRigidbody()) {
-                auto s = rigidSerial_.find(rb);
-                if (s != rigidSerial_.end() && rigids_.count(s->second)) {
+// Which body the collider moves with and what it is made of now; rebuilds
+// its world object when either changed.
+void PhysicsSystem::refreshCollider(ColliderRec& rec) {
+    Collider* c = rec.collider.get();
+    rec.pending = false;
+    rec.seenPlacement = c->transform().version();
+    std::uint64_t rigid = 0;
+    RigidRec* rr = nullptr;
+    if (!rec.mover)
+        if (Rigidbody* rb = c->attachedRigidbody()) {
+            auto s = rigidSerial_.find(rb);
+            if (s != rigidSerial_.end())
+                if (auto r = rigids_.find(s->second); r != rigids_.end()) {
                     rigid = s->second;
-                    rr = rigids_[rigid].get();
+                    rr = r->second.get();
                 }
-            }
-        key.clear();
-        c->shapeKey(key);
-        const glm::vec3 scale = c->transform().lossyScale();
-        key.insert(key.end(), {scale.x, scale.y, scale.z, c->isTrigger ? 1.0f : 0.0f, c->center.x, c->center.y, c->center.z});
-        if (rr) {
-            const Transform& bt = rr->rb->transform();
-            const glm::quat inv = glm::inverse(bt.rotation());
-            const Transform& ct = c->transform();
-            Pose rel{inv * (ct.position() - bt.position()), inv * ct.rotation()};
-            rel.position += rel.rotation * (c->center * scale);
-            // Only a move of the collider within its body counts, not the body's own motion.
-            key.insert(key.end(), {rel.position.x, rel.position.y, rel.position.z, rel.rotation.w, rel.rotation.x,
-                                   rel.rotation.y, rel.rotation.z});
-            rec.relative = rel;
-            (c->isTrigger ? riders : solids)[rigid].push_back(serial);
         }
-        const bool moved = rec.rigid != rigid;
-        if (moved || !sameKey(key, rec.key)) {
-            // A solid part changes the body's shape, which is then rebuilt; a
-            // riding volume is only rebuilt itself (below), so switching a
-            // tractor's volume on and off never jolts the tractor.
-            // (A solid part that moves to another body changes both part lists.)
-            destroyLoose(rec);
-            rec.rigid = rigid;
-            rec.key = key;
-            if (rr) {
-                if (!c->isTrigger) rr->key.clear();
-            } else {
-                buildLoose(rec);
-            }
-        }
+    std::vector<float>& key = scratchKey_;
+    key.clear();
+    c->shapeKey(key);
+    const glm::vec3 scale = c->transform().lossyScale();
+    key.insert(key.end(), {scale.x, scale.y, scale.z, c->isTrigger ? 1.0f : 0.0f, c->center.x, c->center.y, c->center.z});
+    if (rr) {
+        const Transform& bt = rr->rb->transform();
+        const glm::quat inv = glm::inverse(bt.rotation());
+        const Transform& ct = c->transform();
+        Pose rel{inv * (ct.position() - bt.position()), inv * ct.rotation()};
+        rel.position += rel.rotation * (c->center * scale);
+        // Only a move of the collider within its body counts, not the body's own motion.
+        key.insert(key.end(), {rel.position.x, rel.position.y, rel.position.z, rel.rotation.w, rel.rotation.x,
+                               rel.rotation.y, rel.rotation.z});
+        rec.relative = rel;
     }
+    if (rec.rigid == rigid && rec.changes == c->changeCount() && sameKey(key, rec.key)) return;
+    // A solid part changes its body's shape, which is then rebuilt; a riding
+    // volume is only rebuilt itself, so switching a tractor's volume on and
+    // off never jolts the tractor. (A solid part that moves to another body
+    // changes both bodies.)
+    destroyLoose(rec);
+    if (rec.solidPart) markPartsChanged(rec.rigid);
+    if (rec.rigid) attachedStale_ = true;
+    rec.rigid = rigid;
+    rec.key = key;
+    rec.changes = c->changeCount();
+    if (rigid) attachedStale_ = true;
+    rec.solidPart = rr && !c->isTrigger;
+    if (rec.solidPart) rr->partsChanged = true;
+    if (!rr) buildLoose(rec);
+    else if (c->isTrigger) ridersToBuild_ = true;
+}
 
-    for (auto& [serial, rrPtr] : rigids_) {
-        RigidRec& r = *rrPtr;
-        Rigidbody* rb = r.rb.get();
-        std::vector<float> rkey = {rb->freezeRotation ? 1.0f : 0.0f, rb->centerOfMass.x, rb->centerOfMass.y,
-                                   rb->centerOfMass.z};
-        auto& parts = solids[serial];
-        for (std::uint64_t p : parts) rkey.push_back(static_cast<float>(p));
-        if (r.built && sameKey(rkey, r.key) && parts == r.parts) {
-            applyRigidbodyFields(*rb);
-            continue;
-        }
-        r.parts = parts;
-        r.key = rkey;
-        buildRigid(r);
-        // Its riding triggers follow the new body.
-        for (std::uint64_t t : riders[serial]) {
-            ColliderRec& c = *colliders_.at(t);
-            destroyLoose(c);
-        }
+// A body is rebuilt when its parts or the fields that shape it changed;
+// its other fields are applied to the body it has.
+void PhysicsSystem::refreshRigid(RigidRec& r) {
+    Rigidbody* rb = r.rb.get();
+    if (!rb) return;
+    const bool shaped = r.freezeRotation == rb->freezeRotation && r.centerOfMass == rb->centerOfMass;
+    if (r.built && !r.partsChanged && shaped) {
+        applyRigidbodyFields(*rb);
+        return;
     }
-    // Riding triggers not yet built (new, or their body was rebuilt).
-    for (auto& [serial, list] : riders) {
-        RigidRec& r = *rigids_.at(serial);
-        for (std::uint64_t t : list) {
-            ColliderRec& c = *colliders_.at(t);
-            if (c.trigger && c.built) continue;
-            Collider* col = c.collider.get();
-            c.shape = world_.createShape(col->shape(col->transform().lossyScale()));
-            if (!c.shape) continue;
-            TriggerDesc d;
-            d.shape = c.shape;
-            d.pose = c.relative;
-            d.follow = r.body;
-            d.userId = c.serial;
-            c.trigger = world_.createTrigger(d);
-            c.built = true;
-        }
+    r.parts.clear();
+    for (const ColliderRec* c : order_)
+        if (c->rigid == r.serial && c->solidPart) r.parts.push_back(c->serial);
+    buildRigid(r);
+    // Its riding triggers follow the new body.
+    for (ColliderRec* c : order_)
+        if (c->rigid == r.serial && !c->solidPart) destroyLoose(*c);
+    ridersToBuild_ = true;
+}
+
+// Riding triggers not yet built (new, or their body was rebuilt).
+void PhysicsSystem::buildRiders() {
+    ridersToBuild_ = false;
+    for (ColliderRec* c : order_) {
+        if (!c->rigid || c->solidPart || c->built) continue;
+        auto r = rigids_.find(c->rigid);
+        if (r == rigids_.end() || !r->second->body) continue;
+        Collider* col = c->collider.get();
+        c->shape = world_.createShape(col->shape(col->transform().lossyScale()));
+        if (!c->shape) continue;
+        TriggerDesc d;
+        d.shape = c->shape;
+        d.pose = c->relative;
+        d.follow = r->second->body;
+        d.userId = c->serial;
+        c->trigger = world_.createTrigger(d);
+        c->built = true;
     }
 }
 
+void PhysicsSystem::syncShapes() {
+    if (structureChanged_) {
+        dropDeadRecords();
+        structureChanged_ = false;
+    }
+    if (everyColliderPending_) {
+        for (ColliderRec* c : order_) c->pending = true;
+        everyColliderPending_ = false;
+        anyPending_ = true;
+    }
+    // Nothing placed anywhere and nothing pending: every collider is as it was.
+    const std::uint64_t placed = Transform::latestVersion();
+    if (anyPending_ || placed != shapesSeenAt_) {
+        anyPending_ = false;
+        shapesSeenAt_ = placed;
+        for (ColliderRec* c : order_) {
+            const Collider* col = c->collider.get();
+            if (col && (c->pending || col->transform().version() != c->seenPlacement)) refreshCollider(*c);
+        }
+    }
+    for (auto& [serial, r] : rigids_) refreshRigid(*r);
+    if (ridersToBuild_) buildRiders();
+}
+
 void PhysicsSystem::sync() {
-    rebuild();
-    structureChanged_ = false;
+    syncShapes();
     pushPlacements();
 }
 
 void PhysicsSystem::quickSync() {
-    if (structureChanged_) {
-        rebuild();
-        structureChanged_ = false;
-    }
+    if (structureChanged_) syncShapes();
     pushPlacements();
 }
 
 // ---- placement ----
 
 void PhysicsSystem::pushPlacements() {
+    const std::uint64_t placed = Transform::latestVersion();
+    if (placed == placementsPushedAt_) return;  // nothing anywhere was placed since
+    placementsPushedAt_ = placed;
     for (auto& [serial, rrPtr] : rigids_) {
         RigidRec& r = *rrPtr;
         Rigidbody* rb = r.rb.get();
@@ -414,7 +487,7 @@ void PhysicsSystem::pushPlacements() {
             r.version = t.version();
         }
     }
-    for (auto& [serial, cPtr] : colliders_) {
+    for (ColliderRec* cPtr : order_) {
         ColliderRec& c = *cPtr;
         if (c.rigid || !c.built) continue;
         Collider* col = c.collider.get();
@@ -441,7 +514,11 @@ void PhysicsSystem::pullPlacements() {
         t.setPositionAndRotation(p.position, p.rotation);
         r.version = t.version();
     }
-    for (auto& [serial, cPtr] : colliders_) {
+    // Colliders riding on the bodies moved with them, not within them: nothing to look at again.
+    for (ColliderRec* c : attachedColliders())
+        if (Collider* col = c->collider.get(); col && !rigids_.at(c->rigid)->kinematic)
+            c->seenPlacement = col->transform().version();
+    for (ColliderRec* cPtr : order_) {
         ColliderRec& c = *cPtr;
         if (!c.character) continue;
         Character* ch = world_.character(c.character);
@@ -459,7 +536,7 @@ void PhysicsSystem::pullPlacements() {
 void PhysicsSystem::fixedStep(float dt) {
     sync();
     // Walkers turn their objects; that is not a placement by code.
-    for (auto& [serial, cPtr] : colliders_) {
+    for (ColliderRec* cPtr : order_) {
         ColliderRec& c = *cPtr;
         if (!c.character) continue;
         auto* mover = dynamic_cast<CharacterMover*>(c.collider.get());

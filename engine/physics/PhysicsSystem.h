@@ -51,8 +51,11 @@ public:
     void fixedStep(float dt) override;
     // Brings the world up to date with the scene now. Every step does it in
     // full; queries between steps pick up added and removed colliders and
-    // bodies and objects placed by code (shape fields written directly wait
-    // for the next step).
+    // bodies and objects placed by code (changed shapes wait for the next
+    // step). Only what changed is looked at: colliders that came or went or
+    // were marked changed, colliders whose transform was placed by code, and
+    // the few rigid bodies' fields; a step in which nothing was placed and
+    // nothing changed costs next to nothing here.
     void sync();
 
     std::optional<PhysicsHit> rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -69,6 +72,8 @@ public:
     // ---- called by the components ----
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
+    // Its fields changed: the next step rebuilds it if its shape did.
+    void colliderChanged(const Collider& c);
     void addRigidbody(Rigidbody& rb);
     void removeRigidbody(Rigidbody& rb);
     void applyRigidbodyFields(Rigidbody& rb);
@@ -81,7 +86,13 @@ private:
         friend auto operator<=>(const PairKey&, const PairKey&) = default;
     };
 
-    void rebuild();
+    void dropDeadRecords();
+    void refreshCollider(ColliderRec& rec);
+    void refreshRigid(RigidRec& r);
+    void buildRiders();
+    void markPartsChanged(std::uint64_t rigid);
+    const std::vector<ColliderRec*>& attachedColliders();
+    void syncShapes();
     void quickSync();
     void buildRigid(RigidRec& r);
     void destroyRigid(RigidRec& r);
@@ -102,7 +113,16 @@ private:
     std::unordered_map<const Rigidbody*, std::uint64_t> rigidSerial_;
     std::uint64_t nextRigidSerial_ = 1;
     std::map<PairKey, bool> pairs_;  // overlapping now; value: the other side is a trigger too
-    bool structureChanged_ = true;   // colliders or bodies came or went since the last rebuild
+    std::vector<ColliderRec*> order_;     // every collider record, by serial (compound order)
+    std::vector<ColliderRec*> attached_;  // those moving with a body
+    bool attachedStale_ = true;
+    bool structureChanged_ = true;        // colliders or bodies came or went since the last sync
+    bool everyColliderPending_ = false;   // a body came or went: any collider may have changed body
+    bool anyPending_ = false;             // some collider is pending
+    bool ridersToBuild_ = false;          // some riding trigger has no trigger in the world
+    std::uint64_t shapesSeenAt_ = 0;      // Transform::latestVersion() at the last look at the colliders
+    std::uint64_t placementsPushedAt_ = 0;  // ... and when placements were last pushed to the world
+    std::vector<float> scratchKey_;
 };
 
 // Game-facing queries on the current engine's physics.

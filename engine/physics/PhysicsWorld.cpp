@@ -261,6 +261,9 @@ public:
         world.setGravity(toBt(s.gravity));
         // Fixed steps must give the same result on every run: no randomised solver order.
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+        // Bounds are refreshed only for bodies that move: scenery stays put
+        // unless placed, and setPose refreshes the bounds of what it places.
+        world.setForceUpdateAllAabbs(false);
     }
     ~PhysicsWorldImpl() {
         characters.clear();
@@ -735,7 +738,10 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     b->useGravity = d.useGravity;
     b->enabled = d.enabled;
     b->userId = d.userId;
-    b->filter = d.filter.value_or(CollisionFilter{b->type == BodyType::Static ? layers::Static : layers::Default, layers::All});
+    // Scenery never meets scenery: leaving Static out of its mask keeps the
+    // broadphase from pairing every wall with the ground it stands on.
+    b->filter = d.filter.value_or(b->type == BodyType::Static ? CollisionFilter{layers::Static, layers::All & ~layers::Static}
+                                                               : CollisionFilter{layers::Default, layers::All});
 
     // Bullet's body frame sits on the centre of mass; ours on the object's origin.
     btVector3 com = b->type == BodyType::Static ? b->shape->shift : toBt(d.centreOfMass);

@@ -1,16 +1,18 @@
 #include "engine/platform/Platform.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <mutex>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 
 #include "engine/platform/Log.h"
-
-extern char** environ;
 
 namespace furrow {
 namespace fs = std::filesystem;
@@ -61,17 +63,79 @@ bool hasDefaultRoute() {
     return false;
 }
 
+// The opener's full path, looked up in PATH before forking (the child may
+// only make calls that are safe between fork and exec).
+std::optional<std::string> findOnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!dirs.empty()) {
+        const auto colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        if (dir.empty()) continue;
+        const std::string candidate = std::string(dir) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+// Starts the opener detached: a short-lived middle child forks the opener
+// and exits at once, and is waited for here. The opener is then nobody's
+// child but init's, so it never lingers as a zombie of the game, however
+// many links are opened, and no SIGCHLD handling is needed.
 void spawnOpener(const std::string& url) {
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ);
-    if (rc != 0) {
+    const auto opener = findOnPath("xdg-open");
+    if (!opener) {
         logError("cannot open {}: xdg-open is not available", url);
         return;
     }
-    // Reap it without blocking the frame: the opener returns quickly.
+    const char* argv[] = {opener->c_str(), url.c_str(), nullptr};
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        logError("cannot open {}: {}", url, std::strerror(errno));
+        return;
+    }
+    if (middle == 0) {
+        if (::fork() == 0) {
+            ::execv(argv[0], const_cast<char**>(argv));
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
     int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// A web address with a host, made of printable characters only: no spaces,
+// quotes or control bytes that an opener or a terminal could read otherwise.
+bool plainWebAddress(std::string_view u) {
+    std::string_view rest;
+    if (u.starts_with("https://")) rest = u.substr(8);
+    else if (u.starts_with("http://")) rest = u.substr(7);
+    else return false;
+    for (const char c : u) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b >= 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\') return false;
+    }
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    std::string_view host = authority;
+    if (host.starts_with("[")) {  // an IPv6 literal
+        const auto close = host.find(']');
+        if (close == std::string_view::npos || close == 1) return false;
+        const std::string_view port = host.substr(close + 1);
+        if (!port.empty() && (port[0] != ':' || port.find_first_not_of("0123456789", 1) != std::string_view::npos))
+            return false;
+        return true;
+    }
+    if (const auto colon = host.find(':'); colon != std::string_view::npos) {
+        if (host.find_first_not_of("0123456789", colon + 1) != std::string_view::npos) return false;
+        host = host.substr(0, colon);
+    }
+    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+    return host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") ==
+           std::string_view::npos;
 }
 }  // namespace
 
@@ -98,10 +162,14 @@ void Platform::overrideNetwork(std::optional<NetworkReachability> value) { state
 
 bool Platform::openUrl(std::string_view url) {
     std::string u(url);
-    const bool web = u.rfind("https://", 0) == 0 || u.rfind("http://", 0) == 0;
-    const bool clean = u.find_first_of(" \t\r\n\"'`") == std::string::npos;
-    if (!web || !clean || u.size() > 2048) {
-        logError("refused to open \"{}\": only plain http and https addresses are opened", u);
+    if (!plainWebAddress(u) || u.size() > 2048) {
+        // Escaped so that control bytes in a refused address cannot reach the log as they are.
+        std::string shown;
+        for (const char c : u.substr(0, 200)) {
+            const auto b = static_cast<unsigned char>(c);
+            shown += b < 0x20 || b == 0x7f ? fmt::format("\\x{:02x}", b) : std::string(1, c);
+        }
+        logError("refused to open \"{}\": only plain http and https addresses with a host are opened", shown);
         return false;
     }
     auto& s = state();

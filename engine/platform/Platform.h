@@ -38,9 +38,11 @@ public:
     static NetworkReachability networkReachability();
     static void overrideNetwork(std::optional<NetworkReachability> value);
 
-    // Opens an http(s) address in the system browser. Anything else is
-    // refused (returns false, logs why). The address is handed to the opener
-    // as one argument, never through a shell.
+    // Opens an http(s) address with a host in the system browser. Anything
+    // else, and any address with spaces, quotes or control bytes, is refused
+    // (returns false, logs why). The address is handed to the opener as one
+    // argument, never through a shell, and the opener is started detached so
+    // that it never stays behind as a child of the game.
     static bool openUrl(std::string_view url);
     // Tests and the headless build record addresses instead of opening them.
     static void setUrlOpener(std::function<void(const std::string&)> opener);

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ModelLibrary.h"
@@ -29,6 +33,11 @@ constexpr std::string_view kShapes[] = {"box", "cube", "cylinder", "cone", "sphe
 constexpr int kMinSegments = 3;
 constexpr int kMaxSegments = 64;
 constexpr int kMaxRepeat = 256;
+// What one model may cost once nested models and repeats are multiplied out
+// (docs/models.md). The largest shipped model stays far below both; nested
+// repeats could otherwise ask for millions of shapes from a few lines.
+constexpr std::uint64_t kMaxCopies = 10000;     // shapes placed, all nesting included
+constexpr std::uint64_t kMaxVertices = 500000;   // vertices of the built mesh
 
 bool knownShape(std::string_view s) { return std::find(std::begin(kShapes), std::end(kShapes), s) != std::end(kShapes); }
 
@@ -49,10 +58,25 @@ std::optional<glm::vec3> readVec3(const Json& j) {
   glm::vec3 v(0.0f);
   for (int i = 0; i < 3; ++i) {
     if (!j[i].is_number()) return std::nullopt;
-    v[i] = j[i].get<float>();
-    if (!std::isfinite(v[i])) return std::nullopt;
+    const double d = j[i].get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    v[i] = static_cast<float>(d);
   }
   return v;
+}
+
+// A whole number within lo..hi; unsigned JSON numbers past the signed range
+// are out of it too (18446744073709551615 must not read as -1).
+std::optional<int> intIn(const Json& j, int lo, int hi) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(hi)) return std::nullopt;
+    return static_cast<int>(v) >= lo ? std::optional<int>(static_cast<int>(v)) : std::nullopt;
+  }
+  if (!j.is_number_integer()) return std::nullopt;
+  const auto v = j.get<std::int64_t>();
+  if (v < lo || v > hi) return std::nullopt;
+  return static_cast<int>(v);
 }
 
 int hexDigit(char c) {
@@ -104,9 +128,8 @@ void readPart(const Json& j, int index, ModelPartDesc& part, Reporter& report) {
       if (part.size.x < 0.0f || part.size.y < 0.0f || part.size.z < 0.0f) report(index, "\"size\" must not be negative");
     } else if (key == "segments") {
       if (!value.is_number_integer()) report(index, "\"segments\" must be a whole number");
-      else if (value.get<long long>() < kMinSegments || value.get<long long>() > kMaxSegments)
-        report(index, fmt::format("\"segments\" must be {}..{}", kMinSegments, kMaxSegments));
-      else part.segments = value.get<int>();
+      else if (auto n = intIn(value, kMinSegments, kMaxSegments)) part.segments = *n;
+      else report(index, fmt::format("\"segments\" must be {}..{}", kMinSegments, kMaxSegments));
     } else if (key == "position") {
       vec3Field("position", part.position);
     } else if (key == "rotation") {
@@ -128,9 +151,8 @@ void readPart(const Json& j, int index, ModelPartDesc& part, Reporter& report) {
       }
       for (const auto& [rkey, rvalue] : value.items()) {
         if (rkey == "count") {
-          if (!rvalue.is_number_integer() || rvalue.get<long long>() < 1 || rvalue.get<long long>() > kMaxRepeat)
-            report(index, fmt::format("\"repeat\" \"count\" must be a whole number 1..{}", kMaxRepeat));
-          else part.repeatCount = rvalue.get<int>();
+          if (auto n = intIn(rvalue, 1, kMaxRepeat)) part.repeatCount = *n;
+          else report(index, fmt::format("\"repeat\" \"count\" must be a whole number 1..{}", kMaxRepeat));
         } else if (rkey == "offset" || rkey == "turn" || rkey == "spin") {
           auto v = readVec3(rvalue);
           if (!v) report(index, fmt::format("\"repeat\" \"{}\" must be an array of three numbers", rkey));
@@ -167,6 +189,19 @@ void forEachCopy(const ModelPartDesc& p, F&& f) {
   }
 }
 
+// Shape and vertex counts, saturating well below overflow: nested repeats
+// multiply, and a hostile file could otherwise wrap a count back to small.
+struct Cost {
+  std::uint64_t copies = 0;
+  std::uint64_t vertices = 0;
+};
+constexpr std::uint64_t kCostCeiling = std::uint64_t(1) << 62;
+std::uint64_t timesSaturating(std::uint64_t a, std::uint64_t b) {
+  if (a == 0 || b == 0) return 0;
+  return a > kCostCeiling / b ? kCostCeiling : a * b;
+}
+std::uint64_t plusSaturating(std::uint64_t a, std::uint64_t b) { return std::min(a + b, kCostCeiling); }
+
 std::mutex& anchorMutex() {
   static std::mutex m;
   return m;
@@ -189,13 +224,12 @@ std::optional<ModelDesc> parseModelDesc(std::string name, std::string_view jsonT
   desc.name = std::move(name);
   desc.file = std::move(file);
   Reporter report{desc.file, errors};
-  Json root;
-  try {
-    root = Json::parse(jsonText.begin(), jsonText.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    report(-1, fmt::format("not valid JSON: {}", e.what()));
+  auto parsed = JsonReader::parse(jsonText);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    report(-1, fmt::format("not valid JSON: {}", *error));
     return std::nullopt;
   }
+  const Json root = std::move(std::get<Json>(parsed));
   if (!root.is_object()) {
     report(-1, "the file must hold an object with \"parts\"");
     return std::nullopt;
@@ -273,7 +307,48 @@ std::vector<ModelFileError> ModelSet::resolve() {
   for (const std::string& n : all) visit(n);
   for (const auto& [n, s] : state)
     if (s == 3) models_.erase(n);
+  refuseTooCostly(errors);
   return errors;
+}
+
+void ModelSet::refuseTooCostly(std::vector<ModelFileError>& errors) {
+  std::map<std::string, Cost, std::less<>> costs;
+  std::map<std::tuple<std::string, int, float, float, float>, std::uint64_t> shapeVertices;
+  // Cycles and missing models are gone by now, so this walk ends.
+  std::function<Cost(const ModelDesc&)> cost = [&](const ModelDesc& desc) -> Cost {
+    if (auto it = costs.find(desc.name); it != costs.end()) return it->second;
+    Cost total;
+    for (const ModelPartDesc& p : desc.parts) {
+      const std::uint64_t copies = std::uint64_t(p.repeatCount) * (p.mirror ? 2u : 1u);
+      Cost one{1, 0};
+      if (!p.shape.empty()) {
+        auto key = std::make_tuple(p.shape, p.segments, p.size.x, p.size.y, p.size.z);
+        auto found = shapeVertices.find(key);
+        if (found == shapeVertices.end()) {
+          auto mesh = primitives::shape(p.shape, p.size, p.segments);
+          found = shapeVertices.emplace(key, mesh ? mesh->vertices.size() : 0).first;
+        }
+        one.vertices = found->second;
+      } else if (const ModelDesc* nested = find(p.model)) {
+        one = cost(*nested);
+      }
+      total.copies = plusSaturating(total.copies, timesSaturating(copies, one.copies));
+      total.vertices = plusSaturating(total.vertices, timesSaturating(copies, one.vertices));
+    }
+    return costs.emplace(desc.name, total).first->second;
+  };
+  std::vector<std::string> refused;
+  for (const auto& [name, desc] : models_) {
+    const Cost c = cost(desc);
+    if (c.copies <= kMaxCopies && c.vertices <= kMaxVertices) continue;
+    const auto shown = [](std::uint64_t n) { return n >= kCostCeiling ? std::string("too many to count") : fmt::format("{}", n); };
+    errors.push_back({desc.file, -1,
+                      fmt::format("too big to build: {} shapes and {} vertices with its nested models and repeats "
+                                  "(a model may have at most {} shapes and {} vertices)",
+                                  shown(c.copies), shown(c.vertices), kMaxCopies, kMaxVertices)});
+    refused.push_back(name);
+  }
+  for (const std::string& name : refused) models_.erase(name);
 }
 
 bool ModelSet::contains(std::string_view name) const { return models_.find(name) != models_.end(); }

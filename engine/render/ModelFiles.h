@@ -27,7 +27,9 @@
 //             (wheel bolts), then moved by i x offset (fence pickets, crop rows)
 //   name      a label for the reader; ignored
 // Anchors are named points in the model's space for game code (wheel mounts,
-// hitches, seats). Unknown keys are errors, so a misspelt key is caught.
+// hitches, seats). Unknown keys are errors, so a misspelt key is caught. A
+// model that would build more than 10,000 shapes or 500,000 vertices with its
+// nested models and repeats multiplied out is refused (docs/models.md).
 //
 // Space: +X right, +Y up, +Z forward; a model faces +Z, stands with its base
 // on y = 0 and is centred on x = 0.
@@ -92,7 +94,9 @@ class ModelSet {
  public:
   void add(ModelDesc desc);
   // Drops every model that refers to a model not in the set or takes part
-  // in a cycle (and every model that uses one of those), with a message each.
+  // in a cycle (and every model that uses one of those), and every model
+  // that would build too many shapes or vertices once nesting and repeats
+  // are multiplied out, with a message each.
   std::vector<ModelFileError> resolve();
 
   bool contains(std::string_view name) const;
@@ -103,6 +107,7 @@ class ModelSet {
   MeshData build(std::string_view name) const;
 
  private:
+  void refuseTooCostly(std::vector<ModelFileError>& errors);
   std::map<std::string, ModelDesc, std::less<>> models_;
 };
 

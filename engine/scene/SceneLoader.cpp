@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Log.h"
 
@@ -31,28 +34,40 @@ std::optional<std::string> readFile(const std::string& path) {
     return ss.str();
 }
 
-std::string lineAndColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return fmt::format("line {}, column {}", line, col);
-}
-
 // A file parsed as JSON (comments allowed), or the reason it could not be.
 std::variant<json, std::string> parseFile(const std::string& path, const std::string& shownName) {
     auto text = readFile(path);
     if (!text) return fmt::format("{}: cannot read the file", shownName);
-    try {
-        return json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        return fmt::format("{}: malformed JSON at {}", shownName, lineAndColumn(*text, e.byte == 0 ? 0 : e.byte - 1));
+    auto parsed = JsonReader::parse(*text);
+    if (auto* error = std::get_if<std::string>(&parsed)) return fmt::format("{}: {}", shownName, *error);
+    return std::move(std::get<json>(parsed));
+}
+
+// A JSON integer that fits the engine's 32-bit int fields; nothing otherwise
+// (4294967496 must not quietly become 200).
+std::optional<int> int32Of(const json& j) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(v);
     }
+    if (!j.is_number_integer()) return std::nullopt;
+    const auto v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// A JSON number that fits a float field (finite, at most about 3.4e38).
+std::optional<float> floatOf(const json& j) {
+    if (!j.is_number()) return std::nullopt;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(v);
+}
+
+std::string intRangeError(const json& j) {
+    return fmt::format("{} is out of range for an int ({} to {})", j.dump(), std::numeric_limits<int>::min(),
+                       std::numeric_limits<int>::max());
 }
 
 std::optional<glm::vec4> parseColour(std::string_view s) {
@@ -77,10 +92,13 @@ std::optional<glm::vec4> parseColour(std::string_view s) {
 template <int N>
 bool readVec(const json& j, float* out) {
     if (!j.is_array() || j.size() != N) return false;
+    float read[N];
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        auto v = floatOf(j[i]);
+        if (!v) return false;
+        read[i] = *v;
     }
+    std::copy(read, read + N, out);
     return true;
 }
 
@@ -115,6 +133,11 @@ struct PendingCheck {
     std::string where;
 };
 
+// Limits on what one file may make, so that hostile data is refused instead
+// of exhausting the stack or memory (docs/scene-format.md).
+constexpr int kMaxObjectDepth = 64;  // objects nested inside one another, across prefabs
+constexpr int kMaxObjectsPerBuild = 100000;
+
 // One build: errors and references collected across the files it reads.
 struct Build {
     Engine& engine;
@@ -122,7 +145,11 @@ struct Build {
     std::vector<std::string> files;    // stack of files being read, for messages
     std::vector<std::string> errors;
     std::vector<PendingRef> refs;
-    std::vector<PendingCheck> checks;
+    std::vector<PendingCheck> checks = {};
+    std::vector<std::string> prefabs = {};  // prefabs being built, outermost first (cycle check)
+    int depth = 0;                          // objects nested above the one being built
+    int objects = 0;                        // objects made so far
+    bool tooMany = false;                   // the object limit was reported
 
     void fail(const std::string& where, const std::string& what) {
         errors.push_back(fmt::format("{}: {}: {}", files.empty() ? "?" : files.back(), where, what));
@@ -173,14 +200,20 @@ void assign(Build& b, const FieldType& t, void* address, const json& j, Object* 
             if (!j.is_boolean()) return wrong("true or false");
             *static_cast<bool*>(address) = j.get<bool>();
             return;
-        case FieldKind::Int:
+        case FieldKind::Int: {
             if (!j.is_number_integer()) return wrong("an integer");
-            *static_cast<int*>(address) = j.get<int>();
+            auto v = int32Of(j);
+            if (!v) return b.fail(where, intRangeError(j));
+            *static_cast<int*>(address) = *v;
             return;
-        case FieldKind::Float:
+        }
+        case FieldKind::Float: {
             if (!j.is_number()) return wrong("a number");
-            *static_cast<float*>(address) = j.get<float>();
+            auto v = floatOf(j);
+            if (!v) return b.fail(where, fmt::format("{} is out of range for a float (at most about 3.4e38)", j.dump()));
+            *static_cast<float*>(address) = *v;
             return;
+        }
         case FieldKind::String:
             if (!j.is_string()) return wrong("a string");
             *static_cast<std::string*>(address) = j.get<std::string>();
@@ -216,7 +249,12 @@ void assign(Build& b, const FieldType& t, void* address, const json& j, Object* 
         case FieldKind::Enum: {
             const auto& members = enumerators(t.target);
             if (j.is_number_integer()) {
-                t.setEnum(address, j.get<int>());
+                auto v = int32Of(j);
+                if (!v) return b.fail(where, intRangeError(j));
+                const bool member = members.empty() || std::any_of(members.begin(), members.end(),
+                                                                    [&](const auto& m) { return m.second == *v; });
+                if (!member) return b.fail(where, fmt::format("{} is not a {} number", *v, enumTypeName(t.target)));
+                t.setEnum(address, *v);
                 return;
             }
             if (j.is_string()) {
@@ -324,18 +362,41 @@ Object* SceneLoader::Impl::build(Build& b, const std::string& assetDir, const js
         b.fail(where, fmt::format("an object must be a JSON object, found {}", describe(j)));
         return nullptr;
     }
+    // Each level below runs one recursion; data decides how many there are.
+    if (b.depth >= kMaxObjectDepth) {
+        b.fail(where, fmt::format("objects are nested more than {} deep", kMaxObjectDepth));
+        return nullptr;
+    }
     if (auto p = j.find("prefab"); p != j.end()) {
         if (!p->is_string()) {
             b.fail(where, "\"prefab\" must be a prefab name");
             return nullptr;
         }
-        const json* pj = prefab(b, assetDir, p->get<std::string>());
+        const std::string name = p->get<std::string>();
+        if (std::find(b.prefabs.begin(), b.prefabs.end(), name) != b.prefabs.end()) {
+            std::string chain;
+            for (const std::string& n : b.prefabs) chain += n + " -> ";
+            b.fail(where, fmt::format("prefab \"{}\" contains itself ({}{})", name, chain, name));
+            return nullptr;
+        }
+        const json* pj = prefab(b, assetDir, name);
         if (!pj) return nullptr;
-        b.files.push_back(fmt::format("prefabs/{}.json", p->get<std::string>()));
+        b.files.push_back(fmt::format("prefabs/{}.json", name));
+        b.prefabs.push_back(name);
         Object* o = build(b, assetDir, *pj, scene, parent);
+        b.prefabs.pop_back();
         b.files.pop_back();
-        if (o) applyBody(b, assetDir, j, scene, *o, true);
+        if (o) {
+            ++b.depth;  // the use's own children sit one level below the copy
+            applyBody(b, assetDir, j, scene, *o, true);
+            --b.depth;
+        }
         return o;
+    }
+    if (++b.objects > kMaxObjectsPerBuild) {
+        if (!b.tooMany) b.fail(where, fmt::format("more than {} objects in one load", kMaxObjectsPerBuild));
+        b.tooMany = true;
+        return nullptr;
     }
     std::string name = "Object";
     if (auto n = j.find("name"); n != j.end()) {
@@ -343,7 +404,9 @@ Object* SceneLoader::Impl::build(Build& b, const std::string& assetDir, const js
         else name = n->get<std::string>();
     }
     Object& o = b.engine.createObjectIn(scene, name, parent);
+    ++b.depth;
     applyBody(b, assetDir, j, scene, o, false);
+    --b.depth;
     return &o;
 }
 
@@ -380,7 +443,7 @@ void SceneLoader::Impl::applyBody(Build& b, const std::string& assetDir, const j
     }
     if (auto s = j.find("scale"); s != j.end()) {
         glm::vec3 v;
-        if (s->is_number()) o.transform().setLocalScale(glm::vec3(s->get<float>()));
+        if (auto k = floatOf(*s)) o.transform().setLocalScale(glm::vec3(*k));
         else if (readVec<3>(*s, &v[0])) o.transform().setLocalScale(v);
         else b.fail(where + ".scale", "expected a number or [x, y, z]");
     }
@@ -500,7 +563,10 @@ std::optional<std::string> SceneLoader::loadBuildList(std::vector<SceneEntry>& o
         if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() || !e.contains("file") ||
             !e["file"].is_string())
             return where + ": each scene needs an integer \"index\" and a \"file\"";
-        SceneEntry entry{e["index"].get<int>(), e.value("name", std::string()), e["file"].get<std::string>()};
+        auto index = int32Of(e["index"]);
+        if (!index) return fmt::format("{}.index: {}", where, intRangeError(e["index"]));
+        if (e.contains("name") && !e["name"].is_string()) return where + ".name: expected a string";
+        SceneEntry entry{*index, e.value("name", std::string()), e["file"].get<std::string>()};
         if (!safeAssetName(entry.file)) return fmt::format("{}: \"{}\" is not a valid scene file name", where, entry.file);
         for (const SceneEntry& other : list)
             if (other.index == entry.index) return fmt::format("{}: scene number {} appears twice", where, entry.index);
@@ -513,6 +579,7 @@ std::optional<std::string> SceneLoader::loadBuildList(std::vector<SceneEntry>& o
 Object* SceneLoader::instantiate(std::string_view prefabName, Object* parent) {
     Scene& scene = parent && parent->scene() ? *parent->scene() : engine_.activeScene();
     Build b{engine_, &scene, {fmt::format("prefabs/{}.json", prefabName)}, {}, {}};
+    b.prefabs.emplace_back(prefabName);  // so a prefab holding itself is refused at its first use
     const json* pj = impl_->prefab(b, assetDir_, prefabName);
     if (!pj) {
         for (const auto& e : b.errors) logError("{}", e);
@@ -642,7 +709,11 @@ std::optional<std::string> SceneLoader::setFieldFromText(const FieldType& type, 
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error&) {
+    } catch (const json::out_of_range&) {
+        // A number beyond a double (1e400): text for a string field, refused for any other.
+        if (type.kind != FieldKind::String) return fmt::format("value: {} is out of range", text);
+        j = std::string(text);
+    } catch (const json::exception&) {
         j = std::string(text);  // bare words are strings
     }
     Engine* engine = Engine::current();

@@ -1,39 +1,36 @@
 #include "engine/script/Scenario.h"
 
 #include <fmt/format.h>
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
-#include <cmath>
 #include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/script/Expectation.h"
+#include "engine/script/FieldNumbers.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace furrow {
 
 namespace {
+// A whole number: nothing for text that is not one, or one past 32 bits.
 std::optional<int> toInt(std::string_view s) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(std::string(s), &used);
-        if (used == s.size()) return v;
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-std::optional<double> toNumber(std::string_view s) {
-    try {
-        size_t used = 0;
-        double v = std::stod(std::string(s), &used);
-        if (used == s.size()) return v;
-    } catch (...) {
-    }
-    return std::nullopt;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
 }
 std::optional<bool> toBool(std::string_view s) {
     if (s == "true" || s == "on" || s == "1") return true;
@@ -45,41 +42,45 @@ std::string prefText(const SettingsStore& store, const std::string& key) {
     if (!store.hasKey(key)) return "(not set)";
     return store.getText(key);
 }
-// "[1, 2, 3]" and "1 2 3" both read as numbers; each number compares loosely.
-std::vector<double> numbersIn(const std::string& s) {
-    std::vector<double> out;
-    std::string cleaned;
-    for (char c : s) cleaned += (c == '[' || c == ']' || c == ',') ? ' ' : c;
-    std::istringstream in(cleaned);
-    std::string word;
-    while (in >> word) {
-        auto n = toNumber(word);
-        if (!n) return {};
-        out.push_back(*n);
-    }
-    return out;
-}
 std::string joinFrom(const Scenario::Args& a, size_t from) {
     std::string s;
     for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
     return s;
 }
-// Field text compared as numbers when both sides are numbers (so 1 matches 1.0).
-bool sameText(const std::string& have, const std::string& want) {
-    if (have == want) return true;
-    auto a = toNumber(have), b = toNumber(want);
-    return a && b && std::abs(*a - *b) <= 1e-4 * std::max(1.0, std::abs(*b));
+// Number text the engine would wrap (a whole number past 32 bits) or lose
+// (past a float's range) when it turns it into an int or a float.
+std::optional<std::string> numberOutOfRange(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return std::nullopt;  // not a number: text
+    const bool whole = text.find_first_not_of("+-0123456789") == std::string::npos;
+    if (whole && (v < INT_MIN || v > INT_MAX))
+        return fmt::format("{} is out of range for an int ({} to {})", text, INT_MIN, INT_MAX);
+    if (!std::isfinite(v) || std::abs(v) > FLT_MAX)
+        return fmt::format("{} is out of range for a number (finite, up to {:g} either way)", text, FLT_MAX);
+    return std::nullopt;
 }
-// Also compares vectors number by number, within a millimetre-ish tolerance.
-bool sameValue(const std::string& have, const std::string& want) {
-    if (sameText(have, want)) return true;
-    auto a = numbersIn(have), b = numbersIn(want);
-    if (a.empty() || a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::abs(a[i] - b[i]) > 1e-3 * std::max(1.0, std::abs(b[i]))) return false;
-    return true;
+// Destroyed means asked to go (it, or an object it sits under), whether or
+// not the end of the frame has taken it away yet.
+bool destroyed(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (p->destroyPending()) return true;
+    return false;
 }
 }  // namespace
+
+std::optional<std::string> Scenario::readNumber(std::string_view text, double lo, double hi, std::string_view what,
+                                                double& out) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    const bool number = ec == std::errc() && end == digits.data() + digits.size() && !digits.empty();
+    if (!number || !std::isfinite(v) || v < lo || v > hi)
+        return fmt::format("{} must be a number from {} to {}, not {}", what, lo, hi, text);
+    out = v;
+    return std::nullopt;
+}
 
 Scenario::Scenario(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     logCursor_ = Log::latest();
@@ -209,41 +210,130 @@ std::optional<std::string> Scenario::findField(std::string_view path, std::strin
 
 Scenario::Text Scenario::readText(std::string_view path, std::string_view what) const {
     Text t;
-    if (what == "active" || what == "position") {
-        Object* o = nullptr;
-        if (auto e = findObject(path, o)) {
-            if (what == "active") {  // an absent object reads as inactive
-                t.value = "false";
-                return t;
-            }
-            t.ok = false;
-            t.error = *e;
-            return t;
-        }
-        if (what == "active") t.value = o->activeInHierarchy() ? "true" : "false";
+    auto fail = [&](std::string error) {
+        t.ok = false;
+        t.error = std::move(error);
+        return t;
+    };
+    if (path == "clock") return clockText(what);
+    if (what == "active" || what == "position" || what == "exists") {
+        Object* o = engine_.find(path);
+        const bool here = o && !destroyed(*o);
+        if (what == "exists") t.value = here ? "true" : "false";
+        else if (what == "active") t.value = here && o->activeInHierarchy() ? "true" : "false";  // an absent object reads as inactive
+        else if (!here) return fail(o ? fmt::format("{} was destroyed", path) : fmt::format("no object {}", path));
         else {
-            glm::vec3 p = o->transform().position();
+            const glm::vec3 p = o->transform().position();
             t.value = fmt::format("[{}, {}, {}]", p.x, p.y, p.z);
         }
         return t;
     }
     FieldRef f;
-    if (auto e = findField(path, what, f)) {
-        t.ok = false;
-        t.error = *e;
-        return t;
+    if (what.ends_with(".enabled")) {
+        // A component's switch, unless the type has a field of that name.
+        Object* o = nullptr;
+        Component* c = nullptr;
+        if (auto e = findObject(path, o)) return fail(*e);
+        if (auto e = findComponent(*o, what.substr(0, what.size() - 8), c)) return fail(*e);
+        if (!c->typeInfo().findField("enabled")) {
+            t.value = c->enabled() ? "true" : "false";
+            return t;
+        }
     }
+    if (auto e = findField(path, what, f)) return fail(*e);
     t.value = SceneLoader::fieldText(*f.field->type, f.address);
     return t;
 }
 
-void Scenario::addBuiltins() {
-    auto need = [](const Args& a, size_t n, const char* usage) -> std::optional<std::string> {
-        if (a.size() < n) return fmt::format("usage: {}", usage);
-        return std::nullopt;
-    };
+Scenario::Text Scenario::clockText(std::string_view what) const {
+    const Clock& c = engine_.clock();
+    Text t;
+    if (what == "time") t.value = fmt::format("{:.4f}", c.time());
+    else if (what == "real") t.value = fmt::format("{:.4f}", c.realTime());
+    else if (what == "speed") t.value = fmt::format("{:g}", c.speed());
+    else if (what == "frames") t.value = fmt::format("{}", c.frameCount());
+    else {
+        t.ok = false;
+        t.error = fmt::format("the clock has time, real, speed and frames, not {}", what);
+    }
+    return t;
+}
 
-    add("load", "load <scene number|name>", [this, need](const Args& a) -> std::optional<std::string> {
+std::optional<std::string> Scenario::compare(const Args& a, size_t what, const std::string& name,
+                                             const std::function<Text()>& read) const {
+    Expectation want;
+    if (auto e = Expectation::parse(Args(a.begin() + static_cast<std::ptrdiff_t>(what), a.end()), want)) return e;
+    const Text text = read();
+    if (!text.ok) return text.error;
+    const auto wrong = want.check(text.value);
+    if (!wrong) return std::nullopt;
+    if (want.plain()) return fmt::format("{} = {}", name, text.value);
+    return fmt::format("{} = {}, {}", name, text.value, *wrong);
+}
+
+void Scenario::addBuiltins() {
+    addClockCommands();
+    addObjectCommands();
+    addPrefCommands();
+    addExpectCommand();
+    addOtherCommands();
+}
+
+std::optional<std::string> Scenario::need(const Args& a, size_t n, std::string_view usage) {
+    if (a.size() < n) return fmt::format("usage: {}", usage);
+    return std::nullopt;
+}
+
+void Scenario::addClockCommands() {
+    add("advance", "advance <seconds> [real]", [this](const Args& a) -> std::optional<std::string> {
+        if (auto e = need(a, 2, "advance <seconds> [real]")) return e;
+        double s = 0.0;
+        if (auto e = readNumber(a[1], 0.0, kMaxSeconds, "the time in seconds", s)) return e;
+        const bool real = a.size() > 2 && a[2] == "real";
+        const double speed = engine_.clock().speed();
+        if (!real && speed <= 0.0) return "the game clock is stopped; use \"advance <s> real\"";
+        const double frames = s / (frameTime * (real ? 1.0 : speed));
+        if (frames > kMaxFrames)
+            return fmt::format("{} s of {} at speed {:g} takes {:.2g} frames; one command runs at most {} (raise the "
+                               "speed, or advance real time)",
+                               a[1], real ? "real time" : "game time", speed, frames, kMaxFrames);
+        engine_.advance(s, real, frameTime);
+        return std::nullopt;
+    });
+    add("frames", "frames <n>", [this](const Args& a) -> std::optional<std::string> {
+        if (auto e = need(a, 2, "frames <n>")) return e;
+        const auto n = toInt(a[1]);
+        if (!n || *n < 0 || *n > kMaxFrames)
+            return fmt::format("the count must be a whole number from 0 to {}, not {}", kMaxFrames, a[1]);
+        engine_.runFrames(*n, frameTime);
+        return std::nullopt;
+    });
+    add("speed", "speed <factor>", [this](const Args& a) -> std::optional<std::string> {
+        if (auto e = need(a, 2, "speed <factor>")) return e;
+        double s = 0.0;
+        if (auto e = readNumber(a[1], 0.0, kMaxSpeed, "the speed", s)) return e;
+        engine_.clock().setSpeed(static_cast<float>(s));
+        return std::nullopt;
+    });
+    add("until", "until <seconds> <command...>", [this](const Args& a) -> std::optional<std::string> {
+        if (auto e = need(a, 3, "until <seconds> <command...>")) return e;
+        double limit = 0.0;
+        if (auto e = readNumber(a[1], 0.0, kMaxSeconds, "the time in seconds", limit)) return e;
+        const Args inner(a.begin() + 2, a.end());
+        // Counted in frames of real time, so it also ends while the game clock is stopped.
+        const int frames = static_cast<int>(std::ceil(limit / frameTime));
+        std::optional<std::string> last;
+        for (int i = 0; i <= frames; ++i) {
+            last = execute(inner);
+            if (!last) return std::nullopt;
+            engine_.runFrames(1, frameTime);
+        }
+        return fmt::format("still after {} s: {}", a[1], *last);
+    });
+}
+
+void Scenario::addObjectCommands() {
+    add("load", "load <scene number|name>", [this](const Args& a) -> std::optional<std::string> {
         if (auto e = need(a, 2, "load <scene number|name>")) return e;
         auto op = toInt(a[1]) ? engine_.scenes().loadAsync(*toInt(a[1])) : engine_.scenes().loadAsync(a[1]);
         const bool known = toInt(a[1]) ? engine_.scenes().entry(*toInt(a[1])) != nullptr
@@ -253,30 +343,7 @@ void Scenario::addBuiltins() {
         if (op->failed() || !op->isDone()) return fmt::format("scene {} did not load", a[1]);
         return std::nullopt;
     });
-    add("advance", "advance <seconds> [real]", [this, need](const Args& a) -> std::optional<std::string> {
-        if (auto e = need(a, 2, "advance <seconds> [real]")) return e;
-        auto s = toNumber(a[1]);
-        if (!s || *s < 0) return "the time must be a number of seconds, 0 or more";
-        const bool real = a.size() > 2 && a[2] == "real";
-        if (!real && engine_.clock().speed() <= 0.0) return "the game clock is stopped; use \"advance <s> real\"";
-        engine_.advance(*s, real, frameTime);
-        return std::nullopt;
-    });
-    add("frames", "frames <n>", [this, need](const Args& a) -> std::optional<std::string> {
-        if (auto e = need(a, 2, "frames <n>")) return e;
-        auto n = toInt(a[1]);
-        if (!n || *n < 0) return "the count must be a whole number, 0 or more";
-        engine_.runFrames(*n, frameTime);
-        return std::nullopt;
-    });
-    add("speed", "speed <factor>", [this, need](const Args& a) -> std::optional<std::string> {
-        if (auto e = need(a, 2, "speed <factor>")) return e;
-        auto s = toNumber(a[1]);
-        if (!s || *s < 0) return "the speed must be a number, 0 or more";
-        engine_.clock().setSpeed(*s);
-        return std::nullopt;
-    });
-    add("call", "call <object path> <Component.Op> [arg]", [this, need](const Args& a) -> std::optional<std::string> {
+    add("call", "call <object path> <Component.Op> [arg]", [this](const Args& a) -> std::optional<std::string> {
         if (auto e = need(a, 3, "call <object path> <Component.Op> [arg]")) return e;
         size_t dot = a[2].find('.');
         if (dot == std::string::npos) return fmt::format("\"{}\" should read Component.Operation", a[2]);
@@ -284,28 +351,44 @@ void Scenario::addBuiltins() {
         Component* c = nullptr;
         if (auto e = findObject(a[1], o)) return e;
         if (auto e = findComponent(*o, a[2].substr(0, dot), c)) return e;
-        Value arg = a.size() > 3 ? Value::parse(joinFrom(a, 3)) : Value();
+        const std::string text = joinFrom(a, 3);
+        if (auto e = numberOutOfRange(text)) return e;
+        Value arg = a.size() > 3 ? Value::parse(text) : Value();
         if (!c->call(a[2].substr(dot + 1), arg))
             return fmt::format("{} has no operation {} taking {}", c->typeInfo().name, a[2].substr(dot + 1),
                                valueKindName(arg.kind()));
         return std::nullopt;
     });
-    add("set", "set <object path> <Component.field> <value>", [this, need](const Args& a) -> std::optional<std::string> {
+    add("set", "set <object path> <Component.field> <value>", [this](const Args& a) -> std::optional<std::string> {
         if (auto e = need(a, 4, "set <object path> <Component.field> <value>")) return e;
         FieldRef f;
         if (auto e = findField(a[1], a[2], f)) return e;
-        return SceneLoader::setFieldFromText(*f.field->type, f.address, joinFrom(a, 3), &f.component->object());
+        const std::string text = joinFrom(a, 3);
+        if (auto e = fieldNumbersOutOfRange(*f.field->type, text)) return e;
+        try {
+            if (auto e = SceneLoader::setFieldFromText(*f.field->type, f.address, text, &f.component->object())) return e;
+        } catch (const std::exception& ex) {
+            return fmt::format("cannot set {} to {}: {}", a[2], text, ex.what());
+        }
+        f.component->onFieldsWritten();
+        return std::nullopt;
     });
-    auto print = [this, need](const Args& a) -> std::optional<std::string> {
-        if (auto e = need(a, 3, "print <object path> <Component.field>|active|position")) return e;
+    auto print = [this](const Args& a) -> std::optional<std::string> {
+        if (a.size() == 2 && a[1] == "clock") {
+            const Clock& c = engine_.clock();
+            out_ << fmt::format("clock time = {:.4f}, real = {:.4f}, speed = {:g}, frames = {}\n", c.time(),
+                                c.realTime(), c.speed(), c.frameCount());
+            return std::nullopt;
+        }
+        if (auto e = need(a, 3, "print <object path> <Component.field>|<Component>.enabled|active|position|exists")) return e;
         auto text = readText(a[1], a[2]);
         if (!text.ok) return text.error;
         out_ << a[1] << " " << a[2] << " = " << text.value << "\n";
         return std::nullopt;
     };
-    add("print", "print <object path> <Component.field>", print);
+    add("print", "print <object path> <Component.field> | print clock [what]", print);
     add("get", "get <object path> <Component.field>", print);
-    add("active", "active <object path> true|false", [this, need](const Args& a) -> std::optional<std::string> {
+    add("active", "active <object path> true|false", [this](const Args& a) -> std::optional<std::string> {
         if (auto e = need(a, 3, "active <object path> true|false")) return e;
         Object* o = nullptr;
         if (auto e = findObject(a[1], o)) return e;
@@ -314,27 +397,53 @@ void Scenario::addBuiltins() {
         o->setActive(*b);
         return std::nullopt;
     });
+    add("enable", "enable <object path> <Component> true|false", [this](const Args& a) -> std::optional<std::string> {
+        if (auto e = need(a, 4, "enable <object path> <Component> true|false")) return e;
+        Object* o = nullptr;
+        Component* c = nullptr;
+        if (auto e = findObject(a[1], o)) return e;
+        if (auto e = findComponent(*o, a[2], c)) return e;
+        auto b = toBool(a[3]);
+        if (!b) return "expected true or false";
+        c->setEnabled(*b);
+        return std::nullopt;
+    });
+    add("move", "move <object path> <x> <y> <z> [yaw]", [this](const Args& a) -> std::optional<std::string> {
+        if (auto e = need(a, 5, "move <object path> <x> <y> <z> [yaw]")) return e;
+        Object* o = nullptr;
+        if (auto e = findObject(a[1], o)) return e;
+        glm::vec3 at(0.0f);
+        for (int i = 0; i < 3; ++i) {
+            double v = 0.0;
+            if (auto e = readNumber(a[2 + i], -kMaxDistance, kMaxDistance, fmt::format("{}", "xyz"[i]), v)) return e;
+            at[i] = static_cast<float>(v);
+        }
+        double yaw = 0.0;
+        const bool turn = a.size() > 5;
+        if (turn)
+            if (auto e = readNumber(a[5], -kMaxYaw, kMaxYaw, "the yaw in degrees", yaw)) return e;
+        place(*o, at, turn ? std::optional<float>(static_cast<float>(yaw)) : std::nullopt);
+        return std::nullopt;
+    });
+}
+
+void Scenario::place(Object& o, glm::vec3 at, std::optional<float> yaw) {
+    Transform& t = o.transform();
+    if (yaw) t.setPositionAndRotation(at, Transform::fromEuler({0.0f, *yaw, 0.0f}));
+    else t.setPosition(at);
+    // A body goes with its object as a teleport, and arrives standing still.
+    if (auto* rb = o.getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
+        rb->setVelocity(glm::vec3(0.0f));
+        rb->setAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+void Scenario::addPrefCommands() {
     add("pref", "pref set int|float|string <Key> <value> | pref get <Key> | pref has <Key>",
         [this](const Args& a) -> std::optional<std::string> {
             SettingsStore* store = engine_.service<SettingsStore>();
             if (!store) return "no settings store is running";
-            if (a.size() >= 5 && a[1] == "set") {
-                const std::string value = joinFrom(a, 4);
-                if (a[2] == "int") {
-                    auto v = toInt(value);
-                    if (!v) return fmt::format("\"{}\" is not a whole number", value);
-                    store->setInt(a[3], *v);
-                } else if (a[2] == "float") {
-                    auto v = toNumber(value);
-                    if (!v) return fmt::format("\"{}\" is not a number", value);
-                    store->setFloat(a[3], static_cast<float>(*v));
-                } else if (a[2] == "string") {
-                    store->setString(a[3], value);
-                } else {
-                    return "the type must be int, float or string";
-                }
-                return std::nullopt;
-            }
+            if (a.size() >= 5 && a[1] == "set") return setPref(*store, a[2], a[3], joinFrom(a, 4));
             if (a.size() == 3 && a[1] == "get") {
                 out_ << "pref " << a[2] << " = " << prefText(*store, a[2]) << "\n";
                 return std::nullopt;
@@ -345,25 +454,38 @@ void Scenario::addBuiltins() {
             }
             return "usage: pref set int|float|string <Key> <value> | pref get <Key> | pref has <Key>";
         });
-    add("expect", "expect <path> <Comp.field> <value> | expect active|pref|scene|log ...",
-        [this, need](const Args& a) -> std::optional<std::string> {
-            if (auto e = need(a, 3, "expect <path> <Component.field> <value>")) return e;
-            if (a[1] == "active") {
-                if (auto e = need(a, 4, "expect active <path> true|false")) return e;
-                auto want = toBool(a[3]);
-                if (!want) return "expected true or false";
-                Object* o = engine_.find(a[2]);
-                const bool have = o && o->activeInHierarchy();
-                if (have != *want) return fmt::format("{} is {}", a[2], o ? (have ? "active" : "inactive") : "absent");
-                return std::nullopt;
-            }
+}
+
+std::optional<std::string> Scenario::setPref(SettingsStore& store, const std::string& type, const std::string& key,
+                                             const std::string& value) {
+    if (type == "int") {
+        auto v = toInt(value);
+        if (!v && numberOutOfRange(value)) return numberOutOfRange(value);
+        if (!v) return fmt::format("\"{}\" is not a whole number", value);
+        store.setInt(key, *v);
+    } else if (type == "float") {
+        double v = 0.0;
+        if (readNumber(value, -FLT_MAX, FLT_MAX, "", v)) return fmt::format("\"{}\" is not a finite float", value);
+        store.setFloat(key, static_cast<float>(v));
+    } else if (type == "string") {
+        store.setString(key, value);
+    } else {
+        return "the type must be int, float or string";
+    }
+    return std::nullopt;
+}
+
+void Scenario::addExpectCommand() {
+    add("expect", "expect <path> <what> [op] [~tol] <value> | expect active|exists|pref|scene|log ...",
+        [this](const Args& a) -> std::optional<std::string> {
+            if (auto e = need(a, 3, "expect <path> <what> [op] [~tolerance] <value>")) return e;
+            if (a[1] == "active") return expectActive(a);
+            if (a[1] == "exists") return expectExists(a);
             if (a[1] == "pref") {
-                if (auto e = need(a, 4, "expect pref <Key> <value>")) return e;
+                if (auto e = need(a, 4, "expect pref <Key> [op] [~tolerance] <value>")) return e;
                 SettingsStore* store = engine_.service<SettingsStore>();
                 if (!store) return "no settings store is running";
-                const std::string have = prefText(*store, a[2]);
-                if (!sameValue(have, joinFrom(a, a[3] == "==" ? 4 : 3))) return fmt::format("pref {} = {}", a[2], have);
-                return std::nullopt;
+                return compare(a, 3, "pref " + a[2], [&] { return Text{true, prefText(*store, a[2]), {}}; });
             }
             if (a[1] == "scene") {
                 auto& sm = engine_.scenes();
@@ -377,15 +499,34 @@ void Scenario::addBuiltins() {
                     if (r.text.find(want) != std::string::npos) return std::nullopt;
                 return fmt::format("no log line contains \"{}\"", want);
             }
-            if (auto e = need(a, 4, "expect <path> <Component.field>|active|position [==] <value>")) return e;
-            const size_t from = a[3] == "==" ? 4 : 3;
-            if (a.size() <= from) return "usage: expect <path> <Component.field>|active|position [==] <value>";
-            auto text = readText(a[1], a[2]);
-            if (!text.ok) return text.error;
-            if (!sameValue(text.value, joinFrom(a, from))) return fmt::format("{} {} = {}", a[1], a[2], text.value);
-            return std::nullopt;
+            if (auto e = need(a, 4, "expect <path> <what> [op] [~tolerance] <value>")) return e;
+            return compare(a, 3, a[1] + " " + a[2], [&] { return readText(a[1], a[2]); });
         });
-    add("net", "net on|off|auto", [need](const Args& a) -> std::optional<std::string> {
+}
+
+std::optional<std::string> Scenario::expectActive(const Args& a) const {
+    if (auto e = need(a, 4, "expect active <path> true|false")) return e;
+    auto want = toBool(a[3]);
+    if (!want) return "expected true or false";
+    Object* o = engine_.find(a[2]);
+    const bool gone = !o || destroyed(*o);
+    const bool have = !gone && o->activeInHierarchy();
+    if (have == *want) return std::nullopt;
+    return fmt::format("{} is {}", a[2], !o ? "absent" : gone ? "destroyed" : have ? "active" : "inactive");
+}
+
+std::optional<std::string> Scenario::expectExists(const Args& a) const {
+    const bool want = a.size() < 4 || toBool(a[3]).value_or(true);
+    if (a.size() >= 4 && !toBool(a[3])) return "expected true or false";
+    Object* o = engine_.find(a[2]);
+    const bool gone = !o || destroyed(*o);
+    if (gone != want) return std::nullopt;
+    if (want) return o ? fmt::format("{} was destroyed", a[2]) : fmt::format("no object {}", a[2]);
+    return fmt::format("{} exists ({})", a[2], o->activeInHierarchy() ? "active" : "inactive");
+}
+
+void Scenario::addOtherCommands() {
+    add("net", "net on|off|auto", [](const Args& a) -> std::optional<std::string> {
         if (auto e = need(a, 2, "net on|off|auto")) return e;
         if (a[1] == "on") Platform::overrideNetwork(NetworkReachability::ViaLocalArea);
         else if (a[1] == "off") Platform::overrideNetwork(NetworkReachability::NotReachable);
@@ -397,21 +538,6 @@ void Scenario::addBuiltins() {
         for (const LogRecord& r : Log::since(printCursor_))
             out_ << (r.level == LogLevel::Error ? "log error: " : "log: ") << r.text << "\n";
         return std::nullopt;
-    });
-    add("until", "until <seconds> <command...>", [this, need](const Args& a) -> std::optional<std::string> {
-        if (auto e = need(a, 3, "until <seconds> <command...>")) return e;
-        auto limit = toNumber(a[1]);
-        if (!limit || *limit < 0) return "the time must be a number of seconds, 0 or more";
-        const Args inner(a.begin() + 2, a.end());
-        // Counted in frames of real time, so it also ends while the game clock is stopped.
-        const int frames = static_cast<int>(std::ceil(*limit / frameTime));
-        std::optional<std::string> last;
-        for (int i = 0; i <= frames; ++i) {
-            last = execute(inner);
-            if (!last) return std::nullopt;
-            engine_.runFrames(1, frameTime);
-        }
-        return fmt::format("still after {} s: {}", a[1], *last);
     });
     add("echo", "echo <text>", [this](const Args& a) -> std::optional<std::string> {
         out_ << joinFrom(a, 1) << "\n";

@@ -11,12 +11,16 @@
 //   speed <factor>                      set the game clock speed
 //   call <object path> <Comp.Op> [arg]  call a public operation by name
 //   set <object path> <Comp.field> <v>  set a field from scene-data text
-//   get|print <object path> <Comp.field>|active|position
+//   move <object path> <x> <y> <z> [yaw]  place an object (its body teleports, standing still)
+//   enable <object path> <Comp> true|false  switch a component on or off
+//   get|print <object path> <Comp.field>|<Comp>.enabled|active|position|exists
+//   print clock [time|real|speed|frames]
 //   active <object path> true|false     show or hide an object
 //   pref set int|float|string <Key> <v> | pref get <Key> | pref has <Key>
-//   expect <path> <Comp.field>|active|position [==] <v>   fail unless it reads v
+//   expect <path>|clock <what> [op] [~tol] <v>   fail unless it compares so (see Expectation.h)
 //   expect active <path> true|false     fail unless the object is (in)active in the scene
-//   expect pref <Key> <v>               fail unless the stored value reads v
+//   expect exists <path> [true|false]   fail unless the object is there (active or not), not destroyed
+//   expect pref <Key> [op] [~tol] <v>   fail unless the stored value compares so
 //   expect scene <number|name>          fail unless that scene is active
 //   expect log "<text>"                 fail unless a log line since the last check contains it
 //   net on|off|auto                     what the device reports as network reachability
@@ -25,8 +29,13 @@
 //   echo <text>                         print a line
 //   quit                                stop the script (and the game) here
 //
+// Numbers are checked before anything runs: non-finite values, numbers
+// outside what the field or argument holds, and values past the limits below
+// are refused with the line that asked for them.
+//
 // Other layers add their commands (click, key, screenshot, ...) with add().
 #include <functional>
+#include <glm/vec3.hpp>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -39,6 +48,7 @@ namespace furrow {
 class Engine;
 class Object;
 class Component;
+class SettingsStore;
 struct FieldInfo;
 
 class Scenario {
@@ -69,6 +79,19 @@ public:
     // Frame time the driver uses when it advances the simulated clocks.
     float frameTime = 1.0f / 60.0f;
 
+    // What one command may ask for, so a slip of the keyboard cannot hang a
+    // run or throw the farm out of the world.
+    static constexpr double kMaxSpeed = 100.0;     // speed
+    static constexpr double kMaxSeconds = 3600.0;  // advance, until
+    static constexpr int kMaxFrames = 1'000'000;   // frames, and the frames one advance may take
+    static constexpr double kMaxDistance = 1e5;    // move: metres from the origin on each axis
+    static constexpr double kMaxYaw = 3600.0;      // move: degrees either way
+
+    // Reads a finite number from lo to hi; otherwise an error naming `what`
+    // ("the speed must be a number from 0 to 100, not inf").
+    static std::optional<std::string> readNumber(std::string_view text, double lo, double hi, std::string_view what,
+                                                 double& out);
+
     std::ostream& out() { return out_; }
     Engine& engine() { return engine_; }
 
@@ -82,7 +105,8 @@ public:
     std::optional<std::string> findComponent(Object& o, std::string_view type, Component*& out) const;
     std::optional<std::string> findField(std::string_view path, std::string_view compField, FieldRef& out) const;
 
-    // "active", "position" (world, metres) or a field's scene-data text.
+    // "active", "exists", "position" (world, metres), "<Comp>.enabled" or a
+    // field's scene-data text; for the path "clock": time, real, speed, frames.
     struct Text {
         bool ok = true;
         std::string value;
@@ -96,6 +120,22 @@ private:
         Command command;
     };
     void addBuiltins();
+    void addClockCommands();
+    void addObjectCommands();
+    void addPrefCommands();
+    void addExpectCommand();
+    void addOtherCommands();
+    static std::optional<std::string> need(const Args& a, size_t n, std::string_view usage);
+    Text clockText(std::string_view what) const;
+    // Reads the comparison from a[what] on and checks what `read` finds against it.
+    std::optional<std::string> compare(const Args& a, size_t what, const std::string& name,
+                                       const std::function<Text()>& read) const;
+    std::optional<std::string> expectActive(const Args& a) const;
+    std::optional<std::string> expectExists(const Args& a) const;
+    static std::optional<std::string> setPref(SettingsStore& store, const std::string& type, const std::string& key,
+                                              const std::string& value);
+    static void place(Object& o, glm::vec3 at, std::optional<float> yaw);
+
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, Entry, std::less<>> commands_;

@@ -76,6 +76,12 @@ std::optional<std::string> UiCall::problem() const {
     const Object* o = target.get();
     if (!o) return fmt::format("the call of \"{}\" has no target", op);
     const std::optional<ValueKind> kind = fixedKind(arg);
+    // A fixed argument that does not read as its kind would reach the operation as 0 or false.
+    const Value fixed{value};
+    const bool reads = value.empty() || (arg == CallArg::Int && fixed.asInt()) ||
+                       (arg == CallArg::Float && fixed.asFloat()) || (arg == CallArg::Bool && fixed.asBool()) ||
+                       arg == CallArg::Auto || arg == CallArg::None || arg == CallArg::String;
+    if (!reads) return fmt::format("the argument \"{}\" of the call of \"{}\" is not {}", value, op, valueKindName(*kind));
     if (!component.empty()) {
         const TypeInfo* type = TypeRegistry::global().find(component);
         if (!type) return fmt::format("no component type \"{}\" (calling \"{}\")", component, op);

@@ -7,9 +7,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/ads/AdService.h"
-#include "game/frontend/LevelCatalog.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
+#include "game/play/LevelCatalog.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
@@ -61,7 +61,7 @@ void LevelSelection::reflect(Reflector<LevelSelection>& r) {
 void LevelSelection::onCreate() {
     Instance = Ref<LevelSelection>(this);
     nextSceneIndex = engine().activeScene().buildIndex() + 1;
-    levelCount_ = LevelCatalog::levelCount(mode);
+    levelCount_ = LevelCatalog::count(engine(), mode);
     addMissingButtons();
 }
 

@@ -7,7 +7,7 @@
 // that key's name to the hub, so a finished level raises the right count.
 //
 // The buttons are the children of `levelsParent`, one per level the gameplay
-// scene has for `mode` (LevelCatalog); when there are fewer children than
+// scene has for `mode` (the level catalog); when there are fewer children than
 // levels, copies of `levelButtonPrefab` are added, named Level<i>. A level
 // button's children, by position: 0 the lock, 1 the highlight, 2 the unlock
 // mark (first locked level only), 3 the unlocked face; every Text named

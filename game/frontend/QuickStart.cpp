@@ -5,8 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/script/Scenario.h"
-#include "game/frontend/LevelCatalog.h"
 #include "game/frontend/SceneNumbers.h"
+#include "game/play/AutoplayBot.h"
+#include "game/play/LevelCatalog.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
@@ -18,7 +19,8 @@ void addAutopilotCommand(Scenario& scenario);
 
 std::optional<std::string> chooseLevel(int mode, int level, int tractor) {
     if (mode < 1 || mode > kModes) return fmt::format("there is no mode {} (1 to {})", mode, kModes);
-    const int levels = LevelCatalog::levelCount(mode);
+    Engine* engine = Engine::current();
+    const int levels = engine ? LevelCatalog::count(*engine, mode) : 0;
     if (levels == 0) return fmt::format("mode {} has no levels yet", mode);
     if (level < 0 || level >= levels) return fmt::format("there is no level {} in mode {} (0 to {})", level, mode, levels - 1);
     if (tractor < 0 || tractor >= kTractors) return fmt::format("there is no tractor {} (0 to {})", tractor, kTractors - 1);
@@ -58,6 +60,11 @@ void addScriptCommands(Scenario& scenario) {
         return std::nullopt;
     });
     addAutopilotCommand(scenario);
+    scenario.add("autoplay", "autoplay on|off", [&scenario](const Scenario::Args& a) -> std::optional<std::string> {
+        if (a.size() < 2 || (a[1] != "on" && a[1] != "off")) return "usage: autoplay on|off";
+        AutoplayBot::request(scenario.engine(), a[1] == "on");
+        return std::nullopt;
+    });
 }
 
 void addAutopilotCommand(Scenario& scenario) {

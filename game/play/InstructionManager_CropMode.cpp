@@ -17,6 +17,7 @@ void InstructionManager_CropMode::reflect(Reflector<InstructionManager_CropMode>
         .field("instructionBarTxt", &InstructionManager_CropMode::instructionBarTxt)
         .field("instructionPanelTxt", &InstructionManager_CropMode::instructionPanelTxt)
         .field("activeInstructionIcon", &InstructionManager_CropMode::activeInstructionIcon)
+        .field("iconGlyph", &InstructionManager_CropMode::iconGlyph)
         .field("instrctionPanel", &InstructionManager_CropMode::instrctionPanel)
         .field("message", &InstructionManager_CropMode::message);
     r.op("ShowInstructionText", ValueKind::Int,
@@ -38,7 +39,40 @@ void InstructionManager_CropMode::ShowInstructionText(int dialougeNum, int /*ico
         logError("instruction message {} is not a task of the current level", dialougeNum);
         return;
     }
+    showIcon(dialougeNum);
     typeMessage(level->levelTasks[static_cast<size_t>(dialougeNum)].dialogues);
+}
+
+namespace {
+struct IconLook {
+    const char* glyph;
+    Colour frame;
+};
+// One symbol and one frame colour per kind of task, so a player can tell at a
+// glance what the next job is.
+IconLook lookOf(TaskIcon icon) {
+    switch (icon) {
+        case TaskIcon::Board: return {"☸", colourFromHex(0xe8574a)};
+        case TaskIcon::Tool: return {"⚙", colourFromHex(0x9aa7b4)};
+        case TaskIcon::Seeds: return {"⚘", colourFromHex(0x8fd16a)};
+        case TaskIcon::Crop: return {"☘", colourFromHex(0xf2c94c)};
+        case TaskIcon::Goods: return {"▦", colourFromHex(0xd9a066)};
+        case TaskIcon::Passengers: return {"☺", colourFromHex(0xf2994a)};
+        case TaskIcon::Finish: return {"⚑", colourFromHex(0xffffff)};
+        case TaskIcon::Water: return {"☂", colourFromHex(0x7cc6ee)};
+        case TaskIcon::Logs: return {"⚒", colourFromHex(0xb98552)};
+        case TaskIcon::Drive: break;
+    }
+    return {"➜", colourFromHex(0xffd966)};
+}
+}  // namespace
+
+void InstructionManager_CropMode::showIcon(int task) {
+    LevelMeta* level = Game_Controller::Instance()->ref_LevelMeta.get();
+    if (!level || task < 0 || task >= static_cast<int>(level->levelTasks.size())) return;
+    const IconLook look = lookOf(level->levelTasks[static_cast<size_t>(task)].icon);
+    setText(iconGlyph, look.glyph);
+    if (activeInstructionIcon) activeInstructionIcon->colour = look.frame;
 }
 
 void InstructionManager_CropMode::ManualPrintMessage(std::string data) { typeMessage(std::move(data)); }

@@ -22,6 +22,8 @@ public:
     Ref<Text> instructionBarTxt;
     Ref<Text> instructionPanelTxt;
     Ref<Image> activeInstructionIcon;
+    // The symbol drawn over the icon for the task's kind (board, tool, seeds...).
+    Ref<Text> iconGlyph;
     Ref<Object> instrctionPanel;
     std::vector<std::string> message;
     SequenceHandle activeCoroutine;
@@ -37,6 +39,7 @@ public:
 
 private:
     void typeMessage(std::string text);
+    void showIcon(int task);
     Sequence TypeText(std::string text);
     bool typingStarted_ = false;
 };

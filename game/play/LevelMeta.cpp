@@ -20,11 +20,13 @@ void TaskDetails::reflect(Reflector<TaskDetails>& r) {
         .field("levelTaskTriggers", &TaskDetails::levelTaskTriggers)
         .field("levelTaskCutScene", &TaskDetails::levelTaskCutScene)
         .field("levelTaskArrowPaths", &TaskDetails::levelTaskArrowPaths)
-        .field("map_DesPoint", &TaskDetails::map_DesPoint);
+        .field("map_DesPoint", &TaskDetails::map_DesPoint)
+        .field("icon", &TaskDetails::icon);
 }
 
 void LevelMeta::reflect(Reflector<LevelMeta>& r) {
-    r.field("truckPos", &LevelMeta::truckPos)
+    r.field("title", &LevelMeta::title)
+        .field("truckPos", &LevelMeta::truckPos)
         .field("truckSpawnPosToLoad", &LevelMeta::truckSpawnPosToLoad)
         .field("tpPos", &LevelMeta::tpPos)
         .field("controlType", &LevelMeta::controlType)

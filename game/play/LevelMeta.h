@@ -14,6 +14,9 @@ namespace furrow::game {
 
 class TimerScript;
 
+// What the instruction panel's picture shows for a task.
+enum class TaskIcon { Drive, Board, Tool, Seeds, Crop, Goods, Passengers, Finish, Water, Logs };
+
 struct TaskDetails {
     bool includeCutScene = false;
     std::string dialogues;
@@ -21,12 +24,15 @@ struct TaskDetails {
     Ref<Object> levelTaskCutScene;
     Ref<Object> levelTaskArrowPaths;
     Ref<Object> map_DesPoint;
+    TaskIcon icon = TaskIcon::Drive;  // the picture of the task's instruction
 
     static void reflect(Reflector<TaskDetails>& r);
 };
 
 class LevelMeta : public Component {
 public:
+    // The level's name in lists and on the level screen ("Plough the north field").
+    std::string title;
     Ref<Object> truckPos;
     Ref<Object> truckSpawnPosToLoad;
     Ref<Object> tpPos;

@@ -1,6 +1,8 @@
 #include "game/play/PlayTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/play/AutoplayBot.h"
+#include "game/play/AutoplayHint.h"
 #include "game/play/CutSceneCamera.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/HideWhileActive.h"
@@ -19,7 +21,12 @@ namespace furrow::game {
 
 void registerPlayTypes() {
     declareEnum<LevelPhase>("LevelPhase", {{"Loading", 0}, {"OpeningCutScene", 1}, {"Playing", 2}, {"Paused", 3}, {"Won", 4}, {"Failed", 5}});
+    declareEnum<TaskIcon>("TaskIcon", {{"Drive", 0}, {"Board", 1}, {"Tool", 2}, {"Seeds", 3}, {"Crop", 4}, {"Goods", 5},
+                                      {"Passengers", 6}, {"Finish", 7}, {"Water", 8}, {"Logs", 9}});
+    declareEnum<AutoplayHint::Kind>("AutoplayHintKind", {{"Press", 0}, {"Wait", 1}, {"Done", 2}, {"Fail", 3}, {"Unstuck", 4}, {"Next", 5}});
     auto& r = TypeRegistry::global();
+    r.add<AutoplayHint>();
+    r.add<AutoplayBot>();
     r.add<LevelController>();
     r.add<GamePlayManager>();
     r.add<LevelLoading>();

@@ -11,6 +11,7 @@ namespace furrow::game {
 std::int32_t IntPref::get() const { return Prefs::getInt(name, fallback); }
 std::int32_t IntPref::get(std::int32_t readerDefault) const { return Prefs::getInt(name, readerDefault); }
 void IntPref::set(std::int32_t value) const { Prefs::setInt(name, value); }
+std::int32_t IntPref::add(std::int32_t delta) const { return Prefs::addInt(name, delta); }
 bool IntPref::present() const { return Prefs::hasKey(name); }
 
 float FloatPref::get() const { return Prefs::getFloat(name, fallback); }

@@ -19,6 +19,8 @@ struct IntPref {
     // With a reader-specific default (mode selection reads "CurrentMode" as 1).
     std::int32_t get(std::int32_t readerDefault) const;
     void set(std::int32_t value) const;
+    // Adds in one step in the store, saturating at the 32-bit limits (the wallet); the new value.
+    std::int32_t add(std::int32_t delta) const;
     // Presence, whatever the value (a stored 0 counts).
     bool present() const;
 };

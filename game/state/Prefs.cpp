@@ -28,6 +28,11 @@ void Prefs::setInt(std::string_view key, std::int32_t value) {
     if (auto* s = store()) s->setInt(key, value);
 }
 
+std::int32_t Prefs::addInt(std::string_view key, std::int32_t delta) {
+    auto* s = store();
+    return s ? s->addInt(key, delta) : 0;
+}
+
 float Prefs::getFloat(std::string_view key, float fallback) {
     auto* s = store();
     return s ? s->getFloat(key, fallback) : fallback;

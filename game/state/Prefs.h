@@ -41,6 +41,9 @@ private:
 
     static std::int32_t getInt(std::string_view key, std::int32_t fallback = 0);
     static void setInt(std::string_view key, std::int32_t value);
+    // Adds in one step in the store (nothing lost to another copy adding at
+    // the same time), stopping at the 32-bit limits; returns the new value.
+    static std::int32_t addInt(std::string_view key, std::int32_t delta);
     static float getFloat(std::string_view key, float fallback = 0.0f);
     static void setFloat(std::string_view key, float value);
     static std::string getString(std::string_view key, std::string_view fallback = "");

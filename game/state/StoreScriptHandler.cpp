@@ -62,7 +62,8 @@ void StoreScriptHandler::setTotalEarnedCoins(int temp) {
 }
 
 void StoreScriptHandler::AddRandomCoins(int coinAmount) {
-    keys::TotalCoinsEarned.set(saturatingAdd(keys::TotalCoinsEarned.get(), coinAmount));
+    // One step in the store, saturating there: a second copy of the game adding too loses nothing.
+    keys::TotalCoinsEarned.add(coinAmount);
 }
 
 void StoreScriptHandler::AddRewardedCoins() { AddRandomCoins(rewardPerVideo); }

@@ -114,6 +114,11 @@ std::vector<glm::vec3> MinimapRoute::route() const {
     const glm::vec3 from = player->transform().position(), to = destination->transform().position();
     const uint64_t frame = engine().clock().frameCount();
     if (cached_.frame == frame && cached_.from == from && cached_.to == to) return cached_.route;
+    cached_ = Cached{frame, from, to, routeBetween(from, to)};
+    return cached_.route;
+}
+
+std::vector<glm::vec3> MinimapRoute::routeBetween(glm::vec3 from, glm::vec3 to) const {
     std::vector<glm::vec3> points;
     std::vector<std::vector<int>> links;
     if (roads) {
@@ -132,8 +137,7 @@ std::vector<glm::vec3> MinimapRoute::route() const {
                 links[static_cast<size_t>(j)].push_back(static_cast<int>(i));
             }
     }
-    cached_ = Cached{frame, from, to, shortestRoute(points, links, from, to)};
-    return cached_.route;
+    return shortestRoute(points, links, from, to);
 }
 
 }  // namespace furrow

@@ -34,6 +34,9 @@ public:
     // The route in world positions, player first and destination last; empty
     // without a player or a destination.
     std::vector<glm::vec3> route() const;
+    // The route this network gives between any two points (the same way the
+    // player's route is found), for checks of the level data.
+    std::vector<glm::vec3> routeBetween(glm::vec3 from, glm::vec3 to) const;
 
     static void reflect(Reflector<MinimapRoute>& r);
 

@@ -23,6 +23,12 @@ std::unique_ptr<AudioDevice> makeDevice(AudioBackend kind) {
     return OpenALDevice::openLoopback(kRate);
 }
 
+}  // namespace
+
+void PrintTo(AudioBackend b, std::ostream* os) { *os << (b == AudioBackend::Simulated ? "Simulated" : "OpenAL loopback"); }
+
+namespace {
+
 class AudioDeviceTest : public ::testing::TestWithParam<AudioBackend> {
 protected:
     void SetUp() override {

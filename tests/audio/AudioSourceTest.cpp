@@ -213,6 +213,34 @@ TEST_F(AudioSourceTest, SpatialBlendFadesWithDistanceFromTheListener) {
     }
 }
 
+// Headless, nothing is synthesised: the simulated device plays a silent
+// stand-in that keeps the clip's length, so positions, loops and endings
+// come out as with the real sound.
+TEST_F(AudioSourceTest, TheSimulatedDeviceKeepsTimeWithoutBuildingTheClip) {
+    int builds = 0;
+    const ClipShape shape{testclips::kRate, 1, testclips::kRate * 3 / 2};  // 1.5 s
+    clips.add(
+        "Expensive",
+        [&] {
+            ++builds;
+            return namedTone("Expensive", 1.5);
+        },
+        false, shape);
+    AudioSource& once = makeSource("Expensive");
+    AudioSource& looped = makeSource("Expensive", true);
+    once.play();
+    looped.play();
+    passReal(1.0);
+    EXPECT_NEAR(once.time(), 1.0, kTolerance);
+    EXPECT_DOUBLE_EQ(once.clipData()->length(), 1.5);
+    EXPECT_EQ(device().clip(once.voice())->name(), "Expensive");
+    passReal(1.0);
+    EXPECT_EQ(once.state(), VoiceState::Finished);
+    EXPECT_NEAR(looped.time(), 0.5, kTolerance);
+    EXPECT_EQ(builds, 0);
+    EXPECT_FALSE(clips.isBuilt("Expensive"));
+}
+
 TEST_F(AudioSourceTest, UnknownClipAndMissingSystemPlayNothing) {
     test::LogCapture log;
     AudioSource& s = makeSource("NoSuchClip");

@@ -70,5 +70,41 @@ TEST_F(ClipLibraryTest, UnknownNamesAndFailingRecipesGiveNothing) {
     EXPECT_EQ(library.get("sine")->name(), "sine");
 }
 
+TEST_F(ClipLibraryTest, SilentStandInsKeepTheShapeAndBuildOnlyWhenTheyMust) {
+    const ClipShape declared{testclips::kRate, 2, 300};
+    int declaredBuilds = 0;
+    library.add(
+        "Declared",
+        [&] {
+            ++declaredBuilds;
+            return testclips::sine(1.0);
+        },
+        false, declared);
+
+    const AudioClipPtr d = library.silentStandIn("Declared");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(declaredBuilds, 0) << "a declared shape needs no build";
+    EXPECT_FALSE(library.isBuilt("Declared"));
+    EXPECT_EQ(d->name(), "Declared");
+    EXPECT_EQ(d->shape(), declared);
+    EXPECT_FALSE(d->hasSamples());
+    EXPECT_EQ(d->sampleAt(299, 1), 0.0f);
+    EXPECT_EQ(library.silentStandIn("Declared"), d) << "the same stand-in every time";
+
+    const AudioClipPtr a = library.silentStandIn("A");  // no declared shape: measured on the real clip
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(builds["A"], 1);
+    EXPECT_EQ(a->shape(), library.get("A")->shape());
+    EXPECT_EQ(builds["A"], 1) << "measuring built the clip get() hands out";
+
+    test::LogCapture log;
+    EXPECT_EQ(library.silentStandIn("Nope"), nullptr);
+    library.add("Broken", []() -> AudioClipPtr { throw std::runtime_error("no samples"); });
+    EXPECT_EQ(library.silentStandIn("Broken"), nullptr);
+    library.add("Empty", [] { return testclips::sine(1.0); }, false, ClipShape{testclips::kRate, 1, 0});
+    EXPECT_EQ(library.silentStandIn("Empty"), nullptr);
+    EXPECT_EQ(log.errors().size(), 3u);
+}
+
 }  // namespace
 }  // namespace furrow

@@ -101,6 +101,17 @@ TEST_P(StockClip, IsAudibleUnclippedAndLoopsCleanly) {
     }
 }
 
+// Headless play hands the simulated device silent clips of the declared
+// shape, so a declared length that drifted from the rendered one would end
+// songs and jingles at the wrong moment there.
+TEST_P(StockClip, DeclaresTheShapeItBuilds) {
+    const synth::StockClip& info = GetParam();
+    const auto declared = synth::stockClipShape(info.name);
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(*declared, synth::buildStockClip(info.name)->shape());
+    EXPECT_EQ(ClipLibrary::shared().silentStandIn(info.name)->shape(), *declared);
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, StockClip, ::testing::ValuesIn(synth::stockClips()),
                          [](const auto& info) { return info.param.name; });
 

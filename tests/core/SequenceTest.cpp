@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "tests/platform/ParamName.h"
 
 using namespace furrow;
 
@@ -37,6 +38,10 @@ struct ClockCase {
     double expectedRealSeconds;  // < 0: never within the run
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << "speed " << c.speed << (c.realWait ? ", real-time wait" : ", game-time wait");
+}
+
 class ClockSpeedTest : public SequenceTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockSpeedTest, WaitsFollowTheirClock) {
@@ -55,7 +60,8 @@ TEST_P(ClockSpeedTest, WaitsFollowTheirClock) {
 INSTANTIATE_TEST_SUITE_P(Speeds, ClockSpeedTest,
                          ::testing::Values(ClockCase{1.0f, false, 0.5}, ClockCase{0.01f, false, 50.0},
                                            ClockCase{0.0f, false, -1}, ClockCase{1.0f, true, 0.5},
-                                           ClockCase{0.01f, true, 0.5}, ClockCase{0.0f, true, 0.5}));
+                                           ClockCase{0.01f, true, 0.5}, ClockCase{0.0f, true, 0.5}),
+                         furrow::test::PrintedName());
 
 TEST_F(SequenceTest, GameClockAndRealClockAdvance) {
     engine.clock().setSpeed(0.01f);

@@ -1,12 +1,10 @@
 // The small pieces the screens share: the frame-rate counter, the scroll
-// arrows, the level list read from the gameplay scene's data, the back key
-// while typing, and the store camera's drag.
+// arrows, the back key while typing, and the store camera's drag.
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frontend/CameraRotator.h"
 #include "game/frontend/FPSCounter.h"
-#include "game/frontend/LevelCatalog.h"
 #include "game/frontend/ScrollRectScript.h"
 #include "tests/frontend/FrontEndFixture.h"
 
@@ -127,22 +125,6 @@ TEST_F(ScrollArrows, AListThatFitsShowsNoArrowsAndSitsInTheMiddle) {
     const Rect view = scroll->getComponent<ui::RectTransform>()->rect();
     const Rect list = scroll->content->rect();
     EXPECT_NEAR(list.centre().x, view.centre().x, 1.0f);
-}
-
-TEST(LevelCatalogTest, CountsTheLevelsOfEachModeInTheSceneData) {
-    const std::string scene = R"({
-      // comments are allowed in scene data
-      "name": "g", "objects": [
-        {"name": "Levels", "children": [
-          {"name": "Mode1", "children": [{"prefab": "levels/mode1/level0"}, {"prefab": "levels/mode1/level1"}]},
-          {"name": "Mode2", "children": []},
-          {"name": "Mode3"}]}]})";
-    EXPECT_EQ(game::LevelCatalog::countIn(scene, 1), 2);
-    EXPECT_EQ(game::LevelCatalog::countIn(scene, 2), 0);
-    EXPECT_EQ(game::LevelCatalog::countIn(scene, 3), 0);
-    EXPECT_EQ(game::LevelCatalog::countIn(scene, 4), 0) << "no container yet";
-    EXPECT_EQ(game::LevelCatalog::countIn(R"({"name": "g", "objects": []})", 1), 0);
-    EXPECT_EQ(game::LevelCatalog::countIn("not json {", 1), -1);
 }
 
 // Escape that puts the keyboard away does not also leave the screen.

@@ -3,7 +3,7 @@
 // back from the vehicle store.
 #include <optional>
 
-#include "game/frontend/LevelCatalog.h"
+#include "game/play/LevelCatalog.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
@@ -70,7 +70,7 @@ TEST_F(FrontEndTest, TheLevelPanelHasOneButtonPerLevelOfTheGameplayScene) {
     Object* container = find("/Levels/Mode1");
     ASSERT_NE(container, nullptr);
     const size_t inScene = container->childCount();
-    EXPECT_EQ(static_cast<size_t>(game::LevelCatalog::levelCount(1)), inScene);
+    EXPECT_EQ(static_cast<size_t>(game::LevelCatalog::count(engine(), 1)), inScene);
     open("Selection");
     run("click " + card(1));
     advance(0.3);
@@ -94,7 +94,7 @@ class LevelPanel : public FrontEndTest, public ::testing::WithParamInterface<Pro
 
 TEST_P(LevelPanel, ShowsLocksTheHighlightAndTheUnlockMark) {
     const ProgressCase& c = GetParam();
-    const int count = game::LevelCatalog::levelCount(1);
+    const int count = game::LevelCatalog::count(engine(), 1);
     ASSERT_GE(count, 3) << "these cases need a mode of three levels or more";
     if (c.text) store().setString("TotalLevelsUnlockedMode1", c.text);
     else if (c.stored) game::keys::TotalLevelsUnlockedMode(1).set(*c.stored);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Selection, LevelPanel,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontEndTest, TheUnlockVideoOpensOneLevelAndIsRefusedWhenAllAreOpen) {
-    const int count = game::LevelCatalog::levelCount(1);
+    const int count = game::LevelCatalog::count(engine(), 1);
     TestAds& ads = withAds();
     open("Selection");
     run("click " + card(1));

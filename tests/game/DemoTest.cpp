@@ -16,6 +16,8 @@ struct DemoCase {
     int unlocked;  // the mode's progress key afterwards (a fresh store has only level 0 open)
 };
 
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.script; }
+
 class DemoTest : public GameplayTest, public ::testing::WithParamInterface<DemoCase> {};
 
 TEST_P(DemoTest, PlaysTheLevelToTheCompleteScreen) {

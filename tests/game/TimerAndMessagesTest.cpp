@@ -130,3 +130,22 @@ TEST_F(GameplayTest, EveryLevelMessageReadsAsItsTask) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each task's instruction shows the picture of its kind of job.
+TEST_F(GameplayTest, EachTaskKindHasItsOwnPicture) {
+    startLevel(0);
+    run("frames 2");
+    const std::string glyph = "/UI/Screens/InstructionPanel/Window/IconFrame/Icon/Glyph";
+    EXPECT_EQ(text(glyph), "☸") << "boarding";
+    auto* messages = get<game::InstructionManager_CropMode>("/Game/Instructions");
+    messages->ShowInstructionText(1, 1);
+    EXPECT_EQ(text(glyph), "⚙") << "a tool pad";
+    const Colour toolFrame = get<ui::Image>("/UI/Screens/InstructionPanel/Window/IconFrame/Icon")->colour;
+    messages->ShowInstructionText(2, 2);
+    EXPECT_EQ(text(glyph), "⚑") << "the finish";
+    EXPECT_NE(get<ui::Image>("/UI/Screens/InstructionPanel/Window/IconFrame/Icon")->colour, toolFrame);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/physics/PhysicsScene.h"
+#include "tests/platform/ParamName.h"
 
 using namespace furrow;
 using namespace furrow::testing;
@@ -43,6 +44,7 @@ TEST(BodyTest, FreezingTakesThePlacementMadeJustBefore) {
 struct MassCase {
     float mass;
 };
+void PrintTo(const MassCase& c, std::ostream* os) { *os << c.mass << " kg"; }
 class MassTest : public ::testing::TestWithParam<MassCase> {};
 
 TEST_P(MassTest, SameImpulseGivesVelocityInverseToMass) {
@@ -54,7 +56,8 @@ TEST_P(MassTest, SameImpulseGivesVelocityInverseToMass) {
     rb->addImpulse({1350, 0, 0});
     EXPECT_NEAR(rb->velocity().x, 1350.0f / GetParam().mass, 1e-3f * 1350.0f / GetParam().mass);
 }
-INSTANTIATE_TEST_SUITE_P(Masses, MassTest, ::testing::Values(MassCase{1350}, MassCase{500000}, MassCase{10}));
+INSTANTIATE_TEST_SUITE_P(Masses, MassTest, ::testing::Values(MassCase{1350}, MassCase{500000}, MassCase{10}),
+                         furrow::test::PrintedName());
 
 TEST(BodyTest, MassWrittenAsAFieldAppliesAtTheNextStep) {
     PhysicsScene s;
@@ -71,6 +74,7 @@ struct DragCase {
     float drag;
     float minShareLeft, maxShareLeft;  // of the speed after one second
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << "drag " << c.drag; }
 class DragTest : public ::testing::TestWithParam<DragCase> {};
 
 TEST_P(DragTest, SlowsBySharePerSecond) {
@@ -88,12 +92,14 @@ TEST_P(DragTest, SlowsBySharePerSecond) {
 INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
                          ::testing::Values(DragCase{5.0f, 0.0f, 0.02f},     // the hard brake of a transition
                                            DragCase{0.2f, 0.75f, 0.85f},    // mud
-                                           DragCase{0.01f, 0.985f, 1.0f})); // normal driving
+                                           DragCase{0.01f, 0.985f, 1.0f}),  // normal driving
+                         furrow::test::PrintedName());
 
 struct ClockCase {
     float speed;
     float expectedDistance;  // after one second of real time at 4 m/s
 };
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << "speed " << c.speed; }
 class ClockTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(ClockTest, WorldFollowsTheGameClock) {
@@ -109,7 +115,8 @@ TEST_P(ClockTest, WorldFollowsTheGameClock) {
 }
 INSTANTIATE_TEST_SUITE_P(Speeds, ClockTest,
                          ::testing::Values(ClockCase{1.0f, 4.0f}, ClockCase{0.5f, 2.0f}, ClockCase{0.01f, 0.04f},
-                                           ClockCase{0.0f, 0.0f}));
+                                           ClockCase{0.0f, 0.0f}),
+                         furrow::test::PrintedName());
 
 TEST(BodyTest, PlacingTheTransformMovesTheBody) {
     PhysicsScene s;

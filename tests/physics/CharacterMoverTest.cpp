@@ -6,6 +6,7 @@
 
 #include "engine/physics/CharacterMover.h"
 #include "tests/physics/PhysicsScene.h"
+#include "tests/platform/ParamName.h"
 
 using namespace furrow;
 using namespace furrow::testing;
@@ -89,6 +90,7 @@ struct StepCase {
     float height;
     bool walksOnto;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.height << " m step"; }
 class StepTest : public CharacterMoverTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(StepTest, WalksOverKerbsButNotHigherSteps) {
@@ -108,7 +110,8 @@ TEST_P(StepTest, WalksOverKerbsButNotHigherSteps) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Heights, StepTest,
-                         ::testing::Values(StepCase{0.15f, true}, StepCase{0.25f, true}, StepCase{0.6f, false}));
+                         ::testing::Values(StepCase{0.15f, true}, StepCase{0.25f, true}, StepCase{0.6f, false}),
+                         furrow::test::PrintedName());
 
 TEST_F(CharacterMoverTest, FallsUnderGravityAndLands) {
     s.ground();

@@ -65,6 +65,7 @@ struct PedalCase {
     bool accelerates, brakes;
     float accelerationSign;
 };
+void PrintTo(const PedalCase& c, std::ostream* os) { *os << c.name; }
 class DriveModelTest : public ::testing::TestWithParam<PedalCase> {};
 
 TEST_P(DriveModelTest, PedalsMeanWhatADriverExpects) {

@@ -95,6 +95,8 @@ struct LeaveCase {
     bool visitorHears;  // the visitor's own components get the exit
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class LeaveVolumeTest : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(LeaveVolumeTest, EndsWithOneExitAndNothingAfter) {

@@ -60,6 +60,8 @@ struct BadCase {
   std::string errorText;             // must appear in one logged error line
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+
 }  // namespace
 
 class ModelFilesBadData : public ::testing::TestWithParam<BadCase> {};
@@ -159,6 +161,39 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"a", R"({ "parts": { "shape": "box" } })"}},
                 {"a"},
                 "models/a.json: \"parts\" must be an array"},
+        BadCase{"NumberBeyondADouble",
+                {{"a", R"({ "parts": [ { "shape": "box" }, { "shape": "box", "position": [0, 1e400, 0] } ] })"}},
+                {"a"},
+                "models/a.json: not valid JSON: at parts[1](box).position[1]: 1e400 is out of range"},
+        BadCase{"NumberBeyondAFloat",
+                {{"a", R"({ "parts": [ { "shape": "box", "size": [1e39, 1, 1] } ] })"}},
+                {"a"},
+                "models/a.json part 0: \"size\" must be an array of three numbers"},
+        BadCase{"SegmentsPast64Bits",
+                {{"a", R"({ "parts": [ { "shape": "sphere", "segments": 18446744073709551615 } ] })"}},
+                {"a"},
+                "models/a.json part 0: \"segments\" must be 3..64"},
+        BadCase{"RepeatPast32Bits",
+                {{"a", R"({ "parts": [ { "shape": "box", "repeat": { "count": 4294967298 } } ] })"}},
+                {"a"},
+                "models/a.json part 0: \"repeat\" \"count\" must be a whole number 1..256"},
+        // 256 copies of 256 spheres would take minutes and gigabytes to draw.
+        BadCase{"NestedRepeatsPastTheShapeCap",
+                {{"a", R"({ "parts": [ { "model": "row", "repeat": { "count": 256, "offset": [0, 0, 1] } } ] })"},
+                 {"row", R"({ "parts": [ { "shape": "sphere", "repeat": { "count": 256, "offset": [1, 0, 0] } } ] })"}},
+                {"a"},
+                "models/a.json: too big to build: 65536 shapes"},
+        BadCase{"TooManyVertices",
+                {{"a", R"({ "parts": [ { "shape": "sphere", "segments": 64, "mirror": true,
+                                         "repeat": { "count": 256, "offset": [1, 0, 0] } } ] })"}},
+                {"a"},
+                "(a model may have at most 10000 shapes and 500000 vertices)"},
+        BadCase{"UsesATooBigModel",
+                {{"a", R"({ "parts": [ { "model": "b" } ] })"},
+                 {"b", R"({ "parts": [ { "model": "row", "repeat": { "count": 256 } } ] })"},
+                 {"row", R"({ "parts": [ { "shape": "box", "repeat": { "count": 256 } } ] })"}},
+                {"a", "b"},
+                "models/b.json: too big to build"},
         BadCase{"BadAnchor",
                 {{"a", R"({ "parts": [ { "shape": "box" } ], "anchors": { "hitch": [0, 1] } })"}},
                 {"a"},

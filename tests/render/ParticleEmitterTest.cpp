@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleEmitter.h"
+#include "tests/platform/ParamName.h"
 
 using namespace furrow;
 
@@ -122,6 +123,11 @@ struct PresetCase {
   bool additive;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os) {
+  static const char* const kNames[] = {"Custom", "Confetti", "MudSplash", "Sparkle", "Coins"};
+  *os << kNames[static_cast<int>(c.preset)];
+}
+
 class ParticlePresets : public ::testing::TestWithParam<PresetCase> {};
 
 TEST_P(ParticlePresets, PresetsEmitAndFinish) {
@@ -152,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(All, ParticlePresets,
                          ::testing::Values(PresetCase{ParticlePreset::Confetti, true, false},
                                            PresetCase{ParticlePreset::MudSplash, true, false},
                                            PresetCase{ParticlePreset::Sparkle, false, true},
-                                           PresetCase{ParticlePreset::Coins, true, false}));
+                                           PresetCase{ParticlePreset::Coins, true, false}),
+                         furrow::test::PrintedName());
 
 TEST(ParticleEmitter, OperationsCallableByName) {
   Engine engine;

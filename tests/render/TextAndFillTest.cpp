@@ -8,6 +8,7 @@
 #include "engine/render/ImageFill.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Utf8.h"
+#include "tests/platform/ParamName.h"
 
 using namespace furrow;
 
@@ -81,6 +82,12 @@ struct AlignCase {
   VAlign v;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) {
+  static const char* const kH[] = {"Left", "Centre", "Right"};
+  static const char* const kV[] = {"Top", "Middle", "Bottom"};
+  *os << kH[static_cast<int>(c.h)] << " " << kV[static_cast<int>(c.v)];
+}
+
 class TextAlignment : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(TextAlignment, BoundsSitWhereAligned) {
@@ -105,7 +112,8 @@ TEST_P(TextAlignment, BoundsSitWhereAligned) {
 INSTANTIATE_TEST_SUITE_P(All, TextAlignment,
                          ::testing::Values(AlignCase{HAlign::Left, VAlign::Top}, AlignCase{HAlign::Centre, VAlign::Middle},
                                            AlignCase{HAlign::Right, VAlign::Bottom},
-                                           AlignCase{HAlign::Centre, VAlign::Top}));
+                                           AlignCase{HAlign::Centre, VAlign::Top}),
+                         furrow::test::PrintedName());
 
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
   EXPECT_EQ(decodeUtf8("Blé €"), (std::u32string{U'B', U'l', U'é', U' ', U'€'}));
@@ -118,6 +126,14 @@ struct FillCase {
   float area;
   glm::vec2 inside, outside;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+  static const char* const kMethod[] = {"Horizontal", "Vertical", "Radial360"};
+  static const char* const kOrigin[] = {"Left", "Right", "Bottom", "Top"};
+  *os << kMethod[static_cast<int>(c.fill.method)] << " from " << kOrigin[static_cast<int>(c.fill.origin)] << " "
+      << c.fill.amount;
+  if (c.fill.method == FillMethod::Radial360) *os << (c.fill.clockwise ? " clockwise" : " anticlockwise");
+}
 
 class Fills : public ::testing::TestWithParam<FillCase> {};
 
@@ -139,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{{FillMethod::Radial360, FillOrigin::Top, 0.25f, false}, 0.25f, {0.3f, 0.8f}, {0.7f, 0.8f}},
         // Radial shares match areas at each eighth of a turn from an edge's middle.
         FillCase{{FillMethod::Radial360, FillOrigin::Bottom, 0.625f, true}, 0.625f, {0.2f, 0.5f}, {0.9f, 0.4f}},
-        FillCase{{FillMethod::Radial360, FillOrigin::Left, 1.0f, true}, 1.0f, {0.95f, 0.05f}, {1.5f, 0.5f}}));
+        FillCase{{FillMethod::Radial360, FillOrigin::Left, 1.0f, true}, 1.0f, {0.95f, 0.05f}, {1.5f, 0.5f}}),
+    furrow::test::PrintedName());
 
 TEST(Fills, EmptyAndOverfullAmounts) {
   EXPECT_TRUE(fillTriangles({FillMethod::Radial360, FillOrigin::Top, 0.0f}).empty());

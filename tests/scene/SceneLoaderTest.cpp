@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/platform/LogCapture.h"
 #include "engine/ui/UiCall.h"
 #include "engine/ui/UiTypes.h"
 
@@ -130,6 +132,8 @@ struct BadCase {
     const char* mustMention;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneTest, IsRefusedWithFileObjectAndField) {
@@ -153,6 +157,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown object key", R"({"objects":[{"name":"A","colour":1}]})", "unknown key \"colour\""},
         BadCase{"malformed", "{\"objects\": [ {\"name\": \"A\",, } ] }", "malformed JSON at line 1"},
         BadCase{"no objects", R"({"things":[]})", "objects"},
+        BadCase{"number beyond a double",
+                R"({"objects":[{"name":"A","components":[{"type":"Gadget","speed":1e400}]}]})",
+                "objects[0](A).components[0](Gadget).speed: 1e400 is out of range"},
+        BadCase{"negative number beyond a double", R"({"objects":[{"name":"A","position":[0,-1e400,0]}]})",
+                "objects[0](A).position[1]: -1e400 is out of range"},
+        BadCase{"float beyond a float", R"({"objects":[{"name":"A","components":[{"type":"Gadget","speed":1e39}]}]})",
+                "/A:Gadget.speed: 1e+39 is out of range for a float"},
+        BadCase{"position beyond a float", R"({"objects":[{"name":"A","position":[1e39,0,0]}]})", "/A.position"},
+        BadCase{"int past 32 bits", R"({"objects":[{"name":"A","components":[{"type":"Gadget","count":4294967496}]}]})",
+                "/A:Gadget.count: 4294967496 is out of range for an int"},
+        BadCase{"int past 64 bits unsigned",
+                R"({"objects":[{"name":"A","components":[{"type":"Gadget","count":18446744073709551615}]}]})",
+                "/A:Gadget.count: 18446744073709551615 is out of range for an int"},
+        BadCase{"int below 32 bits", R"({"objects":[{"name":"A","components":[{"type":"Gadget","count":-2147483649}]}]})",
+                "/A:Gadget.count: -2147483649 is out of range for an int"},
+        BadCase{"int in a list of records",
+                R"({"objects":[{"name":"A","components":[{"type":"Gadget","stops":[{"label":"x"}],"crop":4294967297}]}]})",
+                "/A:Gadget.crop: 4294967297 is out of range for an int"},
+        BadCase{"enum number that is no member", R"({"objects":[{"name":"A","components":[{"type":"Gadget","crop":7}]}]})",
+                "/A:Gadget.crop: 7 is not a Crop number"},
+        BadCase{"call with an int argument past 32 bits",
+                R"({"objects":[{"name":"A","components":[{"type":"Gadget","onPing":[{"target":"/A","op":"PingBy","arg":"Int","value":"99999999999"}]}]}]})",
+                "/A:Gadget.onPing[0]: the argument \"99999999999\" of the call of \"PingBy\" is not int"},
         BadCase{"call of an operation nobody has",
                 R"({"objects":[{"name":"A","components":[{"type":"Gadget","onPing":[{"target":"/A","op":"OpenShopPanel"}]}]}]})",
                 "/A:Gadget.onPing[0]: no component of /A has an operation \"OpenShopPanel\""},
@@ -213,6 +240,101 @@ TEST_F(SceneLoaderTest, PrefabsCopyWithOverridesAndRelativeReferences) {
     EXPECT_TRUE(spawned->getComponent<Gadget>()->created);
     EXPECT_EQ(spawned->getComponent<Gadget>()->target.get(), spawned->findChild("Wheel"));
     EXPECT_EQ(loader->instantiate("missing"), nullptr);
+}
+
+// A prefab reached again while it is being built would repeat until the
+// stack runs out; each cycle is refused at the use that closes it.
+TEST_F(SceneLoaderTest, PrefabsThatContainThemselvesAreRefused) {
+    struct Case {
+        const char* label;
+        std::map<std::string, std::string> prefabs;
+        const char* mustMention;
+    } cases[] = {
+        {"itself", {{"loop", R"({"name":"L","children":[{"prefab":"loop"}]})"}}, "prefab \"loop\" contains itself (loop -> loop)"},
+        {"through another", {{"loop", R"({"name":"L","children":[{"name":"In","children":[{"prefab":"other"}]}]})"},
+                             {"other", R"({"name":"O","children":[{"prefab":"loop"}]})"}},
+         "prefab \"loop\" contains itself (loop -> other -> loop)"},
+        {"as its own root", {{"loop", R"({"prefab":"loop","name":"L"})"}}, "contains itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        loader = std::make_unique<SceneLoader>(engine, dir.string());  // forget the prefabs of the case before
+        for (const auto& [name, text] : c.prefabs) write("prefabs/" + name + ".json", text);
+        auto err = load(R"({"objects":[{"prefab":"loop"}]})");
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find(c.mustMention), std::string::npos) << *err;
+
+        engine.switchScene(engine.makeScene("Empty", 1));
+        test::LogCapture logs;
+        EXPECT_EQ(loader->instantiate("loop"), nullptr);
+        const auto errors = logs.errors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find("contains itself"), std::string::npos) << errors.front();
+    }
+}
+
+TEST_F(SceneLoaderTest, ObjectsNestedPastTheLimitAreRefusedNotOverflowed) {
+    // Deep enough to overflow the stack of a recursive build many times over.
+    std::string deep;
+    const int levels = 10000;
+    for (int i = 0; i < levels; ++i) deep += R"({"name":"N","children":[)";
+    deep += "{}";
+    for (int i = 0; i < levels; ++i) deep += "]}";
+    auto err = load(R"({"objects":[)" + deep + "]}");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("nested more than 64 deep"), std::string::npos) << err->substr(0, 300);
+
+    // The same depth through a prefab that nests its own children is counted across the file boundary.
+    std::string sixty;
+    for (int i = 0; i < 60; ++i) sixty += R"({"name":"N","children":[)";
+    sixty += "{}";
+    for (int i = 0; i < 60; ++i) sixty += "]}";
+    write("prefabs/tower.json", sixty);
+    err = load(R"({"objects":[{"name":"A","children":[{"name":"B","children":[{"name":"C","children":[{"name":"D",
+              "children":[{"name":"E","children":[{"prefab":"tower"}]}]}]}]}]}]})");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("prefabs/tower.json"), std::string::npos) << err->substr(0, 300);
+
+    // Within the limit it loads.
+    EXPECT_FALSE(load(R"({"objects":[)" + sixty + "]}"));
+}
+
+TEST_F(SceneLoaderTest, IntegersBeyond32BitsAreRefusedInEveryKindOfFile) {
+    write("data/Big.json", R"({ "type": "Settings", "fields": { "level": 4294967496 } })");
+    std::string error;
+    EXPECT_FALSE(loader->loadData("Big", &error));
+    EXPECT_NE(error.find("data/Big.json: Settings.level: 4294967496 is out of range"), std::string::npos) << error;
+
+    write("data/Huge.json", R"({ "type": "Settings", "fields": { "level": 1e400 } })");
+    EXPECT_FALSE(loader->loadData("Huge", &error));
+    EXPECT_NE(error.find("data/Huge.json: at (Settings).fields.level: 1e400 is out of range"), std::string::npos) << error;
+
+    write("build.json", R"({"scenes":[{"index":4294967296,"name":"A","file":"s.json"}]})");
+    std::vector<SceneEntry> list;
+    auto listError = loader->loadBuildList(list);
+    ASSERT_TRUE(listError);
+    EXPECT_NE(listError->find("scenes[0].index: 4294967296 is out of range"), std::string::npos) << *listError;
+    write("build.json", R"({"scenes":[{"index":0,"name":5,"file":"s.json"}]})");
+    listError = loader->loadBuildList(list);
+    ASSERT_TRUE(listError);
+    EXPECT_NE(listError->find("scenes[0].name: expected a string"), std::string::npos) << *listError;
+
+    // Script text goes through the same field setter.
+    Gadget g;
+    const FieldType& count = *typeInfoOf<Gadget>().findField("count")->type;
+    const FieldType& title = *typeInfoOf<Gadget>().findField("title")->type;
+    const FieldType& speed = *typeInfoOf<Gadget>().findField("speed")->type;
+    auto setError = SceneLoader::setFieldFromText(count, &g.count, "99999999999", nullptr);
+    ASSERT_TRUE(setError);
+    EXPECT_NE(setError->find("99999999999 is out of range for an int"), std::string::npos) << *setError;
+    EXPECT_EQ(g.count, 0);
+    setError = SceneLoader::setFieldFromText(speed, &g.speed, "1e400", nullptr);
+    ASSERT_TRUE(setError);
+    EXPECT_NE(setError->find("1e400 is out of range"), std::string::npos) << *setError;
+    EXPECT_FALSE(SceneLoader::setFieldFromText(title, &g.title, "1e400", nullptr));
+    EXPECT_EQ(g.title, "1e400");
+    EXPECT_FALSE(SceneLoader::setFieldFromText(count, &g.count, "-2147483648", nullptr));
+    EXPECT_EQ(g.count, -2147483648);
 }
 
 TEST_F(SceneLoaderTest, DataAssetsLoadByName) {

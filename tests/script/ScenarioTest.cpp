@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fmt/format.h>
 #include <sstream>
 
 #include "app/Runtime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
 #include "engine/settings/SettingsStore.h"
@@ -23,11 +26,12 @@ public:
     std::string label;
     void Add(int n) { count += n; }
     void Reset() { count = 0; }
+    void Vanish() { engine().destroy(object()); }
     void onUpdate() override { ++frames; }
     int frames = 0;
     static void reflect(Reflector<ScriptCounter>& r) {
         r.field("count", &ScriptCounter::count).field("label", &ScriptCounter::label).field("frames", &ScriptCounter::frames);
-        r.op("Add", &ScriptCounter::Add).op("Reset", &ScriptCounter::Reset);
+        r.op("Add", &ScriptCounter::Add).op("Reset", &ScriptCounter::Reset).op("Vanish", &ScriptCounter::Vanish);
     }
 };
 
@@ -41,6 +45,28 @@ protected:
         ASSERT_TRUE(runtime->start());
     }
     Scenario::Result run(const std::string& text) { return runtime->scenario().run(text, "t.txt"); }
+    Object& object(const char* path) { return *runtime->engine().find(path); }
+    // The text printed since the last look.
+    std::string printed() {
+        std::string s = out.str();
+        out.str("");
+        return s;
+    }
+    struct Case {
+        const char* line;
+        const char* error;  // the whole failure text after "t.txt:1: <line>: "; null when the line passes
+    };
+    void expectEach(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const auto r = run(c.line);
+            if (!c.error) {
+                EXPECT_TRUE(r.ok) << c.line << ": " << r.error;
+                continue;
+            }
+            EXPECT_FALSE(r.ok) << c.line;
+            EXPECT_EQ(r.error, fmt::format("t.txt:1: {}: {}", c.line, c.error));
+        }
+    }
 
     test::TempDir dir;
     test::LogCapture logs;
@@ -118,6 +144,160 @@ TEST_F(ScenarioTest, AdvanceRunsSimulatedFramesOnEitherClock) {
     EXPECT_NEAR(runtime->engine().clock().realTime(), 1.5, 0.05);
 }
 
+TEST_F(ScenarioTest, ExpectComparesWithOperatorsAndTolerances) {
+    ASSERT_TRUE(run("pref set int Coins 41").ok);
+    expectEach({
+        {"expect /Counter ScriptCounter.count < 3", nullptr},
+        {"expect /Counter ScriptCounter.count <= 2", nullptr},
+        {"expect /Counter ScriptCounter.count > 2", "/Counter ScriptCounter.count = 2, expected > 2"},
+        {"expect /Counter ScriptCounter.count >= 2.5 ~0.5", nullptr},
+        {"expect /Counter ScriptCounter.count > 2.5 ~0.4", "/Counter ScriptCounter.count = 2, expected > 2.5 ~0.4"},
+        {"expect /Counter ScriptCounter.count != 3", nullptr},
+        {"expect /Counter ScriptCounter.count != 2.0", "/Counter ScriptCounter.count = 2, expected != 2.0"},
+        {"expect /Counter ScriptCounter.count == 2.05 ~0.1", nullptr},
+        {"expect /Counter ScriptCounter.count ~0.1 2.5",
+         "/Counter ScriptCounter.count = 2, expected within 0.1 of 2.5 (0.5 away)"},
+        {"expect /Counter ScriptCounter.count != 2.05 ~0.1",
+         "/Counter ScriptCounter.count = 2, expected further than 0.1 from 2.05 (0.05 away)"},
+        // A vector's tolerance is a distance: 4.2 cm here, 5.7 cm below.
+        {"expect /Hidden position ~0.05 [0.03, 0, 0.03]", nullptr},
+        {"expect /Hidden position ~0.05 [0.04, 0, 0.04]",
+         "/Hidden position = [0, 0, 0], expected within 0.05 of [0.04, 0, 0.04] (0.0566 away)"},
+        {"expect /Counter ScriptCounter.label != straw", nullptr},
+        {"expect /Counter ScriptCounter.label != hay", "/Counter ScriptCounter.label = hay, expected != hay"},
+        {"expect pref Coins >= 40", nullptr},
+        {"expect pref Coins < 41", "pref Coins = 41, expected < 41"},
+        // Comparisons that cannot be made are refused, not passed.
+        {"expect /Counter ScriptCounter.label < 3", "/Counter ScriptCounter.label = hay, not a number, so not < 3"},
+        {"expect /Counter ScriptCounter.count < hay", "< compares with one finite number, not hay"},
+        {"expect /Counter ScriptCounter.count < inf", "< compares with one finite number, not inf"},
+        {"expect /Counter ScriptCounter.count == 2 ~-1",
+         "the tolerance must be a number, 0 or more, as in ~0.05 (not ~-1)"},
+        {"expect /Counter ScriptCounter.count == nan ~1", "a tolerance needs finite numbers to compare with, not nan"},
+        {"expect /Counter ScriptCounter.count ==", "nothing to compare with"},
+    });
+}
+
+TEST_F(ScenarioTest, ReadsTheGameClock) {
+    ASSERT_TRUE(run("speed 0.5\nadvance 1\nprint clock speed\nprint clock frames").ok);
+    EXPECT_EQ(printed(), "clock speed = 0.5\nclock frames = 121\n");
+    const Clock& c = runtime->engine().clock();
+    ASSERT_TRUE(run("print clock").ok);
+    EXPECT_EQ(printed(), fmt::format("clock time = {:.4f}, real = {:.4f}, speed = 0.5, frames = 121\n", c.time(), c.realTime()));
+    expectEach({
+        {"expect clock speed == 0.5", nullptr},
+        {"expect clock time >= 1", nullptr},
+        {"expect clock real > 2 ~0.1", nullptr},
+        {"expect clock frames == 121", nullptr},
+        {"expect clock speed 1", "clock speed = 0.5"},
+        {"print clock weather", "the clock has time, real, speed and frames, not weather"},
+    });
+}
+
+TEST_F(ScenarioTest, MoveTeleportsTheBodyStandingStill) {
+    auto* crate = object("/Crate").getComponent<Rigidbody>();
+    ASSERT_TRUE(run("advance 0.5").ok);  // falling, and spun by code
+    crate->setAngularVelocity({0, 5, 0});
+    ASSERT_LT(crate->velocity().y, -4.0f);
+
+    ASSERT_TRUE(run("move /Crate 10 3 -2 90").ok);
+    EXPECT_EQ(object("/Crate").transform().position(), glm::vec3(10, 3, -2));
+    EXPECT_NEAR(glm::distance(object("/Crate").transform().forward(), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_EQ(crate->velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(crate->angularVelocity(), glm::vec3(0.0f));
+    const auto hit = Physics::rayCast({10, 10, -2}, {0, -1, 0}, 20.0f);
+    ASSERT_TRUE(hit) << "the world's body is already there";
+    EXPECT_EQ(hit->rigidbody, crate);
+
+    // Two steps from rest drop it about a centimetre; at its old 5 m/s it would fall 20.
+    ASSERT_TRUE(run("advance 0.02").ok);
+    EXPECT_GT(object("/Crate").transform().position().y, 2.95f);
+    expectEach({
+        {"move /Crate 1 2", "usage: move <object path> <x> <y> <z> [yaw]"},
+        {"move /Nowhere 0 0 0", "no object /Nowhere"},
+        {"move /Crate 1e9 0 0", "x must be a number from -100000 to 100000, not 1e9"},
+        {"move /Crate 0 nan 0", "y must be a number from -100000 to 100000, not nan"},
+        {"move /Crate 0 0 0 inf", "the yaw in degrees must be a number from -3600 to 3600, not inf"},
+        {"move /Hidden 1 2 3", nullptr},
+        {"expect /Hidden position [1, 2, 3]", nullptr},
+    });
+}
+
+TEST_F(ScenarioTest, EnableSwitchesAComponentAndItsSwitchReadsBack) {
+    auto* counter = object("/Counter").getComponent<ScriptCounter>();
+    ASSERT_TRUE(run("enable /Counter ScriptCounter false\nprint /Counter ScriptCounter.enabled").ok);
+    EXPECT_EQ(printed(), "/Counter ScriptCounter.enabled = false\n");
+    const int frames = counter->frames;
+    ASSERT_TRUE(run("frames 5").ok);
+    EXPECT_EQ(counter->frames, frames) << "a disabled component gets no updates";
+    expectEach({
+        {"expect /Counter ScriptCounter.enabled false", nullptr},
+        {"expect /Counter ScriptCounter.enabled true", "/Counter ScriptCounter.enabled = false"},
+        {"enable /Counter ScriptCounter true", nullptr},
+        {"expect /Counter ScriptCounter.enabled true", nullptr},
+        {"enable /Counter ScriptCounter maybe", "expected true or false"},
+        {"enable /Counter Nope true", "no component type Nope"},
+        {"enable /Counter BoxCollider false", "/Counter has no BoxCollider"},
+        {"enable /Crate BoxCollider false", nullptr},
+        {"expect /Crate BoxCollider.enabled false", nullptr},
+    });
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(counter->frames, frames + 1);
+}
+
+TEST_F(ScenarioTest, ExistsTellsADestroyedObjectFromAnInactiveOne) {
+    expectEach({
+        {"expect exists /Hidden", nullptr},
+        {"expect exists /Hidden false", "/Hidden exists (inactive)"},
+        {"expect exists /Nowhere false", nullptr},
+        {"expect exists /Nowhere", "no object /Nowhere"},
+        {"call /Doomed ScriptCounter.Vanish", nullptr},
+        // Still in the scene until the frame ends, but destroyed already.
+        {"expect exists /Doomed false", nullptr},
+        {"expect exists /Doomed true", "/Doomed was destroyed"},
+        {"expect active /Doomed true", "/Doomed is destroyed"},
+        {"print /Doomed position", "/Doomed was destroyed"},
+        {"frames 1", nullptr},
+        {"expect exists /Doomed", "no object /Doomed"},
+        {"expect /Doomed exists == false", nullptr},
+        {"expect /Hidden exists == true", nullptr},
+    });
+}
+
+TEST_F(ScenarioTest, RefusesNonFiniteOutOfRangeAndAbsurdNumbers) {
+    expectEach({
+        {"speed 1e30", "the speed must be a number from 0 to 100, not 1e30"},
+        {"speed inf", "the speed must be a number from 0 to 100, not inf"},
+        {"speed nan", "the speed must be a number from 0 to 100, not nan"},
+        {"speed -1", "the speed must be a number from 0 to 100, not -1"},
+        {"advance inf", "the time in seconds must be a number from 0 to 3600, not inf"},
+        {"advance 1e300", "the time in seconds must be a number from 0 to 3600, not 1e300"},
+        {"advance nan", "the time in seconds must be a number from 0 to 3600, not nan"},
+        {"until nan expect scene First", "the time in seconds must be a number from 0 to 3600, not nan"},
+        {"frames 99999999999", "the count must be a whole number from 0 to 1000000, not 99999999999"},
+        {"set /Counter ScriptCounter.count 99999999999",
+         "99999999999 is out of range for an int (-2147483648 to 2147483647)"},
+        {"set /Crate Rigidbody.mass 1e400", "1e400 holds a number too large to store"},
+        {"set /Crate Rigidbody.mass 1e39", "1e+39 is out of range for a float (up to 3.40282e+38 either way)"},
+        {"set /Crate BoxCollider.size [1, 1e39, 1]", "1e+39 is out of range for a float (up to 3.40282e+38 either way)"},
+        {"call /Counter ScriptCounter.Add 99999999999",
+         "99999999999 is out of range for an int (-2147483648 to 2147483647)"},
+        {"pref set int Coins 99999999999", "99999999999 is out of range for an int (-2147483648 to 2147483647)"},
+        {"pref set float Speed nan", "\"nan\" is not a finite float"},
+        {"expect clock speed == 1", nullptr},
+    });
+    EXPECT_EQ(object("/Counter").getComponent<ScriptCounter>()->count, 2) << "nothing was written";
+    EXPECT_FLOAT_EQ(object("/Crate").getComponent<Rigidbody>()->mass, 20.0f);
+    EXPECT_FALSE(runtime->store().hasKey("Coins"));
+    // A slow clock would need too many frames: refused before running any.
+    const uint64_t before = runtime->engine().clock().frameCount();
+    expectEach({{"speed 0.000001", nullptr},
+                {"advance 10",
+                 "10 s of game time at speed 1e-06 takes 6e+08 frames; one command runs at most 1000000 (raise the "
+                 "speed, or advance real time)"}});
+    EXPECT_EQ(runtime->engine().clock().frameCount(), before);
+}
+
 TEST_F(ScenarioTest, NetworkOverrideAndLogChecks) {
     auto r = run("net off\nlog\n");
     ASSERT_TRUE(r.ok);
@@ -153,6 +333,24 @@ TEST(Executable, ScriptFailureExitsNonZeroWithTheLine) {
     EXPECT_NE(text.find("s.txt:2: expect scene 1: the active scene is 0 (Splash)"), std::string::npos) << text;
 }
 
+TEST(Executable, ANonFiniteNumberEndsTheScriptWithItsStatus) {
+    test::TempDir dir;
+    test::writeFile(dir / "s.txt", "echo start\nadvance inf\necho never\n");
+    const std::string cmd = std::string(FURROW_BINARY) + " --headless --data-dir " + dir.path().string() +
+                            " --script " + (dir / "s.txt").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) text += buf;
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(text.find("s.txt:2: advance inf: the time in seconds must be a number from 0 to 3600, not inf"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("never"), std::string::npos);
+}
+
 TEST(PlatformTest, OnlyPlainWebAddressesAreOpened) {
     test::LogCapture logs;
     std::vector<std::string> opened;
@@ -168,9 +366,22 @@ TEST(PlatformTest, OnlyPlainWebAddressesAreOpened) {
         {"https://example.com/a b", false},
         {"https://x.com/\"; rm -rf ~", false},
         {"--help", false},
+        {"https://", false},
+        {"https:///privacy", false},
+        {"http://:8080/", false},
+        {"https://?q=1", false},
+        {"https://example.com/a\x01b", false},
+        {"https://example.com/\x7f", false},
+        {"https://example.com\n", false},
+        {"https://exa\tmple.com", false},
+        {"https://-bad.example.com", false},
+        {"https://example.com:80x/", false},
+        {"https://user@example.com:8080/a?b=1#c", true},
+        {"https://[::1]:8080/", true},
     };
     for (const Case& c : cases) EXPECT_EQ(Platform::openUrl(c.url), c.ok) << c.url;
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy", "http://example.com"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy", "http://example.com",
+                                                "https://user@example.com:8080/a?b=1#c", "https://[::1]:8080/"}));
     Platform::setUrlOpener(nullptr);
 }
 

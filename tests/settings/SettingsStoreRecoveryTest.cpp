@@ -1,5 +1,7 @@
 // What the store does with a file it cannot trust: damaged files are moved
-// aside and replaced, files that are merely out of reach are left alone.
+// aside and replaced, rows it cannot read are set aside one by one, and files
+// that are merely out of reach (locked, unreadable, read-only) are left alone.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +68,7 @@ struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 const Damage kDamages[] = {
     {"GarbageBytes", [](const fs::path& file) { test::writeFile(file, pseudoRandomBytes(8192)); }},
@@ -96,11 +99,6 @@ const Damage kDamages[] = {
      }},
     {"WrongTableLayout",
      [](const fs::path& file) { runSql(file, "CREATE TABLE settings (a, b); PRAGMA user_version = 1;"); }},
-    {"ValueOfTheWrongType",
-     [](const fs::path& file) {
-         writeRealStore(file);
-         runSql(file, "UPDATE settings SET value = 'one' WHERE key = 'marker';");
-     }},
 };
 
 class SettingsStoreDamagedFile : public ::testing::TestWithParam<Damage> {
@@ -199,6 +197,154 @@ TEST_F(SettingsStoreRecovery, AFileLockedByAnotherConnectionIsLeftAlone) {
     SettingsStore reopened(file);
     EXPECT_EQ(reopened.getInt("TotalCoinsEarned"), 900);
 }
+
+std::string sqlText(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return "cannot open";
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* into, int columns, char** values, char**) {
+            auto& text = *static_cast<std::string*>(into);
+            for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + (i + 1 < columns ? "|" : "\n");
+            return 0;
+        },
+        &out, nullptr);
+    sqlite3_close(db);
+    return out;
+}
+
+// One row the store cannot read used to send the whole file aside, and the
+// player started from nothing.
+TEST_F(SettingsStoreRecovery, RowsThatCannotBeReadAreSetAsideAndTheRestKept) {
+    writeRealStore(file);
+    {
+        SettingsStore store(file);
+        store.setInt("TotalCoinsEarned", 4200);
+    }
+    runSql(file,
+           "UPDATE settings SET value = 'one' WHERE key = 'marker';"
+           "UPDATE settings SET value = 4294967296 WHERE key = 'TotalCoinsEarned';"
+           "UPDATE settings SET kind = 2, value = 7 WHERE key = 'key3';");
+    {
+        SettingsStore store(file);
+        EXPECT_TRUE(store.isPersistent());
+        for (int i = 0; i < 400; ++i)
+            if (i != 3) {
+                EXPECT_TRUE(store.hasKey(fmt::format("key{}", i))) << i;
+            }
+        EXPECT_FALSE(store.hasKey("marker"));
+        EXPECT_FALSE(store.hasKey("TotalCoinsEarned"));
+        EXPECT_FALSE(store.hasKey("key3"));
+        EXPECT_TRUE(quarantined(dir.path()).empty()) << "the file itself stays";
+        const auto errors = log.errors();
+        ASSERT_EQ(errors.size(), 3u);
+        for (const std::string& e : errors) EXPECT_NE(e.find("moved it to the settings_quarantine table"), std::string::npos) << e;
+        EXPECT_NE(errors[0].find("TotalCoinsEarned"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("outside the 32-bit range"), std::string::npos) << errors[0];
+        store.setInt("TotalCoinsEarned", 10);
+    }
+    EXPECT_EQ(sqlText(file, "SELECT key, value FROM settings_quarantine ORDER BY key"),
+              "TotalCoinsEarned|4294967296\nkey3|7\nmarker|one\n");
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.getInt("TotalCoinsEarned"), 10);
+    EXPECT_EQ(reopened.getString("key399"), std::string(200, 'a' + 399 % 26));
+    EXPECT_TRUE(log.errors().empty()) << "set aside once, not at every start";
+}
+
+// Opens the store as a player without the rights root has, so that
+// permission bits matter even though the tests run as root: a child process
+// drops to the "nobody" account first. What it saw comes back through a pipe.
+struct SeenAsPlayer {
+    bool persistent = false;
+    std::int32_t coins = -1;
+    std::string errors;
+};
+
+SeenAsPlayer openAsPlayer(const fs::path& file) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        test::LogCapture childLog;
+        std::string report;
+        {
+            SettingsStore store(file);
+            report = fmt::format("{}\n{}\n", store.isPersistent() ? 1 : 0, store.getInt("TotalCoinsEarned", -1));
+            store.setInt("TotalCoinsEarned", 1);  // must not reach the file
+        }
+        for (const std::string& e : childLog.errors()) report += e + "\n";
+        if (write(pipeEnds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(4);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    SeenAsPlayer seen;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        seen.errors = fmt::format("the child failed ({})", status);
+        return seen;
+    }
+    const auto first = text.find('\n'), second = text.find('\n', first + 1);
+    seen.persistent = text.substr(0, first) == "1";
+    seen.coins = std::stoi(text.substr(first + 1, second - first - 1));
+    seen.errors = text.substr(second + 1);
+    return seen;
+}
+
+struct PermissionCase {
+    const char* name;
+    mode_t fileMode;
+    std::int32_t coinsSeen;   // what the player's run reads
+    const char* mustMention;  // in its error line
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsStorePermissions : public ::testing::TestWithParam<PermissionCase> {
+protected:
+    test::LogCapture log;
+    test::TempDir dir;
+    fs::path file = dir / "settings.db";
+};
+
+// Neither is damage: the file is never moved or replaced, what can be read
+// is read, and the log says that progress will not be kept.
+TEST_P(SettingsStorePermissions, TheFileIsKeptAsItIsAndTheLogSaysSo) {
+    {
+        SettingsStore store(file);
+        store.setInt("TotalCoinsEarned", 900);
+    }
+    const std::string bytes = test::readFile(file);
+    // The folder is the player's; the file is someone else's with these bits.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(file.c_str(), GetParam().fileMode), 0);
+
+    const SeenAsPlayer seen = openAsPlayer(file);
+    EXPECT_FALSE(seen.persistent);
+    EXPECT_EQ(seen.coins, GetParam().coinsSeen);
+    EXPECT_NE(seen.errors.find(GetParam().mustMention), std::string::npos) << seen.errors;
+    EXPECT_NE(seen.errors.find("progress of this run will not be kept"), std::string::npos) << seen.errors;
+    EXPECT_EQ(seen.errors.find("damaged"), std::string::npos) << seen.errors;
+
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(test::readFile(file) == bytes) << "the file keeps its exact bytes";
+    EXPECT_TRUE(quarantined(dir.path()).empty());
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.getInt("TotalCoinsEarned"), 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsStorePermissions,
+                         ::testing::Values(PermissionCase{"Unreadable", 0600, -1, "no permission to read the file"},
+                                           PermissionCase{"ReadOnly", 0644, 900, "is read-only; read 1 settings"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace furrow

@@ -173,6 +173,7 @@ struct UnusablePath {
     const char* name;
     std::filesystem::path (*make)(const std::filesystem::path& dir);
 };
+void PrintTo(const UnusablePath& p, std::ostream* os) { *os << p.name; }
 
 class SettingsStoreUnusablePath : public ::testing::TestWithParam<UnusablePath> {
 protected:

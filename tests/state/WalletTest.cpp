@@ -38,6 +38,18 @@ TEST_F(WalletTest, EmptyStoreReadsZeroAndTheLiveWalletIsTheFirst) {
     EXPECT_EQ(w->rewardPerVideo, 200);
 }
 
+// Two copies of the game on one data folder (the folder lock normally stops
+// the second) each finish level 0: the store must hold both rewards.
+TEST_F(WalletTest, CoinsAddedByTwoCopiesOfTheGameAllCount) {
+    StoreScriptHandler* w = makeWallet();
+    auto secondCopy = std::make_shared<SettingsStore>(storeFile());  // opened before either adds
+    w->AddRandomCoins(100);
+    engine->setService<SettingsStore>(secondCopy);  // the same wallet code, now in the second copy
+    w->AddRandomCoins(100);
+    restartApp();
+    EXPECT_EQ(keys::TotalCoinsEarned.get(), 200);
+}
+
 TEST_F(WalletTest, RewardedVideoAddsExactlyItsAmount) {
     StoreScriptHandler* w = makeWallet();
     w->setTotalEarnedCoins(40);

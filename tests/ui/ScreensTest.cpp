@@ -244,6 +244,8 @@ const Binding kBindings[] = {
     {"Screens/ObjectivePanel/Window/OkButton", "/Game", "DisableObjectivePanel"},
     {"Screens/CompleteScreen/Window/DoubleRewardButton", "/Game", "ShowDoubleCoinsRewardVideo"},
     {"Screens/CompleteScreen/Window/NextButton", "/Game", "next"},
+    {"Screens/CompleteScreen/Window/HomeButton", "/Game", "home"},
+    {"Screens/CompleteScreen/Window/RestartButton", "/Game", "restartGame"},
     {"Screens/FailedScreen/Window/HomeButton", "/Game", "home"},
     {"Screens/FailedScreen/Window/RestartButton", "/Game", "restartGame"},
     {"Screens/FailedScreen/Window/SkipButton", "/Game", "ShowSkipLevelRewardedVideo"},

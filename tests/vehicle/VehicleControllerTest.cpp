@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vehicle/TractorScene.h"
+#include "tests/platform/ParamName.h"
 
 using namespace furrow;
 using namespace furrow::testing;
@@ -134,6 +135,7 @@ struct DragCase {
     float drag;
     float maxKmhAfterOneSecond, minKmhAfterOneSecond;
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << "drag " << c.drag; }
 class TractorDragTest : public ::testing::TestWithParam<DragCase> {};
 
 TEST_P(TractorDragTest, DragBrakesTheTractor) {
@@ -152,7 +154,8 @@ TEST_P(TractorDragTest, DragBrakesTheTractor) {
 }
 // Percent of the speed left after a second.
 INSTANTIATE_TEST_SUITE_P(Drags, TractorDragTest,
-                         ::testing::Values(DragCase{5.0f, 8.0f, 0.0f}, DragCase{0.01f, 110.0f, 95.0f}));
+                         ::testing::Values(DragCase{5.0f, 8.0f, 0.0f}, DragCase{0.01f, 110.0f, 95.0f}),
+                         furrow::test::PrintedName());
 
 TEST(VehicleControllerTest, SpeedRatingRaisesTopSpeed) {
     float tops[2];

@@ -12,6 +12,8 @@ namespace furrow::synth {
 class MixBuffer {
 public:
     MixBuffer(double seconds, int sampleRate, bool loops);
+    // The number of frames a buffer of that length holds.
+    static std::size_t framesFor(double seconds, int sampleRate);
 
     int sampleRate() const { return rate_; }
     bool loops() const { return loops_; }

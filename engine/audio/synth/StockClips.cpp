@@ -39,8 +39,7 @@ void addRoom(MixBuffer& b, float wet) {
 
 // ---- interface sounds ----
 
-MixBuffer buttonClick() {
-    MixBuffer b(0.12, kSampleRate, false);
+void buttonClick(MixBuffer& b) {
     Rng rng(11);
     playDrum(b, {Drum::Woodblock, 0.0, 0.8f, 1.5f}, rng);
     // A short, bright blip on top so the click reads as a button, not a knock.
@@ -52,11 +51,9 @@ MixBuffer buttonClick() {
         env *= fall;
         return s;
     });
-    return b;
 }
 
-MixBuffer typing() {
-    MixBuffer b(0.06, kSampleRate, false);
+void typing(MixBuffer& b) {
     Rng rng(12);
     Biquad band(Biquad::Kind::Bandpass, 3200.0f, 1.5f, kSampleRate);
     Phasor p;
@@ -69,20 +66,16 @@ MixBuffer typing() {
         tone *= toneFall;
         return s;
     });
-    return b;
 }
 
-MixBuffer coin() {
-    MixBuffer b(0.7, kSampleRate, false);
+void coin(MixBuffer& b) {
     Rng rng(13);
     playNote(b, Instrument::Bell, {0.0, 0.07, 83.0f, 0.8f}, rng);  // B5
     playNote(b, Instrument::Bell, {0.07, 0.4, 88.0f, 1.0f}, rng);  // E6
     addRoom(b, 0.3f);
-    return b;
 }
 
-MixBuffer splash() {
-    MixBuffer b(1.0, kSampleRate, false);
+void splash(MixBuffer& b) {
     Rng rng(14);
     // The body of water: noise whose brightness falls away as the spray settles.
     OnePoleLowpass lp(3000.0f, kSampleRate);
@@ -106,11 +99,9 @@ MixBuffer splash() {
             return SineTable::at(p.advance(hz * kInvRate)) * std::sin(3.14159265f * t / 0.05f) * level;
         });
     }
-    return b;
 }
 
-MixBuffer confetti() {
-    MixBuffer b(1.6, kSampleRate, false);
+void confetti(MixBuffer& b) {
     Rng rng(15);
     // The pop of the popper, then paper and glitter.
     playDrum(b, {Drum::Clap, 0.0, 0.9f, 1.0f}, rng);
@@ -123,7 +114,6 @@ MixBuffer confetti() {
     }
     for (int i = 0; i < 6; ++i) playDrum(b, {Drum::Shaker, 0.05 + 0.09 * i, 0.8f - 0.1f * i, 1.0f}, rng);
     addRoom(b, 0.35f);
-    return b;
 }
 
 // ---- results ----
@@ -133,72 +123,68 @@ struct Line {
     std::vector<Note> notes;
 };
 
-MixBuffer jingle(double seconds, const std::vector<Line>& lines, const std::vector<DrumHit>& drums,
-                 std::uint32_t seed, float room) {
-    MixBuffer b(seconds, kSampleRate, false);
+void jingle(MixBuffer& b, const std::vector<Line>& lines, const std::vector<DrumHit>& drums, std::uint32_t seed,
+            float room) {
     Rng rng(seed);
     for (const Line& l : lines)
         for (const Note& n : l.notes) playNote(b, l.voice, n, rng);
     for (const DrumHit& d : drums) playDrum(b, d, rng);
     addRoom(b, room);
-    return b;
 }
 
-MixBuffer victory() {
+void victory(MixBuffer& b) {
     std::vector<DrumHit> drums;
     for (int i = 0; i < 8; ++i) drums.push_back({Drum::Snare, i * 0.055, 0.25f + 0.06f * i, 1.0f});  // roll
     drums.push_back({Drum::Kick, 0.45, 1.0f, 1.0f});
     drums.push_back({Drum::Cymbal, 0.45, 1.0f, 1.0f});
     drums.push_back({Drum::Kick, 1.2, 1.0f, 1.0f});
     drums.push_back({Drum::Cymbal, 1.2, 0.8f, 1.0f});
-    return jingle(3.4,
-                  {
-                      {Instrument::Brass,
-                       {{0.0, 0.13, 67, 0.8f}, {0.15, 0.13, 72, 0.85f}, {0.3, 0.13, 76, 0.9f},
-                        {0.45, 0.5, 79, 1.0f}, {1.0, 0.13, 76, 0.85f}, {1.2, 1.3, 79, 1.0f}}},
-                      {Instrument::Brass, {{0.45, 0.5, 72, 0.6f}, {1.2, 1.3, 76, 0.6f}}},
-                      {Instrument::Bass, {{0.45, 0.6, 48, 0.9f}, {1.2, 1.4, 48, 0.9f}}},
-                      {Instrument::Bell, {{1.2, 0.1, 84, 0.5f}, {1.3, 0.1, 88, 0.45f}, {1.4, 0.4, 91, 0.5f}}},
-                  },
-                  drums, 21, 0.35f);
+    jingle(b,
+           {
+               {Instrument::Brass,
+                {{0.0, 0.13, 67, 0.8f}, {0.15, 0.13, 72, 0.85f}, {0.3, 0.13, 76, 0.9f},
+                 {0.45, 0.5, 79, 1.0f}, {1.0, 0.13, 76, 0.85f}, {1.2, 1.3, 79, 1.0f}}},
+               {Instrument::Brass, {{0.45, 0.5, 72, 0.6f}, {1.2, 1.3, 76, 0.6f}}},
+               {Instrument::Bass, {{0.45, 0.6, 48, 0.9f}, {1.2, 1.4, 48, 0.9f}}},
+               {Instrument::Bell, {{1.2, 0.1, 84, 0.5f}, {1.3, 0.1, 88, 0.45f}, {1.4, 0.4, 91, 0.5f}}},
+           },
+           drums, 21, 0.35f);
 }
 
-MixBuffer levelComplete() {
-    return jingle(2.4,
-                  {
-                      {Instrument::Marimba,
-                       {{0.0, 0.1, 72, 0.8f}, {0.11, 0.1, 76, 0.8f}, {0.22, 0.1, 79, 0.85f}, {0.33, 0.6, 84, 1.0f}}},
-                      {Instrument::Pluck,
-                       {{0.55, 1.2, 60, 0.6f}, {0.565, 1.2, 64, 0.6f}, {0.58, 1.2, 67, 0.6f}, {0.595, 1.2, 72, 0.6f}}},
-                      {Instrument::Bell, {{0.55, 0.8, 84, 0.6f}, {0.55, 0.8, 88, 0.4f}}},
-                      {Instrument::Bass, {{0.55, 0.9, 48, 0.8f}}},
-                  },
-                  {{Drum::Shaker, 0.0, 0.5f, 1.0f}, {Drum::Shaker, 0.22, 0.5f, 1.0f}, {Drum::Kick, 0.55, 0.8f, 1.0f}},
-                  22, 0.3f);
+void levelComplete(MixBuffer& b) {
+    jingle(b,
+           {
+               {Instrument::Marimba,
+                {{0.0, 0.1, 72, 0.8f}, {0.11, 0.1, 76, 0.8f}, {0.22, 0.1, 79, 0.85f}, {0.33, 0.6, 84, 1.0f}}},
+               {Instrument::Pluck,
+                {{0.55, 1.2, 60, 0.6f}, {0.565, 1.2, 64, 0.6f}, {0.58, 1.2, 67, 0.6f}, {0.595, 1.2, 72, 0.6f}}},
+               {Instrument::Bell, {{0.55, 0.8, 84, 0.6f}, {0.55, 0.8, 88, 0.4f}}},
+               {Instrument::Bass, {{0.55, 0.9, 48, 0.8f}}},
+           },
+           {{Drum::Shaker, 0.0, 0.5f, 1.0f}, {Drum::Shaker, 0.22, 0.5f, 1.0f}, {Drum::Kick, 0.55, 0.8f, 1.0f}},
+           22, 0.3f);
 }
 
-MixBuffer levelFailed() {
+void levelFailed(MixBuffer& b) {
     // The sad trombone: four falling steps, the last one held and drooping.
-    return jingle(2.6,
-                  {
-                      {Instrument::Brass,
-                       {{0.0, 0.33, 70, 0.8f}, {0.4, 0.33, 69, 0.75f}, {0.8, 0.33, 68, 0.7f}, {1.2, 0.9, 67, 0.7f}}},
-                      {Instrument::Bass, {{1.2, 1.0, 43, 0.7f}}},
-                      {Instrument::Pad, {{1.2, 0.9, 55, 0.5f}, {1.2, 0.9, 58, 0.5f}, {1.2, 0.9, 62, 0.5f}}},
-                  },
-                  {}, 23, 0.3f);
+    jingle(b,
+           {
+               {Instrument::Brass,
+                {{0.0, 0.33, 70, 0.8f}, {0.4, 0.33, 69, 0.75f}, {0.8, 0.33, 68, 0.7f}, {1.2, 0.9, 67, 0.7f}}},
+               {Instrument::Bass, {{1.2, 1.0, 43, 0.7f}}},
+               {Instrument::Pad, {{1.2, 0.9, 55, 0.5f}, {1.2, 0.9, 58, 0.5f}, {1.2, 0.9, 62, 0.5f}}},
+           },
+           {}, 23, 0.3f);
 }
 
-MixBuffer reviveTimer() {
+void reviveTimer(MixBuffer& b) {
     // The revive ring fills over five seconds: a clock ticking twice a
     // second, with a beep each second that climbs as time runs out.
-    MixBuffer b(5.4, kSampleRate, false);
     Rng rng(24);
     for (int i = 0; i < 10; ++i) playDrum(b, {Drum::Woodblock, i * 0.5, 0.8f, i % 2 == 0 ? 1.0f : 0.82f}, rng);
     static constexpr float kBeeps[] = {72, 74, 76, 77, 79};
     for (int s = 0; s < 5; ++s) playNote(b, Instrument::Bell, {s * 1.0, 0.08, kBeeps[s], 0.45f + 0.1f * s}, rng);
     addRoom(b, 0.2f);
-    return b;
 }
 
 // ---- loops ----
@@ -207,10 +193,8 @@ MixBuffer reviveTimer() {
 // Every partial completes a whole number of cycles in the loop, and each
 // combustion knock's tail wraps round, so it loops without a seam. Raising the
 // voice's pitch revs the engine.
-MixBuffer engineHum() {
+void engineHum(MixBuffer& b) {
     constexpr float kFiring = 25.0f;
-    constexpr double kSeconds = 1.2;  // 30 firings, 15 crank cycles of two turns
-    MixBuffer b(kSeconds, kSampleRate, true);
     Rng rng(31);
     // The drone: harmonics of half the firing rate (one full cycle of all four
     // cylinders), strongest at the firing rate and its low multiples.
@@ -243,7 +227,6 @@ MixBuffer engineHum() {
     // Through the tinny bonnet and exhaust: nothing much above a kilohertz and a half.
     Biquad muffle(Biquad::Kind::Lowpass, 1500.0f, 0.7f, kSampleRate);
     b.filter(0.2, [&](float x) { return muffle.process(x); });
-    return b;
 }
 
 SongPlan menuMusic() {
@@ -338,33 +321,55 @@ SongPlan song3() {
     return p;
 }
 
+// A stock sound: how long it is (known without rendering it, so a device
+// that only keeps time never waits for the synthesizer) and how to render it.
 struct Recipe {
     StockClip info;
+    double seconds;
     std::function<MixBuffer()> render;
     float peak;
 };
 
-MixBuffer song(const SongPlan& plan) { return renderSong(plan, kSampleRate); }
+// A sound of a set length, played into a buffer made for it.
+Recipe sound(std::string name, bool loops, double seconds, void (*play)(MixBuffer&), float peak) {
+    auto render = [=] {
+        MixBuffer b(seconds, kSampleRate, loops);
+        play(b);
+        return b;
+    };
+    return {{std::move(name), loops}, seconds, render, peak};
+}
+
+// A music loop, as long as its score.
+Recipe tune(std::string name, SongPlan (*plan)()) {
+    return {{std::move(name), true}, songSeconds(plan()), [=] { return renderSong(plan(), kSampleRate); }, 0.0f};
+}
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> all = {
-        {{"ButtonClick", false}, buttonClick, 0.7f},
-        {{"Typing", false}, typing, 0.4f},
-        {{"Coin", false}, coin, 0.7f},
-        {{"Splash", false}, splash, 0.75f},
-        {{"Confetti", false}, confetti, 0.7f},
-        {{"Victory", false}, victory, 0.8f},
-        {{"LevelComplete", false}, levelComplete, 0.8f},
-        {{"LevelFailed", false}, levelFailed, 0.8f},
-        {{"ReviveTimer", false}, reviveTimer, 0.7f},
-        {{"EngineHum", true}, engineHum, 0.7f},
-        {{"MenuMusic", true}, [] { return song(menuMusic()); }, 0.0f},
-        {{"GameplayBackground", true}, [] { return song(gameplayBackground()); }, 0.0f},
-        {{"Song1", true}, [] { return song(song1()); }, 0.0f},
-        {{"Song2", true}, [] { return song(song2()); }, 0.0f},
-        {{"Song3", true}, [] { return song(song3()); }, 0.0f},
+        sound("ButtonClick", false, 0.12, buttonClick, 0.7f),
+        sound("Typing", false, 0.06, typing, 0.4f),
+        sound("Coin", false, 0.7, coin, 0.7f),
+        sound("Splash", false, 1.0, splash, 0.75f),
+        sound("Confetti", false, 1.6, confetti, 0.7f),
+        sound("Victory", false, 3.4, victory, 0.8f),
+        sound("LevelComplete", false, 2.4, levelComplete, 0.8f),
+        sound("LevelFailed", false, 2.6, levelFailed, 0.8f),
+        sound("ReviveTimer", false, 5.4, reviveTimer, 0.7f),
+        sound("EngineHum", true, 1.2, engineHum, 0.7f),  // 30 firings, 15 crank cycles of two turns
+        tune("MenuMusic", menuMusic),
+        tune("GameplayBackground", gameplayBackground),
+        tune("Song1", song1),
+        tune("Song2", song2),
+        tune("Song3", song3),
     };
     return all;
+}
+
+const Recipe* findRecipe(std::string_view name) {
+    for (const Recipe& r : recipes())
+        if (r.info.name == name) return &r;
+    return nullptr;
 }
 
 }  // namespace
@@ -402,17 +407,21 @@ const std::vector<StockClip>& stockClips() {
 }
 
 AudioClipPtr buildStockClip(std::string_view name) {
-    for (const Recipe& r : recipes()) {
-        if (r.info.name != name) continue;
-        MixBuffer b = r.render();
-        return toClip(r.info.name, b, r.peak);
-    }
-    return nullptr;
+    const Recipe* r = findRecipe(name);
+    if (!r) return nullptr;
+    MixBuffer b = r->render();
+    return toClip(r->info.name, b, r->peak);
+}
+
+std::optional<ClipShape> stockClipShape(std::string_view name) {
+    const Recipe* r = findRecipe(name);
+    if (!r) return std::nullopt;
+    return ClipShape{kSampleRate, 1, MixBuffer::framesFor(r->seconds, kSampleRate)};
 }
 
 void addStockClips(ClipLibrary& library) {
     for (const StockClip& c : stockClips())
-        library.add(c.name, [name = c.name] { return buildStockClip(name); }, c.loops);
+        library.add(c.name, [name = c.name] { return buildStockClip(name); }, c.loops, stockClipShape(c.name));
 }
 
 }  // namespace furrow::synth

@@ -36,6 +36,9 @@ std::optional<SongPlan> stockSongPlan(std::string_view name);
 
 // Builds one stock clip; null for a name that is not one.
 AudioClipPtr buildStockClip(std::string_view name);
+// What buildStockClip(name) makes (rate, channels, length), worked out
+// without rendering it; nullopt for a name that is not one.
+std::optional<ClipShape> stockClipShape(std::string_view name);
 
 // Registers every stock clip's recipe in the library.
 void addStockClips(ClipLibrary& library);

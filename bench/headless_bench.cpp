@@ -1,0 +1,84 @@
+// A whole level played headless, as the CI bot plays every level: the demo
+// script of each level of the first mode, from pressing play to the complete
+// screen, on simulated clocks with nothing drawn and a silent sound device.
+// The figure that matters is game_s_per_wall_s: how many seconds of game time
+// the bot gets through per second on the clock.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Runtime.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/script/Scenario.h"
+#include "game/state/Game_Controller.h"
+
+namespace {
+
+using namespace furrow;
+
+// A fresh data folder for each run, so every level starts from a new save.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void BM_HeadlessLevel(benchmark::State& state, const std::string& script) {
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScratchFolder data;
+        game::Game_Controller::unloadForTests();
+        std::ostringstream out;
+        RuntimeOptions options;
+        options.dataDir = data.path().string();
+        auto runtime = std::make_unique<Runtime>(options, out);
+        if (!runtime->start()) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
+        const double startedAt = runtime->engine().clock().time();
+        state.ResumeTiming();
+
+        const auto result = runtime->scenario().runFile((Platform::assetFolder() / "demo" / script).string());
+
+        state.PauseTiming();
+        if (!result.ok) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        gameSeconds = runtime->engine().clock().time() - startedAt;
+        runtime.reset();
+        game::Game_Controller::unloadForTests();
+        state.ResumeTiming();
+    }
+    state.counters["game_s"] = gameSeconds;
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const bool registered = [] {
+    for (const char* level : {"level0", "level1", "level2"})
+        benchmark::RegisterBenchmark((std::string("BM_HeadlessLevel/") + level).c_str(), BM_HeadlessLevel,
+                                     std::string(level) + ".txt")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
+    return true;
+}();
+
+}  // namespace

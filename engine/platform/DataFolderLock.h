@@ -1,0 +1,42 @@
+#pragma once
+// One running copy of the game per data folder, as on a phone and as desktop
+// players expect: the running copy holds an advisory lock (flock) on
+// <data folder>/furrow.lock for as long as it runs. A second copy started on
+// the same folder finds the lock taken and stops with a message naming the
+// folder, instead of racing the first one over the settings store.
+//
+// The kernel drops the lock when the process ends however it ends (a crash,
+// a kill), so a stale lock file never keeps the game from starting. The
+// descriptor is closed on exec, so a link opener started by the game does
+// not carry the lock along.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace furrow {
+
+class DataFolderLock {
+public:
+    static constexpr std::string_view kFileName = "furrow.lock";
+
+    struct Refused {
+        bool otherCopy = false;  // false: the folder cannot hold a lock file at all
+        std::string reason;      // names the folder
+    };
+
+    // Takes the lock on `folder`, or says why it could not be had.
+    static std::variant<DataFolderLock, Refused> take(const std::filesystem::path& folder);
+
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    ~DataFolderLock();
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace furrow

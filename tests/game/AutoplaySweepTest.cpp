@@ -1,0 +1,63 @@
+// The autoplay bot plays every level of every mode to its complete screen
+// within the level's time limit (10 minutes of game time without one). A
+// level the bot cannot finish is a level a player cannot finish: the failure
+// names the level, the task it was stuck on and where the tractor was.
+#include <chrono>
+
+#include "game/play/AutoplayBot.h"
+#include "game/play/LevelCatalog.h"
+#include "tests/game/GameplayFixture.h"
+
+using namespace furrow;
+using namespace furrow::test;
+
+namespace {
+
+class AutoplaySweepTest : public GameplayTest {};
+
+TEST_F(AutoplaySweepTest, TheBotFinishesEveryLevelOfEveryMode) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sweep runs in the optimised build (it plays every level)";
+#endif
+    const std::vector<game::LevelInfo> levels = game::LevelCatalog::read(engine());
+    ASSERT_FALSE(levels.empty());
+    double gameSeconds = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (const game::LevelInfo& l : levels) {
+        SCOPED_TRACE(testing::Message() << "mode " << l.mode << " level " << l.level << " \"" << l.title << "\"");
+        TearDown();
+        SetUp();
+        game::AutoplayBot::request(engine(), true);
+        run("play " + std::to_string(l.mode) + " " + std::to_string(l.level) + " 0");
+        const double start = engine().clock().time();
+        const double limit = l.timeLimit ? *l.timeLimit + 60.0 : 600.0;
+        const auto outcome = game::AutoplayBot::playHeadless(engine(), 1.0 / 60.0, limit);
+        gameSeconds += engine().clock().time() - start;
+        auto* bot = engine().findComponent<game::AutoplayBot>();
+        ASSERT_NE(bot, nullptr);
+        EXPECT_EQ(outcome, game::AutoplayBot::Outcome::Won)
+            << (outcome == game::AutoplayBot::Outcome::Lost ? "failed: " : "out of time: ") << bot->where();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("autoplay sweep: %zu levels, %.0f s of game time in %.1f s (%.0fx real time)\n", levels.size(),
+                gameSeconds, wall, gameSeconds / wall);
+}
+
+// The driver command engages it too; a level lost on the clock is reported
+// as lost, with where the bot was.
+TEST_F(GameplayTest, TheBotIsEngagedByTheScriptAndReportsALostLevel) {
+    run("play 1 0 0\nautoplay on");
+    EXPECT_EQ(game::AutoplayBot::playHeadless(engine(), 1.0 / 60.0, 300), game::AutoplayBot::Outcome::Won);
+    EXPECT_TRUE(active("/UI/Screens/CompleteScreen"));
+
+    game::keys::InitialCutScenePlayed.set(1);
+    run("play 1 2 0");
+    run("until 5 expect active /Levels/Mode1/Level2 true");
+    level(2).timeAlotedPerLevel = 4.0f;  // no tractor gets there in 4 s
+    EXPECT_EQ(game::AutoplayBot::playHeadless(engine(), 1.0 / 60.0, 120), game::AutoplayBot::Outcome::Lost);
+    auto* bot = engine().findComponent<game::AutoplayBot>();
+    ASSERT_NE(bot, nullptr);
+    EXPECT_NE(bot->where().find("mode 1 level 2: task"), std::string::npos) << bot->where();
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The level list read from the scene data: every level of every mode with its
+// tasks, time limit and reward, and docs/levels.md generated from it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/play/LevelCatalog.h"
+#include "tests/game/GameplayFixture.h"
+
+using namespace furrow;
+using namespace furrow::test;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LevelCatalogTest : public GameplayTest {};
+
+TEST_F(LevelCatalogTest, ListsEveryLevelOfEveryModeFromTheSceneData) {
+    const auto levels = game::LevelCatalog::read(engine());
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front().mode, 1);
+    EXPECT_EQ(levels.front().level, 0);
+    EXPECT_EQ(levels.front().title, "First furrow");
+    EXPECT_EQ(levels.front().tasks, 3);
+    EXPECT_FALSE(levels.front().timeLimit);
+    EXPECT_EQ(levels.front().reward, 100);
+    // Each mode's levels are numbered from 0 without gaps, in scene order.
+    int mode = 0, next = 0;
+    for (const auto& l : levels) {
+        if (l.mode != mode) mode = l.mode, next = 0;
+        EXPECT_EQ(l.level, next++) << "mode " << l.mode;
+        EXPECT_GT(l.tasks, 0) << l.title;
+        EXPECT_GT(l.reward, 0) << l.title << ": every level pays from the price list";
+    }
+    const std::string listing = game::LevelCatalog::listing(levels);
+    EXPECT_EQ(listing.substr(0, listing.find('\n')), "1 0 3 - 100 First furrow");
+}
+
+// docs/levels.md is generated (scripts/levels-doc.sh); it must match the levels.
+TEST_F(LevelCatalogTest, TheLevelsPageMatchesTheLevels) {
+    const std::string page = game::LevelCatalog::markdown(game::LevelCatalog::read(engine()));
+    if (const char* out = std::getenv("FURROW_WRITE_LEVELS_DOC")) std::ofstream(out) << page;
+    const std::filesystem::path doc = std::filesystem::path(FURROW_TEST_DIR).parent_path() / "docs" / "levels.md";
+    EXPECT_EQ(readFile(doc.string()), page)
+        << "docs/levels.md is out of date: run scripts/levels-doc.sh";
+}
+
+}  // namespace
