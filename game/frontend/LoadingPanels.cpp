@@ -1,5 +1,7 @@
 #include "game/frontend/LoadingPanels.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace furrow::game {
@@ -11,8 +13,8 @@ std::optional<float> timedFillStep(bool isLoading, const Ref<Object>& loadingPan
     return bar->value;
 }
 
-// General float format with up to seven significant digits and no fixed decimals.
-std::string percentText(float share) { return fmt::format("{:.7g} %", share * 100.0f); }
+// Whole percents: a bar's number reads at a glance and does not flicker.
+std::string percentText(float share) { return fmt::format("{:.0f} %", std::floor(share * 100.0f)); }
 
 std::string ratingText(float rating) { return fmt::format("{:.7g} %", rating); }
 

@@ -19,7 +19,7 @@ namespace furrow::game {
 std::optional<float> timedFillStep(bool isLoading, const Ref<Object>& loadingPanel, const Ref<Slider>& bar,
                                    float timeSmoother, float frameTime);
 
-// A share (0..1) as the loading text shows it: "37.5 %", "100 %".
+// A share (0..1) as the loading text shows it, in whole percents: "37 %", "100 %".
 std::string percentText(float share);
 
 // A rating (0..100) as the vehicle store shows it: "85 %".

@@ -29,6 +29,21 @@ TEST_F(FrontEndTest, TheBackKeyClosesTheTopPanelThenAsksBeforeLeaving) {
     EXPECT_TRUE(Platform::quitRequested());
 }
 
+// PLAY raises the loading panel; its bar leads to mode selection in about
+// 2.5 s, once, however often PLAY is pressed meanwhile.
+TEST_F(FrontEndTest, PlayLoadsModeSelectionOnceAfterTheBar) {
+    open("MainMenu");
+    const auto start = switches();
+    run("click " + kMain + "/PlayButton");
+    EXPECT_TRUE(active("/MenuUI/LoadingPanel"));
+    run("call /Menu MainMenu_Manager.Play");
+    advance(2.2);
+    EXPECT_EQ(scene(), "MainMenu");
+    advance(0.5);
+    EXPECT_EQ(scene(), "Selection");
+    EXPECT_EQ(switches(), start + 1);
+}
+
 // The panels of later rewards open and close safely; the spin wheel takes
 // the menu's place while it is up.
 TEST_F(FrontEndTest, TheRewardEntryPointsOpenPanelsThatCloseAgain) {
