@@ -3,10 +3,12 @@
 // area, every control of the top panel takes a tap at its centre and
 // overlaps no other one, touch targets are thumb-sized and labels fit their
 // boxes. The screens run in the real game (an ad manager is there, so the
-// offers that need one are laid out too).
+// offers that need one are laid out too). Then three of them drawn for real
+// by the GL renderer offscreen at two window sizes.
 #include <functional>
 
 #include "engine/render/Font.h"
+#include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -163,6 +165,71 @@ TEST_P(MenuScreen, FitsEveryPhoneWithEveryControlUsable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnd, MenuScreen, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The menus as the GL renderer draws them, offscreen, at two window sizes:
+// the picture has the window's size, PLAY is green, a mode card's window
+// shows its little 3D scene (not the card's cream) and the store's board is
+// cream.
+struct WindowSize {
+    const char* name;
+    glm::ivec2 size;
+};
+
+void PrintTo(const WindowSize& w, std::ostream* os) { *os << w.name; }
+
+class MenusOnGl : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(MenusOnGl, DrawTheirButtonsBoardsAndPictures) {
+    TempDir dir;
+    std::ostringstream out;
+    RuntimeOptions options;
+    options.display = Display::Offscreen;
+    options.width = GetParam().size.x;
+    options.height = GetParam().size.y;
+    options.dataDir = dir.path().string();
+    Runtime runtime(options, out);
+    ASSERT_TRUE(runtime.start());
+    auto shoot = [&](const std::string& script) {
+        auto r = runtime.scenario().run(script, "test");
+        EXPECT_TRUE(r.ok) << r.error;
+        const std::string file = (dir / "shot.png").string();
+        if (!runtime.screenshot(file)) return Image();
+        return Image::load(file);
+    };
+    // A pixel at a share of an object's rectangle (0.5, 0.5 is its centre), counted from its bottom-left.
+    auto pixelAt = [&](const Image& shot, const std::string& path, glm::vec2 share = {0.5f, 0.5f}) {
+        Object* o = runtime.engine().find(path);
+        const Rect r = o->getComponent<ui::RectTransform>()->screenRect();
+        const glm::vec2 p{r.x + r.width * share.x, r.y + r.height * share.y};
+        return shot.at(int(p.x), shot.height() - 1 - int(p.y));
+    };
+    const Image menu = shoot("load MainMenu\nframes 2");
+    if (menu.empty()) GTEST_SKIP() << "no GL on this machine";
+    EXPECT_EQ(menu.width(), GetParam().size.x);
+    EXPECT_EQ(menu.height(), GetParam().size.y);
+    const glm::u8vec4 play = pixelAt(menu, "/MenuUI/Main/Safe/PlayButton", {0.5f, 0.12f});  // below the label
+    EXPECT_GT(play.g, play.r + 30) << "a green PLAY";
+
+    const Image modes = shoot("load Selection\nframes 2");
+    const glm::u8vec4 picture = pixelAt(modes, "/SelectionUI/ModePanel/Safe/Cards/Card1/Picture");
+    const glm::u8vec4 foot = pixelAt(modes, "/SelectionUI/ModePanel/Safe/Cards/Card1/Foot");
+    EXPECT_GT(foot.r, 220) << "the card's cream foot";
+    EXPECT_GT(std::abs(int(picture.r) - int(foot.r)) + std::abs(int(picture.b) - int(foot.b)), 60)
+        << "the picture window shows the mode's scene, not the card";
+
+    const Image store = shoot("load Store\nframes 2");
+    const glm::u8vec4 board = pixelAt(store, "/StoreUI/Main/Safe/Board/Owned");
+    EXPECT_GT(board.r, 220);
+    EXPECT_GT(board.r, board.b + 15) << "warm cream";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnd, MenusOnGl,
+                         ::testing::Values(WindowSize{"Size1280x720", {1280, 720}}, WindowSize{"Size2340x1080", {2340, 1080}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
