@@ -119,8 +119,18 @@ std::vector<glm::vec3> MinimapRoute::route() const {
 }
 
 std::vector<glm::vec3> MinimapRoute::routeBetween(glm::vec3 from, glm::vec3 to) const {
-    std::vector<glm::vec3> points;
-    std::vector<std::vector<int>> links;
+    const Network& net = network();
+    return shortestRoute(net.points, net.links, from, to);
+}
+
+// The farm's roads do not move: the network is read from its waypoints once.
+const MinimapRoute::Network& MinimapRoute::network() const {
+    if (network_.built && network_.roads == roads.get()) return network_;
+    network_ = Network{};
+    network_.built = true;
+    network_.roads = roads.get();
+    std::vector<glm::vec3>& points = network_.points;
+    std::vector<std::vector<int>>& links = network_.links;
     if (roads) {
         std::vector<Object*> nodes;
         for (const auto& c : roads->children())
@@ -137,7 +147,7 @@ std::vector<glm::vec3> MinimapRoute::routeBetween(glm::vec3 from, glm::vec3 to) 
                 links[static_cast<size_t>(j)].push_back(static_cast<int>(i));
             }
     }
-    return shortestRoute(points, links, from, to);
+    return network_;
 }
 
 }  // namespace furrow

@@ -49,6 +49,14 @@ private:
         std::vector<glm::vec3> route;
     };
     mutable Cached cached_;
+    struct Network {
+        bool built = false;
+        const Object* roads = nullptr;  // the road network it was read from
+        std::vector<glm::vec3> points;
+        std::vector<std::vector<int>> links;
+    };
+    const Network& network() const;
+    mutable Network network_;
 };
 
 // Shortest way through a road network (waypoints joined by straight roads)

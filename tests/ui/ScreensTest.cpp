@@ -318,7 +318,7 @@ const char* const kHudPieces[] = {
     "HUD/TimeBar",              "HUD/InstructionBar",        "HUD/MinimapFrame",
     "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow", "HUD/DriveControls/SteerLeft",
     "HUD/DriveControls/SteerRight", "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle",
-    "HUD/Actions/RideButton",
+    "HUD/DriveControls/Speedometer", "HUD/Actions/RideButton",
 };
 
 TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
@@ -339,7 +339,8 @@ TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
              "HUD/Actions/RideButton"},
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
-             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/Actions/RideButton"},
+             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/DriveControls/Speedometer",
+             "HUD/Actions/RideButton"},
         };
         for (const auto& group : together)
             for (size_t i = 0; i < group.size(); ++i)
