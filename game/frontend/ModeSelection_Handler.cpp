@@ -58,14 +58,8 @@ void ModeSelection_Handler::onStart() {
     currentMode = stored;
     if (MainMenu_Manager::backFromPlayerSelection) {
         MainMenu_Manager::backFromPlayerSelection = false;
-        if (modeOpen(stored)) {
-            if (Game_Controller* hub = Game_Controller::Instance()) hub->setModeFromNumber(stored);
-            openLevelPanel(stored);
-        } else {
-            logError("mode selection: stored mode {} is locked; showing the modes", stored);
-            keys::CurrentMode.set(1);
-            currentMode = 1;
-        }
+        if (Game_Controller* hub = Game_Controller::Instance()) hub->setModeFromNumber(stored);
+        openLevelPanel(stored);
     } else {
         keys::CurrentMode.set(1);
         currentMode = 1;
@@ -96,8 +90,9 @@ void ModeSelection_Handler::HighLightModeButton() {
     setActive(unlockCurrentModeWatchVideoBtn, !unlocked);
 }
 
-// A locked mode is only highlighted, with its unlock offer in place of the
-// select button: its levels open once it has been unlocked.
+// A mode's lock is its video offer: a locked mode is highlighted with the
+// unlock offer in place of the select button, and its levels open like an
+// unlocked mode's (the offer stays until a video has paid).
 void ModeSelection_Handler::SelectMode(int modeIndex) {
     PlayButtonClickSound();
     if (modeIndex < 1 || modeIndex > kModes) {
@@ -107,7 +102,6 @@ void ModeSelection_Handler::SelectMode(int modeIndex) {
     keys::CurrentMode.set(modeIndex);
     currentMode = keys::CurrentMode.get();
     HighLightModeButton();
-    if (!modeOpen(currentMode)) return;
     opening_.stop();
     opening_ = startSequence(OpenAfterTap());
 }

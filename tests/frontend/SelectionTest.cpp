@@ -19,7 +19,7 @@ std::string card(int mode) { return kModes + "/Safe/Cards/Card" + std::to_string
 std::string levels(int mode) { return "/SelectionUI/Mode" + std::to_string(mode) + "Levels"; }
 std::string tile(int mode, int level) { return levels(mode) + "/Safe/List/Content/Level" + std::to_string(level); }
 
-TEST_F(FrontEndTest, OnAnEmptyStoreOnlyTheFirstModeIsOpenAndALockedModeOnlyOffersItsUnlock) {
+TEST_F(FrontEndTest, OnAnEmptyStoreOnlyTheFirstModeIsUnlockedAndALockedModeOffersItsUnlock) {
     open("Selection");
     EXPECT_EQ(game::keys::CurrentMode.get(), 1);
     EXPECT_EQ(game::keys::UnlockedModeType(1).get(), 1);
@@ -31,13 +31,14 @@ TEST_F(FrontEndTest, OnAnEmptyStoreOnlyTheFirstModeIsOpenAndALockedModeOnlyOffer
     EXPECT_FALSE(active(kModes + "/Safe/UnlockOffer"));
 
     run("click " + card(2));
-    advance(0.5);
+    advance(0.1);
     EXPECT_EQ(game::keys::CurrentMode.get(), 2);
     EXPECT_TRUE(active(card(2) + "/Flair"));
     EXPECT_TRUE(active(kModes + "/Safe/UnlockOffer"));
     EXPECT_FALSE(active(kModes + "/Safe/SelectButton"));
-    EXPECT_FALSE(active(levels(2))) << "a locked mode's levels stay shut";
-    EXPECT_TRUE(active(kModes));
+    advance(0.4);
+    EXPECT_TRUE(active(levels(2))) << "a locked mode's levels open like an unlocked one's";
+    EXPECT_EQ(game::Game_Controller::Instance()->Mode, game::ModeType::Mode_2);
     EXPECT_FALSE(active(kModes + "/Safe/UnlockOffer/UnlockButton")) << "no video without an ad manager";
     run("call /Selection ModeSelection_Handler.WatchVideoToUnlockMode");
     EXPECT_TRUE(loggedError("needs an ad manager"));
@@ -185,9 +186,8 @@ TEST_P(BackFromStore, OpensTheStoredModesLevelsOnceThenTheModesAgain) {
     open("Store");
     run("click /StoreUI/Main/Safe/BackButton\nuntil 2 expect scene Selection\nframes 2");
     EXPECT_FALSE(game::MainMenu_Manager::backFromPlayerSelection) << "read and cleared";
-    EXPECT_EQ(active(levels(c.mode)), c.unlocked);
-    EXPECT_EQ(active(kModes), !c.unlocked);
-    EXPECT_EQ(loggedError("is locked"), !c.unlocked);
+    EXPECT_TRUE(active(levels(c.mode))) << "locked or not, the stored mode's levels";
+    EXPECT_FALSE(active(kModes));
     open("Selection");
     EXPECT_TRUE(active(kModes)) << "an ordinary entry shows the modes";
     EXPECT_EQ(game::keys::CurrentMode.get(), 1);
