@@ -6,6 +6,7 @@
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/EngineAudio.h"
+#include "kits/vehicle/HumanDriver.h"
 #include "kits/vehicle/VehicleKit.h"
 
 namespace furrow::kits {
@@ -18,6 +19,7 @@ void registerKits() {
     registerVehicleKit(r);
     r.add<EngineAudio>();
     r.add<Autopilot>();
+    r.add<HumanDriver>();
     registerTweenTypes(r);
 }
 

@@ -17,6 +17,9 @@ void CharacterMover::reflect(Reflector<CharacterMover>& r) {
         .field("height", &CharacterMover::height)
         .field("walkSpeed", &CharacterMover::walkSpeed)
         .field("turnSpeed", &CharacterMover::turnSpeed)
+        .field("turnSmoothing", &CharacterMover::turnSmoothing)
+        .field("stickTurnSpeed", &CharacterMover::stickTurnSpeed)
+        .field("acceleration", &CharacterMover::acceleration)
         .field("mass", &CharacterMover::mass)
         .field("maxSlope", &CharacterMover::maxSlope)
         .field("stepOffset", &CharacterMover::stepOffset)
@@ -55,30 +58,41 @@ float wrapAngle(float a) {
 }
 }  // namespace
 
+float CharacterMover::turnTowards(float yaw, float want, float dt) const {
+    const float error = wrapAngle(want - yaw);
+    const float rate = std::clamp(error * turnSmoothing, -glm::radians(turnSpeed), glm::radians(turnSpeed));
+    const float step = rate * dt;
+    return yaw + (std::fabs(step) > std::fabs(error) ? error : step);
+}
+
 void CharacterMover::walk(Character& character, float dt) {
     const glm::vec2 in = moveInput();
     Transform& t = transform();
     glm::vec3 fwd = t.forward();
     float yaw = yawOf(glm::vec3(fwd.x, 0.0f, fwd.z));
-    const float turn = glm::radians(turnSpeed) * dt;
-    glm::vec3 dir(0.0f);
+    float wantPace = 0.0f;
     if (Object* frame = relativeTo.get()) {
         glm::vec3 f = frame->transform().forward();
         f.y = 0.0f;
         if (glm::length(f) < 1e-4f) f = {0, 0, 1};
         f = glm::normalize(f);
         glm::vec3 right(f.z, 0.0f, -f.x);
-        dir = right * in.x + f * in.y;
+        const glm::vec3 dir = right * in.x + f * in.y;
         if (glm::length(dir) > 1e-3f) {
-            float want = yawOf(dir);
-            yaw += std::clamp(wrapAngle(want - yaw), -turn, turn);
+            yaw = turnTowards(yaw, yawOf(dir), dt);
+            // Walking the way he faces; slower the further he still has to turn.
+            const float facing = std::cos(wrapAngle(yawOf(dir) - yaw));
+            wantPace = walkSpeed * glm::length(dir) * std::max(facing, 0.0f);
         }
     } else {
-        yaw += in.x * turn;
-        dir = yawRotation(yaw) * glm::vec3(0, 0, 1) * in.y;
+        yaw += in.x * glm::radians(stickTurnSpeed) * dt;
+        wantPace = walkSpeed * in.y;
     }
+    const bool slowing = std::fabs(wantPace) < std::fabs(pace_) || wantPace * pace_ < 0.0f;
+    const float change = acceleration * (slowing ? 2.0f : 1.0f) * dt;
+    pace_ = wantPace > pace_ ? std::min(pace_ + change, wantPace) : std::max(pace_ - change, wantPace);
     t.setRotation(yawRotation(yaw));
-    velocity_ = dir * walkSpeed;
+    velocity_ = yawRotation(yaw) * glm::vec3(0, 0, 1) * pace_;
     character.move(velocity_, dt);
     grounded_ = character.isGrounded();
 }

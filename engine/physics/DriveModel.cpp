@@ -17,6 +17,7 @@ DriveModel::DriveModel(const DriveRatings& ratings, const DriveFeel& feel) : rat
 void DriveModel::reset() {
     pedal_ = 0.0f;
     steer_ = 0.0f;
+    heldStill_ = 0.0f;
 }
 
 void DriveModel::smoothInputs(const VehicleInput& input, float dt) {
@@ -43,17 +44,21 @@ float DriveModel::engineAcceleration(float forwardSpeed) const {
     return ratings_.acceleration * std::fabs(pedal_) * share * (forward ? 1.0f : -1.0f);
 }
 
-float DriveModel::steerAngle(float forwardSpeed) const {
+float DriveModel::lockAngle(float forwardSpeed) const {
+    // The whole lock for manoeuvring, narrowing from a brisk pace to the top
+    // speed so that a held key there is a firm bend, not a spin.
     const float top = std::max(ratings_.topSpeedKmh / 3.6f, 0.1f);
-    const float t = std::clamp(std::fabs(forwardSpeed) / top, 0.0f, 1.0f);
+    const float from = std::clamp(feel_.fullLockShare, 0.0f, 0.95f);
+    const float t = std::clamp((std::fabs(forwardSpeed) / top - from) / (1.0f - from), 0.0f, 1.0f);
     const float lock = 1.0f + (feel_.highSpeedSteerShare - 1.0f) * t;
-    return steer_ * lock * feel_.maxSteerAngleDegrees * 3.14159265f / 180.0f;
+    return lock * feel_.maxSteerAngleDegrees * 3.14159265f / 180.0f;
 }
 
 DriveCommand DriveModel::update(const VehicleInput& input, float forwardSpeed, float dt) {
     smoothInputs(input, dt);
     DriveCommand cmd;
-    cmd.steerAngle = steerAngle(forwardSpeed);
+    cmd.steerAngle = steer_ * lockAngle(forwardSpeed);
+    if (pedal_ >= -1e-3f) heldStill_ = 0.0f;
     const float still = feel_.standstillSpeed;
     if (pedal_ > 1e-3f) {
         if (forwardSpeed < -still)
@@ -61,7 +66,8 @@ DriveCommand DriveModel::update(const VehicleInput& input, float forwardSpeed, f
         else
             cmd.acceleration = engineAcceleration(forwardSpeed);
     } else if (pedal_ < -1e-3f) {
-        if (forwardSpeed > still)
+        heldStill_ = forwardSpeed > still ? 0.0f : heldStill_ + dt;
+        if (forwardSpeed > still || heldStill_ < feel_.reverseDelay)
             cmd.brakeDeceleration = ratings_.brakeDeceleration * -pedal_;
         else
             cmd.acceleration = engineAcceleration(forwardSpeed);  // at a standstill the brake pedal reverses

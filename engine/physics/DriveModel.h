@@ -14,7 +14,9 @@ struct DriveCommand {
 
 // Turns stick and pedal input into engine, brake and steering demands: smooths
 // the inputs, fades the engine out at top speed, swaps the brake pedal for
-// reverse at a standstill and narrows the steering lock with speed. Knows
+// reverse at a standstill (once it has been held there for a moment, so that a
+// driver braking to a stop does not back away at once) and narrows the
+// steering lock with speed. Knows
 // nothing of physics, so it is the same on every platform and easy to test.
 class DriveModel {
 public:
@@ -27,16 +29,18 @@ public:
     const DriveRatings& ratings() const { return ratings_; }
     float pedal() const { return pedal_; }
     float steer() const { return steer_; }
+    // Radians at the steered wheels with the stick hard over, at this speed.
+    float lockAngle(float forwardSpeed) const;
 
 private:
     void smoothInputs(const VehicleInput& input, float dt);
     float engineAcceleration(float forwardSpeed) const;
-    float steerAngle(float forwardSpeed) const;
 
     DriveRatings ratings_;
     DriveFeel feel_;
     float pedal_ = 0.0f;  // throttle minus brake, smoothed: -1..1
     float steer_ = 0.0f;  // smoothed stick
+    float heldStill_ = 0.0f;  // seconds the brake pedal has held the vehicle at a standstill
 };
 
 }  // namespace furrow

@@ -93,6 +93,7 @@ void PhysicsSystem::addCollider(Collider& c) {
     rec->serial = c.serial();
     rec->mover = dynamic_cast<CharacterMover*>(&c) != nullptr;
     rec->pending = true;
+    anyPending_ = true;  // built at the next sync even if nothing anywhere is placed before it
     structureChanged_ = true;
 }
 

@@ -91,6 +91,10 @@ struct ShapeRec {
 
 namespace {
 constexpr float kSceneryBoxSize = 40.0f;  // half extent from which a static box is built of triangles
+// A contact whose normal leans less than this from the horizontal (its
+// upward part, as a sine) is a wall; anything flatter is ground.
+constexpr float kWallSteepness = 0.5f;
+constexpr float kUpright = 0.7f;  // a chassis whose up leans further than this from vertical is not on its wheels
 
 std::shared_ptr<ShapeRec> boxAsMesh(const glm::vec3& h) {
     auto rec = std::make_shared<ShapeRec>();
@@ -123,6 +127,7 @@ struct BodyRec {
     btVector3 inertia{0, 0, 0};       // of the given mass
     btTransform offset;               // from our body origin to Bullet's body frame
     float drag = 0.0f, angularDrag = 0.05f;
+    float friction = 0.5f;            // as built; a vehicle chassis has its own while it is one
     bool useGravity = true;
     bool enabled = true;
     bool inWorld = false;
@@ -212,6 +217,7 @@ public:
     float massAtCreation = 1.0f;
     float load = 0.0f;
     float steer = 0.0f;
+    float lock = 0.0f;
     btRaycastVehicle::btVehicleTuning tuning;
     std::unique_ptr<GroundRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
@@ -228,6 +234,10 @@ void Vehicle::setEnabled(bool enabled) {
     impl_->drive.reset();
 }
 bool Vehicle::isEnabled() const { return impl_->enabled; }
+void Vehicle::resetDrive() {
+    impl_->drive.reset();
+    impl_->steer = 0.0f;
+}
 void Vehicle::setRatings(const DriveRatings& ratings) {
     impl_->setup.ratings = ratings;
     impl_->drive.setRatings(ratings);
@@ -237,6 +247,7 @@ BodyHandle Vehicle::chassis() const { return impl_->chassis; }
 float Vehicle::forwardSpeed() const { return impl_->vehicle->getCurrentSpeedKmHour() / 3.6f; }
 float Vehicle::speedKmh() const { return std::fabs(impl_->vehicle->getCurrentSpeedKmHour()); }
 float Vehicle::steerAngle() const { return impl_->steer; }
+float Vehicle::steerLock() const { return impl_->lock; }
 std::size_t Vehicle::wheelCount() const { return static_cast<std::size_t>(impl_->vehicle->getNumWheels()); }
 Pose Vehicle::wheelPose(std::size_t wheel) const {
     if (wheel >= wheelCount()) return {};
@@ -438,6 +449,7 @@ public:
             cmd.brakeDeceleration = im.setup.feel.parkedDeceleration;
         }
         im.steer = cmd.steerAngle;
+        im.lock = im.drive.lockAngle(speed);
         const float topSpeed = im.setup.ratings.topSpeedKmh / 3.6f;
         im.load = im.enabled ? std::clamp(std::fabs(im.drive.pedal()) * 0.7f + std::fabs(speed) / std::max(topSpeed, 0.1f) * 0.3f, 0.0f, 1.0f) : 0.0f;
 
@@ -458,6 +470,57 @@ public:
             rv.applyEngineForce(force, i);
             rv.setBrake(brake, i);
             rv.setSteeringValue(w.steered ? cmd.steerAngle : 0.0f, i);
+        }
+        if (im.enabled) glanceOffWalls(im, *b, speed);
+    }
+
+    // The horizontal normal, out of the wall, of the static or kinematic
+    // things the chassis touched in the last step; none when it touches nothing
+    // but the ground.
+    std::optional<btVector3> wallNormal(const btRigidBody* chassis) {
+        btVector3 sum(0, 0, 0);
+        btDispatcher* d = world.getDispatcher();
+        for (int i = 0; i < d->getNumManifolds(); ++i) {
+            const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+            const bool first = m->getBody0() == chassis;
+            if (!first && m->getBody1() != chassis) continue;
+            const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+            if (!other->isStaticOrKinematicObject() || !other->hasContactResponse()) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                if (p.getDistance() > 0.02f) continue;
+                // Bullet's normal points from body 1 to body 0.
+                const btVector3 n = first ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+                if (std::fabs(n.y()) < kWallSteepness) sum += btVector3(n.x(), 0, n.z());
+            }
+        }
+        if (sum.length2() < 1e-4f) return std::nullopt;
+        return sum.normalized();
+    }
+
+    void glanceOffWalls(VehicleImpl& im, BodyRec& b, float forwardSpeed) {
+        const WallContactSetup& wc = im.setup.walls;
+        if (wc.turnRate <= 0.0f) return;
+        if (forwardSpeed < wc.minSpeed && im.drive.pedal() <= 0.05f) return;
+        btRigidBody* rb = b.rb.get();
+        if (rb->getWorldTransform().getBasis().getColumn(1).y() < kUpright) return;  // on its side: nothing to steer with
+        const auto n = wallNormal(rb);
+        if (!n) return;
+        btVector3 f = rb->getWorldTransform().getBasis().getColumn(2);
+        f.setY(0);
+        if (f.length2() < 1e-6f) return;
+        f.normalize();
+        const float into = -f.dot(*n);  // sine of the angle between the heading and the wall
+        if (into <= 0.02f) return;
+        const float angle = std::asin(std::min(into, 1.0f));
+        if (angle > wc.headOnDegrees * SIMD_RADS_PER_DEG) return;
+        const btVector3 along = (f + *n * into).normalized();
+        const float side = f.cross(along).y() >= 0.0f ? 1.0f : -1.0f;
+        const float rate = side * std::min(wc.turnRate * angle, wc.maxTurnDegrees * SIMD_RADS_PER_DEG);
+        btVector3 w = rb->getAngularVelocity();
+        if (std::fabs(w.y()) < std::fabs(rate) || w.y() * rate < 0.0f) {
+            w.setY(rate);
+            rb->setAngularVelocity(w);
         }
     }
 
@@ -634,6 +697,7 @@ public:
         removeVehicleFromWorld(*v);
         if (BodyRec* b = bodies.get(v->impl_->chassis)) {
             b->vehicle = {};
+            b->rb->setFriction(b->friction);
             applyType(*b);
         }
         vehicles.take(h);
@@ -735,6 +799,7 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     b->mass = std::max(d.mass, 1e-3f);
     b->drag = d.linearDrag;
     b->angularDrag = d.angularDrag;
+    b->friction = d.friction;
     b->useGravity = d.useGravity;
     b->enabled = d.enabled;
     b->userId = d.userId;
@@ -1098,6 +1163,7 @@ VehicleHandle PhysicsWorld::createVehicle(BodyHandle chassis, const VehicleSetup
         info.m_rollInfluence = s.rollInfluence;
     }
     b->rb->setActivationState(DISABLE_DEACTIVATION);
+    b->rb->setFriction(setup.walls.chassisFriction);
     Vehicle* raw = nullptr;
     auto v = std::make_unique<Vehicle>(std::move(im));
     raw = v.get();

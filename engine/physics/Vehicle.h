@@ -29,6 +29,9 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const;
 
+    // Pedals and steering back at rest at once (after the vehicle is put back on its wheels).
+    void resetDrive();
+
     void setRatings(const DriveRatings& ratings);
     const DriveRatings& ratings() const;
 
@@ -36,6 +39,7 @@ public:
     float forwardSpeed() const;  // m/s along the chassis forward, negative when reversing
     float speedKmh() const;      // unsigned
     float steerAngle() const;    // radians at the steered wheels, positive right
+    float steerLock() const;     // radians the wheels turn with the stick hard over, at the speed of the last step
 
     std::size_t wheelCount() const;
     // World pose for drawing wheel i: local +X is the axle, the wheel spins

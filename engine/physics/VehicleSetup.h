@@ -48,18 +48,36 @@ struct DriveRatings {
 };
 
 // How the controls feel; the same for every tractor unless a model needs more.
+// The rates are what a keyboard's on/off keys need: the wheels ramp to the
+// lock in about a sixth of a second and back in about a tenth, so a tap is a
+// small correction, a held key a full turn, and letting go ends the turn.
 struct DriveFeel {
     float maxSteerAngleDegrees = 32.0f;
+    float fullLockShare = 0.35f;         // share of the top speed up to which the whole lock is there
     float highSpeedSteerShare = 0.3f;    // share of the lock left at top speed
-    float steerRate = 1.4f;              // stick units per second towards the stick, sensitivity 1
-    float steerReturnRate = 2.5f;        // back to centre when the stick is let go
-    float pedalRate = 2.0f;              // pedal units per second while pressing
-    float pedalReleaseRate = 5.0f;
-    float standstillSpeed = 0.6f;        // m/s below which the brake pedal drives backwards
+    float steerRate = 7.0f;              // stick units per second towards the stick, sensitivity 1
+    float steerReturnRate = 12.0f;       // back to centre when the stick is let go
+    float pedalRate = 8.0f;              // pedal units per second while pressing
+    float pedalReleaseRate = 10.0f;
+    float standstillSpeed = 0.6f;        // m/s below which the brake pedal drives backwards...
+    float reverseDelay = 0.25f;          // ...once it has held the vehicle there this many seconds
     float topSpeedFade = 0.15f;          // share of the top speed over which the engine fades out
     float coastDeceleration = 0.5f;      // m/s^2 of engine braking with no pedal
     float handbrakeDeceleration = 8.0f;  // m/s^2, on the handbrake wheels
     float parkedDeceleration = 8.0f;     // m/s^2 holding a disabled vehicle
+};
+
+// What the chassis does against walls, fences and trees (static and
+// kinematic bodies). Its grip is in its tyres, which will not let it slide
+// sideways along a wall; so while it noses into one at a slant, driving on,
+// it is turned along the wall, the way a driver steers off, and rolls on. Head
+// on it stops, and backs away on the brake pedal.
+struct WallContactSetup {
+    float chassisFriction = 0.1f;     // against anything the body touches
+    float turnRate = 5.0f;            // per second, times the angle still to go
+    float maxTurnDegrees = 120.0f;    // degrees per second at most
+    float headOnDegrees = 75.0f;      // steeper than this (from along the wall) it is a head-on stop
+    float minSpeed = 0.5f;            // m/s; below it only a pressed throttle turns it
 };
 
 struct VehicleSetup {
@@ -67,6 +85,7 @@ struct VehicleSetup {
     SuspensionSetup suspension;
     DriveRatings ratings;
     DriveFeel feel;
+    WallContactSetup walls;
     CollisionMask groundMask = layers::All & ~(layers::Character | layers::Trigger);
 };
 

@@ -34,15 +34,22 @@ float routeLength(const Autopilot* pilot) {
 
 void AutoplayBot::reflect(Reflector<AutoplayBot>& r) {
     r.field("pilot", &AutoplayBot::pilot)
+        .field("keyboard", &AutoplayBot::keyboard)
+        .field("useKeyboard", &AutoplayBot::useKeyboard)
         .field("engaged", &AutoplayBot::engaged)
         .field("attract", &AutoplayBot::attract)
         .field("stuckSeconds", &AutoplayBot::stuckSeconds);
     r.op("Engage", &AutoplayBot::Engage);
 }
 
+void AutoplayBot::stopDrivers() {
+    if (pilot) pilot->Engage(false);
+    if (keyboard) keyboard->Engage(false);
+}
+
 void AutoplayBot::Engage(bool on) {
     engaged = on;
-    if (pilot) pilot->Engage(false);
+    stopDrivers();
     releaseControls();
     lastProgress_ = engine().clock().realTime();
 }
@@ -50,17 +57,20 @@ void AutoplayBot::Engage(bool on) {
 void AutoplayBot::onStart() {
     if (const AutoplayRequest* r = engine().service<AutoplayRequest>(); r && r->on) {
         attract = r->attract;
+        useKeyboard = r->keyboard;
         Engage(true);
     }
 }
 
-void AutoplayBot::request(Engine& engine, bool on, bool attract) {
+void AutoplayBot::request(Engine& engine, bool on, bool attract, bool keyboard) {
     AutoplayRequest* r = engine.service<AutoplayRequest>();
     if (!r) r = &engine.setService(std::make_shared<AutoplayRequest>());
     r->on = on;
     r->attract = attract;
+    r->keyboard = keyboard;
     if (AutoplayBot* bot = engine.findComponent<AutoplayBot>()) {
         bot->attract = attract;
+        bot->useKeyboard = keyboard;
         bot->Engage(on);
     }
 }
@@ -119,14 +129,14 @@ void AutoplayBot::onUpdate() {
         if (h->kind == AutoplayHint::Kind::Fail) outcome_ = Outcome::Lost;
     }
     if (outcome_ != Outcome::Playing) {
-        if (pilot) pilot->Engage(false);
+        stopDrivers();
         releaseControls();
         if (attract && outcome_ == Outcome::Won) pressButtons(now);
         return;
     }
     for (const auto& ref : hints_)
         if (const AutoplayHint* h = ref.get(); h && h->kind == AutoplayHint::Kind::Wait && shown(*h)) {
-            if (pilot) pilot->Engage(false);
+            stopDrivers();
             releaseControls();
             lastProgress_ = now;
             return;
@@ -162,7 +172,7 @@ bool AutoplayBot::pressButtons(double now) {
         if (!ui::uiClick(h->object())) it->second.pressed = true;
     }
     if (any) {
-        if (pilot) pilot->Engage(false);
+        stopDrivers();
         releaseControls();
         lastProgress_ = now;
     }
@@ -191,7 +201,15 @@ void AutoplayBot::drive(double now) {
     Object* b = body();
     if (!b) return;
     if (now < backingUntil_) return;
-    if (pilot && !pilot->engaged) pilot->Engage(true);
+    // Walking is always the Autopilot's; driving the keyboard model's when asked.
+    const bool byKeys = useKeyboard && keyboard && drivenVehicle();
+    if (byKeys) {
+        if (pilot && pilot->engaged) pilot->Engage(false);
+        if (!keyboard->engaged) keyboard->Engage(true);
+    } else {
+        if (keyboard && keyboard->engaged) keyboard->Engage(false);
+        if (pilot && !pilot->engaged) pilot->Engage(true);
+    }
     const glm::vec3 pos = b->transform().position();
     if (glm::distance(pos, lastPos_) >= kProgressMetres) {
         lastPos_ = pos;
@@ -216,7 +234,7 @@ void AutoplayBot::backOff(double now) {
         return;
     }
     ++backOffs_;
-    if (pilot) pilot->Engage(false);
+    stopDrivers();
     Input* in = Input::of(engine());
     if (!in) return;
     const float steer = backOffs_ % 2 ? 1.0f : -1.0f;

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "game/play/AutoplayHint.h"
 #include "kits/vehicle/Autopilot.h"
+#include "kits/vehicle/HumanDriver.h"
 
 namespace furrow::game {
 
@@ -25,6 +26,7 @@ namespace furrow::game {
 struct AutoplayRequest {
     bool on = false;
     bool attract = false;
+    bool keyboard = false;  // drive with the keyboard driver model
 };
 
 class AutoplayBot : public Component {
@@ -32,6 +34,11 @@ public:
     enum class Outcome { Playing, Won, Lost };
 
     Ref<Autopilot> pilot;
+    // When set, the tractor is driven by this keyboard driver model (keys
+    // fully on or off, a quarter of a second late) instead of the Autopilot's
+    // stick; walking stays the Autopilot's.
+    Ref<HumanDriver> keyboard;
+    bool useKeyboard = false;
     bool engaged = false;
     bool attract = false;      // go on to the next level after each win (the window's attract mode)
     float stuckSeconds = 3.0f; // no progress for this long with the route ahead: stuck
@@ -50,7 +57,7 @@ public:
 
     // Asks every level of this run to play itself (or not), and engages the
     // bot of the running level, if there is one.
-    static void request(Engine& engine, bool on, bool attract = false);
+    static void request(Engine& engine, bool on, bool attract = false, bool keyboard = false);
 
     // Plays on simulated frames of `frameTime` until the level is won or lost
     // or `limitSeconds` of game time have passed; the outcome (Playing when
@@ -69,6 +76,7 @@ private:
     void drive(double now);
     void backOff(double now);
     void releaseControls();
+    void stopDrivers();
     Object* body() const;
 
     Outcome outcome_ = Outcome::Playing;

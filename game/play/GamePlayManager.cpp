@@ -1,5 +1,7 @@
 #include "game/play/GamePlayManager.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -257,6 +259,18 @@ void GamePlayManager::levelStarted() {
 
 void GamePlayManager::routeTo(Object* destination) {
     if (_minimapRoutes) _minimapRoutes->setDestination(Ref<Object>(destination));
+}
+
+std::optional<glm::vec3> GamePlayManager::routeHeading() const {
+    if (!_minimapRoutes) return std::nullopt;
+    const std::vector<glm::vec3> path = _minimapRoutes->route();
+    // The first point far enough along to give a direction.
+    for (size_t i = 1; i < path.size(); ++i) {
+        glm::vec3 d = path[i] - path.front();
+        d.y = 0.0f;
+        if (glm::length(d) > 2.0f) return glm::normalize(d);
+    }
+    return std::nullopt;
 }
 
 void GamePlayManager::playJoystickHint() {

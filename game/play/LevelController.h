@@ -8,7 +8,10 @@
 // A level moves through one phase at a time:
 //   Loading -> OpeningCutScene (first run only) -> Playing <-> Paused -> Won | Failed
 // Won and Failed end it; the timer stops and the buttons stay hidden.
+#include <optional>
 #include <string>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -50,6 +53,9 @@ public:
     virtual void levelStarted() {}
     // The minimap route leads to `destination` (the current task's target).
     virtual void routeTo(Object* /*destination*/) {}
+    // Which way the route leads from where the player is now (flat, unit
+    // length), or nothing when there is no route.
+    virtual std::optional<glm::vec3> routeHeading() const { return std::nullopt; }
     // Which level of its list the controller plays (0-based), and how many it has.
     virtual int levelIndex() const = 0;
     virtual int levelCount() const = 0;

@@ -11,6 +11,7 @@
 #include "game/tasks/ToolsHandler.h"
 #include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
+#include "kits/vehicle/VehicleController.h"
 
 namespace furrow::game {
 
@@ -116,7 +117,12 @@ void VehicleActions::ResetCurrentVehicle() {
     setInteractable(Ref<Button>(b), false);
     // The tractor being driven; a parked, frozen one is left where it stands.
     if (Object* vehicle = drivenVehicle()) {
-        glm::vec3 p = vehicle->transform().position();
+        // Upright, still and turned to face the way on (it may be stuck
+        // against whatever it drove into), then lifted clear and dropped.
+        const glm::vec3 p = vehicle->transform().position();
+        const LevelController* c = levelController();
+        const std::optional<glm::vec3> heading = c ? c->routeHeading() : std::nullopt;
+        if (VehicleController* v = vehicleOf(vehicle)) v->resetUpright(heading.value_or(glm::vec3(0.0f)));
         vehicle->transform().setPosition(p + glm::vec3(0.0f, kResetLift, 0.0f));
     }
     startSequence(ResetLock());

@@ -11,7 +11,7 @@ namespace furrow::game {
 
 class VehicleActions : public Component {
 public:
-    static constexpr float kResetLift = 2.0f;    // metres the reset lifts the tractor
+    static constexpr float kResetLift = 2.0f;    // metres the reset lifts the tractor above where it stood
     static constexpr float kResetLock = 0.5f;    // real seconds the reset button stays locked
 
     Ref<Object> resetBtn;

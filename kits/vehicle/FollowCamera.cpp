@@ -1,8 +1,10 @@
 #include "kits/vehicle/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -13,8 +15,10 @@ void FollowCamera::reflect(Reflector<FollowCamera>& r) {
         .field("distance", &FollowCamera::distance)
         .field("height", &FollowCamera::height)
         .field("lookHeight", &FollowCamera::lookHeight)
+        .field("lookAhead", &FollowCamera::lookAhead)
         .field("smoothing", &FollowCamera::smoothing)
         .field("rotationSmoothing", &FollowCamera::rotationSmoothing)
+        .field("walkerRotationSmoothing", &FollowCamera::walkerRotationSmoothing)
         .field("avoidObstacles", &FollowCamera::avoidObstacles)
         .field("collisionRadius", &FollowCamera::collisionRadius)
         .op("snap", &FollowCamera::snap)
@@ -33,44 +37,72 @@ void FollowCamera::snap() { place(0.0f, true); }
 void FollowCamera::onLateUpdate() { place(engine().clock().frameTime(), !placed_); }
 
 namespace {
+constexpr float kPi = 3.14159265f;
+// Even a tractor facing the camera is swung round after, slowly, so the view
+// ends up behind one that spun round. Someone on foot facing sideways or
+// towards the camera is not: the stick is read in the camera's frame, so
+// swinging after him would turn a step to the side into a circle.
+constexpr float kLeastVehicleFollow = 0.2f;
+constexpr float kWallGap = 0.05f;  // m kept between the camera's sphere and a wall
+
 float ease(float rate, float dt) { return rate <= 0.0f ? 1.0f : 1.0f - std::exp(-rate * dt); }
 float wrap(float a) {
-    while (a > 3.14159265f) a -= 6.2831853f;
-    while (a < -3.14159265f) a += 6.2831853f;
+    while (a > kPi) a -= 2.0f * kPi;
+    while (a < -kPi) a += 2.0f * kPi;
     return a;
 }
+glm::vec3 alongYaw(float yaw) { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
 }  // namespace
+
+float FollowCamera::followRate(const Object& t, float wantYaw) const {
+    const bool walker = t.getComponent<CharacterMover>() != nullptr;
+    // How far the target faces the way the camera looks: 1 straight ahead, 0 sideways.
+    const float facing = std::cos(wrap(wantYaw - yaw_));
+    return walker ? walkerRotationSmoothing * std::max(facing, 0.0f)
+                  : rotationSmoothing * std::clamp(facing, kLeastVehicleFollow, 1.0f);
+}
+
+float FollowCamera::clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const {
+    if (!avoidObstacles) return 1.0f;
+    PhysicsSystem* sys = PhysicsSystem::of(const_cast<FollowCamera*>(this)->engine());
+    const glm::vec3 ray = want - pivot;
+    const float len = glm::length(ray);
+    if (!sys || len < 1e-3f) return 1.0f;
+    const Rigidbody* own = t.getComponentInParent<Rigidbody>();
+    auto hit = sys->sphereCast(pivot, collisionRadius, ray / len, len, obstacleMask, own);
+    return hit ? std::clamp((hit->distance - kWallGap) / len, 0.0f, 1.0f) : 1.0f;
+}
 
 void FollowCamera::place(float dt, bool immediate) {
     Object* t = target.get();
     if (!t) return;
     const Transform& tt = t->transform();
     const glm::vec3 fwd = tt.forward();
-    const float wantYaw = glm::length(glm::vec2(fwd.x, fwd.z)) > 1e-4f ? std::atan2(fwd.x, fwd.z) : yaw_;
+    const bool level = glm::length(glm::vec2(fwd.x, fwd.z)) > 1e-4f;
+    const float wantYaw = level ? std::atan2(fwd.x, fwd.z) : yaw_;
     if (immediate) {
         yaw_ = wantYaw;
         rise_ = height;
+        reach_ = distance;
+        pull_ = 1.0f;
     } else {
-        yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * ease(rotationSmoothing, dt));
+        yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * ease(followRate(*t, wantYaw), dt));
         rise_ += (height - rise_) * ease(smoothing, dt);
+        reach_ += (distance - reach_) * ease(smoothing, dt);
+        pull_ += (1.0f - pull_) * ease(smoothing, dt);
     }
-    const glm::vec3 pivot = tt.position() + glm::vec3(0.0f, lookHeight, 0.0f);
-    const glm::vec3 back(-std::sin(yaw_), 0.0f, -std::cos(yaw_));
-    glm::vec3 want = tt.position() + back * distance + glm::vec3(0.0f, rise_, 0.0f);
-
-    if (avoidObstacles)
-        if (PhysicsSystem* sys = PhysicsSystem::of(engine())) {
-            glm::vec3 ray = want - pivot;
-            float len = glm::length(ray);
-            if (len > 1e-3f) {
-                const Rigidbody* own = t->getComponentInParent<Rigidbody>();
-                if (auto hit = sys->sphereCast(pivot, collisionRadius, ray / len, len, obstacleMask, own))
-                    want = pivot + ray / len * std::max(hit->distance - 0.05f, 0.0f);
-            }
-        }
+    const glm::vec3 base = tt.position();
+    const glm::vec3 pivot = base + glm::vec3(0.0f, lookHeight, 0.0f);
+    const glm::vec3 want = base - alongYaw(yaw_) * reach_ + glm::vec3(0.0f, rise_, 0.0f);
+    // In front of any wall at once; out again only as fast as the easing allows.
+    pull_ = std::min(pull_, clearShare(*t, pivot, want));
+    const glm::vec3 at = pivot + (want - pivot) * pull_;
+    // Ahead along the way the camera trails, not the target's own heading: the
+    // camera's frame is then steady, which matters to a farmer whose stick is read in it.
+    const glm::vec3 lookAt = pivot + alongYaw(yaw_) * lookAhead;
     Transform& me = transform();
-    me.setPosition(want);
-    if (glm::distance(pivot, want) > 1e-3f) me.lookAt(pivot);
+    me.setPosition(at);
+    if (glm::distance(lookAt, at) > 1e-3f) me.lookAt(lookAt);
     placed_ = true;
 }
 

@@ -1,9 +1,21 @@
 #pragma once
-// A third-person camera that trails its target from behind and above, eased
-// towards its place each frame, and pulled in when a wall or a tree would come
-// between the camera and the target. Target, distance and height can be
-// changed at any time (a tool on the tractor wants the camera further back);
-// with no target the camera stays where it is.
+// A third-person chase camera. It trails its target from behind and above,
+// swinging round after the target's heading within about a fifth of a second,
+// and looks at a point a little ahead of the target, so a driver sees the
+// bonnet, the front wheels and the road they point at rather than the back of
+// the seat. A wall, fence or tree between the target and the camera pulls the
+// camera in front of it at once (a sphere cast); when the way is clear again
+// it eases back out. Target, distance and height can be changed at any time
+// (a tool on the tractor wants the camera further back) and ease in; with no
+// target the camera stays where it is.
+//
+// A walking target (one with a CharacterMover) is trailed more loosely
+// (walkerRotationSmoothing): the farmer's stick is read in this camera's
+// frame, so a camera that swung after him as fast as after a tractor would
+// turn every sideways step into a circle. The camera swings only as far as
+// the target faces away from it: a farmer walking sideways or towards the
+// camera is followed without the view turning at all, one walking ahead and to
+// the side turns it gently; a tractor that has spun round is swung after slowly.
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -14,9 +26,11 @@ public:
     Ref<Object> target;
     float distance = 6.0f;       // m behind the target
     float height = 2.5f;         // m above the target's origin
-    float lookHeight = 1.0f;     // the point looked at, above the target's origin
-    float smoothing = 4.0f;      // per second: how quickly the camera catches up (0: at once)
-    float rotationSmoothing = 3.0f;
+    float lookHeight = 1.0f;     // the point looked at, above the target's origin...
+    float lookAhead = 3.0f;      // ...and this far ahead of it along its heading
+    float smoothing = 4.0f;      // per second: how quickly distance and height follow a change (0: at once)
+    float rotationSmoothing = 5.0f;         // per second: how quickly it swings after a vehicle's heading
+    float walkerRotationSmoothing = 1.5f;   // the same behind someone on foot
     bool avoidObstacles = true;
     float collisionRadius = 0.3f;
     CollisionMask obstacleMask = layers::DefaultQuery & ~(layers::Character | layers::Trigger);
@@ -30,13 +44,22 @@ public:
     // Jump to the resting place behind the target, without easing.
     void snap();
 
+    // The heading (radians about +Y, 0 along +Z) the camera trails now.
+    float trailingYaw() const { return yaw_; }
+
     void onLateUpdate() override;
 
 private:
     void place(float dt, bool immediate);
+    float followRate(const Object& t, float wantYaw) const;
+    // Share (0..1) of the way from the pivot to `want` that is clear of obstacles.
+    float clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const;
+
     bool placed_ = false;
     float yaw_ = 0.0f;     // radians, the heading the camera trails
     float rise_ = 0.0f;    // current height above the target
+    float reach_ = 0.0f;   // current distance behind it
+    float pull_ = 1.0f;    // share of the way out it may go after a wall pulled it in
 };
 
 }  // namespace furrow

@@ -36,7 +36,12 @@ void VehicleController::reflect(Reflector<VehicleController>& r) {
         .field("frontWheelRadius", &VehicleController::frontWheelRadius)
         .field("rearWheelRadius", &VehicleController::rearWheelRadius)
         .field("centreOfMass", &VehicleController::centreOfMass)
+        .field("steerLockDegrees", &VehicleController::steerLockDegrees)
+        .field("stuckSeconds", &VehicleController::stuckSeconds)
+        .field("stuckDistance", &VehicleController::stuckDistance)
+        .field("resetLift", &VehicleController::resetLift)
         .field("useSharedInput", &VehicleController::useSharedInput);
+    r.op("ResetUpright", &VehicleController::ResetUpright).op("ResetFacing", &VehicleController::ResetFacing);
 }
 
 DriveInput VehicleController::input() const {
@@ -48,17 +53,21 @@ DriveInput VehicleController::input() const {
 DriveRatings VehicleController::ratings() const {
     auto share = [](float rating) { return std::clamp(rating, 0.0f, 100.0f) / 100.0f; };
     DriveRatings r;
+    // Even the slowest rating reaches 20 km/h in well under three seconds and
+    // stops from its top speed in under two: a tractor in a game, not a real one.
     r.topSpeedKmh = 25.0f + 10.0f * share(speed);
     r.reverseTopSpeedKmh = 10.0f;
-    r.acceleration = 0.9f + 0.6f * share(speed);
-    r.brakeDeceleration = 4.5f + 3.5f * share(brakes);
-    r.steeringSensitivity = 0.6f + 0.8f * share(sensitivity);
+    r.acceleration = 2.4f + 1.2f * share(speed);
+    r.brakeDeceleration = 5.5f + 3.5f * share(brakes);
+    // Every rating steers within a sixth of a second; the best a little quicker.
+    r.steeringSensitivity = 0.8f + 0.4f * share(sensitivity);
     return r;
 }
 
 VehicleSetup VehicleController::makeSetup() const {
     VehicleSetup s = farmTractorSetup();
     s.ratings = ratings();
+    s.feel.maxSteerAngleDegrees = steerLockDegrees;
     const bool placed = wheelModels.size() == 4 &&
                         std::all_of(wheelModels.begin(), wheelModels.end(), [](const Ref<Object>& w) { return bool(w); });
     if (placed) {
@@ -98,6 +107,7 @@ void VehicleController::onEnable() {
 }
 
 void VehicleController::onDisable() {
+    stuckTime_ = 0.0f;
     if (auto* l = engine().service<LiveVehicles>()) std::erase_if(l->list, [&](const Ref<VehicleController>& v) { return v == this; });
     PhysicsSystem* sys = PhysicsSystem::of(engine());
     if (!sys) return;
@@ -122,6 +132,50 @@ void VehicleController::onFixedUpdate() {
         v->setRatings(want);
     const DriveInput in = input();
     v->setInput({in.throttle, in.brake, in.steer, in.handbrake});
+    trackStuck(in);
+}
+
+void VehicleController::trackStuck(const DriveInput& in) {
+    constexpr float kHeld = 0.1f;  // a pedal pressed at least this far is being held
+    const auto* rb = getComponent<Rigidbody>();
+    // A parked (kinematic) tractor is held still on purpose.
+    const bool pushing = (in.throttle > kHeld || in.brake > kHeld) && rb && !rb->isKinematic;
+    // Distance rather than speed: a tractor pinned on full throttle jitters against the wall.
+    const glm::vec3 here = transform().position();
+    if (!pushing || glm::distance(here, stuckAt_) > stuckDistance) {
+        stuckAt_ = here;
+        stuckTime_ = 0.0f;
+        return;
+    }
+    stuckTime_ += engine().clock().frameTime();
+}
+
+void VehicleController::resetUpright(glm::vec3 facing) {
+    Transform& t = transform();
+    glm::vec3 f(facing.x, 0.0f, facing.z);
+    if (glm::length(f) < 1e-4f) f = glm::vec3(t.forward().x, 0.0f, t.forward().z);
+    if (glm::length(f) < 1e-4f) f = glm::vec3(0.0f, 0.0f, 1.0f);  // standing on its nose or tail
+    f = glm::normalize(f);
+    const glm::quat upright = glm::angleAxis(std::atan2(f.x, f.z), glm::vec3(0.0f, 1.0f, 0.0f));
+    glm::vec3 p = t.position();
+    auto* rb = getComponent<Rigidbody>();
+    // The ground under it, looked for from above so a tractor sunk in a bank still finds the top.
+    constexpr float kLookFrom = 3.0f, kLookDown = 50.0f;
+    if (PhysicsSystem* sys = PhysicsSystem::of(engine()))
+        if (auto hit = sys->rayCast(p + glm::vec3(0.0f, kLookFrom, 0.0f), {0.0f, -1.0f, 0.0f}, kLookFrom + kLookDown,
+                                    layers::DefaultQuery & ~(layers::Character | layers::Trigger), rb))
+            p.y = hit->point.y;
+    t.setPositionAndRotation(p + glm::vec3(0.0f, resetLift, 0.0f), upright);
+    if (rb) rb->sleep();
+    if (PhysicsSystem* sys = PhysicsSystem::of(engine()))
+        if (Vehicle* v = sys->world().vehicle(handle_)) v->resetDrive();
+    stuckTime_ = 0.0f;
+    stuckAt_ = t.position();
+}
+
+void VehicleController::ResetFacing(float yawDegrees) {
+    const float a = glm::radians(yawDegrees);
+    resetUpright({std::sin(a), 0.0f, std::cos(a)});
 }
 
 void VehicleController::takeWheelRest() {
@@ -188,6 +242,13 @@ float VehicleController::steerAngle() const {
     PhysicsSystem* sys = PhysicsSystem::of(self->engine());
     Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
     return v ? v->steerAngle() : 0.0f;
+}
+
+float VehicleController::steerLock() const {
+    auto* self = const_cast<VehicleController*>(this);
+    PhysicsSystem* sys = PhysicsSystem::of(self->engine());
+    Vehicle* v = sys ? sys->world().vehicle(handle_) : nullptr;
+    return v ? v->steerLock() : 0.0f;
 }
 
 }  // namespace furrow

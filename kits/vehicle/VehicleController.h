@@ -31,7 +31,15 @@ public:
     float frontWheelRadius = 0.45f;
     float rearWheelRadius = 0.75f;
     glm::vec3 centreOfMass = tractorCentreOfMass();
+    // Degrees the front wheels turn at full lock (a long tractor needs more to
+    // turn in the same circle); read when the vehicle is built.
+    float steerLockDegrees = 32.0f;
     bool useSharedInput = true;  // read the DriveInput service when there is one
+    // A tractor held on the throttle (or the reverse pedal) that has not moved
+    // for this long is stuck: pinned, beached or on its side.
+    float stuckSeconds = 2.0f;
+    float stuckDistance = 0.3f;  // m it may rock about in the meantime and still count as not moving
+    float resetLift = 0.8f;      // m above the ground that a reset puts it, to drop onto its wheels
 
     static void reflect(Reflector<VehicleController>& r);
 
@@ -46,9 +54,20 @@ public:
     // A pitch factor for the engine sound: 1 at idle, about 2 flat out.
     float enginePitch() const;
     float steerAngle() const;    // radians at the front wheels, positive right
+    float steerLock() const;     // radians the front wheels turn with the stick hard over, at this speed
 
     // What the ratings make of the tractor.
     DriveRatings ratings() const;
+
+    // Stuck: throttle or reverse held for stuckSeconds without moving.
+    bool isStuck() const { return stuckTime_ >= stuckSeconds; }
+    float stuckTime() const { return stuckTime_; }
+    // Back on its wheels: upright, lifted resetLift above the ground under it,
+    // heading along `facing` (flattened; its own heading when that is zero),
+    // standing still with the pedals and steering at rest.
+    void resetUpright(glm::vec3 facing);
+    void ResetUpright() { resetUpright(glm::vec3(0.0f)); }  // keeping its heading
+    void ResetFacing(float yawDegrees);  // 0 along +Z, 90 along +X
 
     // The first controller (by the order they were enabled) that is active and enabled now.
     static VehicleController* firstLive(Engine& engine);
@@ -64,6 +83,7 @@ private:
     VehicleSetup makeSetup() const;
 
     void takeWheelRest();
+    void trackStuck(const DriveInput& in);
 
     DriveInput input_;
     VehicleHandle handle_;
@@ -72,6 +92,8 @@ private:
     std::vector<glm::vec3> wheelRestPos_;
     std::vector<glm::quat> wheelRest_;
     bool restTaken_ = false;
+    float stuckTime_ = 0.0f;
+    glm::vec3 stuckAt_{0.0f};  // where it stood when the pedal went down, or it last got anywhere
 };
 
 }  // namespace furrow

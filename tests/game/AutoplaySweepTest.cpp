@@ -6,6 +6,7 @@
 
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelCatalog.h"
+#include "kits/vehicle/HumanDriver.h"
 #include "tests/game/GameplayFixture.h"
 
 using namespace furrow;
@@ -41,6 +42,38 @@ TEST_F(AutoplaySweepTest, TheBotFinishesEveryLevelOfEveryMode) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("autoplay sweep: %zu levels, %.0f s of game time in %.1f s (%.0fx real time)\n", levels.size(),
                 gameSeconds, wall, gameSeconds / wall);
+}
+
+// A person at a keyboard can finish the first levels: the bot drives with the
+// keyboard driver model (keys fully on or off, a quarter of a second late,
+// watching only the next few metres of the route) and must still get there
+// within each level's limit.
+TEST_F(AutoplaySweepTest, AKeyboardDriverFinishesTheFirstThreeLevels) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "runs in the optimised build";
+#endif
+    const std::vector<game::LevelInfo> levels = game::LevelCatalog::read(engine());
+    for (const game::LevelInfo& l : levels) {
+        if (l.mode != 1 || l.level > 2) continue;
+        SCOPED_TRACE(testing::Message() << "level " << l.level << " \"" << l.title << "\"");
+        TearDown();
+        SetUp();
+        game::AutoplayBot::request(engine(), true, /*attract=*/false, /*keyboard=*/true);
+        run("play 1 " + std::to_string(l.level) + " 0");
+        const double limit = (l.timeLimit ? *l.timeLimit : 600.0) + 40.0;  // + loading and the fly-over
+        auto* bot = engine().findComponent<game::AutoplayBot>();
+        auto* keys = engine().findComponent<HumanDriver>();
+        ASSERT_NE(bot, nullptr);
+        ASSERT_NE(keys, nullptr);
+        double keyboardSeconds = 0;
+        const double end = engine().clock().time() + limit;
+        while (bot->outcome() == game::AutoplayBot::Outcome::Playing && engine().clock().time() < end) {
+            engine().frame(1.0 / 60.0);
+            if (keys->engaged) keyboardSeconds += 1.0 / 60.0;
+        }
+        EXPECT_EQ(bot->outcome(), game::AutoplayBot::Outcome::Won) << bot->where();
+        EXPECT_GT(keyboardSeconds, 10.0) << "the keyboard model did the driving";
+    }
 }
 
 // The driver command engages it too; a level lost on the clock is reported

@@ -145,16 +145,18 @@ TEST_F(GameplayTest, ToolCameraPresets) {
     startLevel(1);
     auto* tools = tractor().getComponent<game::ToolsHandler>();
     auto* cam = players().truckCam.get();
+    // Tractor 0's resting camera is its prefab's; the tools that need a longer view have their own.
+    const float restDistance = tools->defaultCamDistance, restHeight = tools->defaultCamHeight;
     struct Case {
         int tool;
         float distance, height;
-    } cases[] = {{0, 6, 2.5f}, {1, 6, 2.5f}, {2, 6, 2.5f}, {3, 6, 2.5f}, {5, 6, 2.5f},
-                 {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
-    EXPECT_FLOAT_EQ(cam->distance, 6.0f) << "tractor 0's resting camera";
+    } cases[] = {{0, restDistance, restHeight}, {1, restDistance, restHeight}, {2, restDistance, restHeight},
+                 {3, restDistance, restHeight}, {5, restDistance, restHeight}, {4, 12, 3.5f}, {6, 12, 3}, {7, 14.5f, 4.3f}};
+    EXPECT_FLOAT_EQ(cam->distance, restDistance) << "tractor 0's resting camera";
     for (const Case& c : cases) {
         tools->DisableAllTools();
-        EXPECT_FLOAT_EQ(cam->distance, 6.0f);
-        EXPECT_FLOAT_EQ(cam->height, 2.5f);
+        EXPECT_FLOAT_EQ(cam->distance, restDistance);
+        EXPECT_FLOAT_EQ(cam->height, restHeight);
         tools->EnableTractorTool(c.tool);
         EXPECT_FLOAT_EQ(cam->distance, c.distance) << "tool " << c.tool;
         EXPECT_FLOAT_EQ(cam->height, c.height) << "tool " << c.tool;
@@ -309,6 +311,24 @@ TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
     EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
     advanceReal(0.1);
     EXPECT_TRUE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
+}
+
+// A tractor stuck nose-first against something, tipped and turned the wrong
+// way, is put back on its wheels facing the route by the reset button.
+TEST_F(GameplayTest, ResetFreesAStuckTractorFacingTheRoute) {
+    startLevel(1);
+    closeInstruction();
+    const auto heading = gm().routeHeading();
+    ASSERT_TRUE(heading);
+    tractor().transform().setRotation(glm::angleAxis(glm::radians(150.0f), glm::vec3(0, 1, 0)) *
+                                      glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 0, 1)));
+    advance(0.1);
+    gm().actions->ResetCurrentVehicle();
+    glm::vec3 f = tractor().transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(f.x, 0, f.z)), *heading), 0.99f) << "facing the way on";
+    EXPECT_GT(tractor().transform().up().y, 0.99f) << "upright";
+    advance(2.0);
+    EXPECT_GT(tractor().transform().up().y, 0.95f) << "and it landed on its wheels";
 }
 
 // The shop spot opens the seed shop through the level controller: cover for

@@ -42,13 +42,16 @@ TEST_F(CharacterMoverTest, WalksForwardAtWalkingSpeedOnTheGround) {
     stick->moveY = 1.0f;
     s.engine.advance(2.0);
     glm::vec3 p = f.transform().position();
-    EXPECT_NEAR(p.z, 2.0f * mover->walkSpeed, 0.2f);
+    EXPECT_NEAR(mover->velocity().z, mover->walkSpeed, 0.05f) << "up to walking pace";
+    // Up to pace in a fifth of a second or so, not at once.
+    EXPECT_LT(p.z, 2.0f * mover->walkSpeed - 0.1f);
+    EXPECT_GT(p.z, 2.0f * mover->walkSpeed - 0.5f);
     EXPECT_NEAR(p.x, 0.0f, 1e-3f);
     EXPECT_NEAR(p.y, 0.0f, 0.03f) << "feet on the ground";
     EXPECT_TRUE(mover->isGrounded());
     stick->moveY = 0.0f;
     s.engine.advance(0.5);
-    EXPECT_NEAR(f.transform().position().z, p.z, 0.1f) << "stops when the stick is let go";
+    EXPECT_NEAR(f.transform().position().z, p.z, 0.2f) << "stops within a step when the stick is let go";
 }
 
 TEST_F(CharacterMoverTest, IsStoppedByAWall) {
@@ -174,6 +177,65 @@ TEST_F(CharacterMoverTest, PlacedByCodeItStaysThere) {
     f.transform().setPosition({20, 0, -4});
     s.engine.advance(0.5);
     EXPECT_NEAR(glm::distance(f.transform().position(), glm::vec3(20, 0, -4)), 0.0f, 0.03f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pulled back on the stick, he turns round like a person, quickly at first
+// and easing as he comes round, and only then walks off: no spinning on the
+// spot in a blink, no sliding backwards.
+TEST_F(CharacterMoverTest, TurnsRoundAtAPersonsPaceBeforeWalkingOff) {
+    s.ground();
+    Object& f = farmer();
+    Object& cam = s.engine.createObject("Camera");  // looking along +Z, as he does
+    mover->relativeTo = Ref<Object>(&cam);
+    s.steps(2);
+    stick->moveY = -1.0f;
+    float yaw = 0.0f, fastest = 0.0f, last = 0.0f;
+    double turnedBy = -1.0;
+    for (int i = 1; i <= 50; ++i) {
+        s.steps(1);
+        const glm::vec3 fwd = f.transform().forward();
+        float now = glm::degrees(std::atan2(fwd.x, fwd.z));
+        if (now < 0.0f && yaw > 90.0f) now += 360.0f;
+        if (now > 0.0f && yaw < -90.0f) now -= 360.0f;
+        last = std::fabs(now - yaw) / static_cast<float>(Clock::kFixedStep);
+        fastest = std::max(fastest, last);
+        yaw = now;
+        if (turnedBy < 0.0 && std::fabs(yaw) > 175.0f) turnedBy = i * Clock::kFixedStep;
+        if (i == 10) {
+            EXPECT_LT(glm::length(glm::vec2(f.transform().position().x, f.transform().position().z)), 0.15f)
+                << "turning on the spot, not sliding backwards";
+        }
+    }
+    EXPECT_LE(fastest, mover->turnSpeed + 1.0f) << "degrees per second";
+    EXPECT_GT(fastest, 300.0f) << "but briskly";
+    EXPECT_GT(turnedBy, 0.35) << "half a turn is not a blink";
+    EXPECT_LT(turnedBy, 0.7);
+    EXPECT_LT(last, 0.25f * fastest) << "easing out at the end of the turn";
+    s.engine.advance(1.0);
+    EXPECT_LT(f.transform().position().z, -2.0f) << "then walks off the way he faces";
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing else in the scene moves when he appears (no object placed since
+// the last step): his capsule is still there by the next step, and he walks.
+TEST_F(CharacterMoverTest, AFarmerAddedWhileNothingMovesWalksAtTheNextStep) {
+    s.ground();
+    s.steps(3);
+    Object& f = s.engine.createObject("Farmer");
+    mover = f.addComponent<CharacterMover>();
+    stick->moveY = 1.0f;
+    s.steps(1);
+    EXPECT_GT(mover->velocity().z, 0.0f);
+    s.steps(10);
+    EXPECT_GT(f.transform().position().z, 0.1f);
+    EXPECT_TRUE(mover->isGrounded());
 }
 
 }  // namespace

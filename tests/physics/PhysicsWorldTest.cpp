@@ -91,9 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DriveModelSteerTest, SteeringEasesInAndNarrowsWithSpeed) {
     const VehicleSetup setup = farmTractorSetup();
     DriveModel m(setup.ratings, setup.feel);
+    // An on/off key ramps the wheels over several steps rather than snapping them to the lock.
     DriveCommand first = m.update({0, 0, 1, false}, 0.0f, 0.02f);
     EXPECT_GT(first.steerAngle, 0.0f);
-    EXPECT_LT(first.steerAngle, glm::radians(setup.feel.maxSteerAngleDegrees) * 0.1f) << "no snap to full lock";
+    EXPECT_LT(first.steerAngle, glm::radians(setup.feel.maxSteerAngleDegrees) * 0.2f) << "no snap to full lock";
     DriveCommand slow, fast;
     for (int i = 0; i < 100; ++i) slow = m.update({0, 0, 1, false}, 0.0f, 0.02f);
     fast = m.update({0, 0, 1, false}, 30.0f / 3.6f, 0.02f);

@@ -1,4 +1,4 @@
-// The level screen and the title screen as shipped in assets/: every object
+// The level screen as shipped in assets/: every object
 // the game's fields point at is there with the right component, every control
 // calls an operation the game has, the HUD stays inside the safe area and
 // clear of itself on every phone shape, labels fit their buttons, each pop-up
@@ -341,34 +341,6 @@ TEST_F(ScreensTest, EveryButtonOfTheLevelScreenIsWired) {
     });
 }
 
-TEST_F(ScreensTest, TheTitleScreenPlayButtonCallsTheTitleController) {
-    auto scene = engine.makeScene("mainmenu", 1);
-    ASSERT_EQ(loader->loadScene("scenes/mainmenu.json", *scene), std::nullopt);
-    engine.switchScene(std::move(scene));
-    engine.runFrames(1);
-    Object* play = engine.find("/TitleUI/Safe/PlayButton");
-    ASSERT_NE(play, nullptr);
-    auto calls = callsOf(*play);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].second->target->path(), "/Title");
-    EXPECT_EQ(calls[0].second->component, "TitleScreen");
-    EXPECT_EQ(calls[0].second->op, "PlayLevel0");
-    Object* coins = engine.find("/TitleUI/Safe/CoinsCounter/Value");
-    ASSERT_NE(coins, nullptr);
-    EXPECT_NE(coins->getComponent<ui::Text>(), nullptr);
-    ui->layout();
-    EXPECT_EQ(ui->hitTest(play->getComponent<ui::Button>()->screenRect().centre()).control,
-              play->getComponent<ui::Button>());
-
-    NullRenderer renderer;
-    renderer.beginFrame(Colour(0, 0, 0, 1));
-    ui->draw(renderer);
-    renderer.endFrame();
-    EXPECT_EQ(renderer.rejectedDraws(), 0);
-    EXPECT_NE(renderer.lastFrame().findText("FURROW"), nullptr);
-    EXPECT_NE(renderer.lastFrame().findText("PLAY"), nullptr);
-}
-
 // ---------------------------------------------------------------- layout
 
 struct Phone {
@@ -391,7 +363,7 @@ const char* const kHudPieces[] = {
     "HUD/TimeBar",              "HUD/InstructionBar",        "HUD/MinimapFrame",
     "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow", "HUD/DriveControls/SteerLeft",
     "HUD/DriveControls/SteerRight", "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle",
-    "HUD/Actions/RideButton",   "HUD/MusicPlayer",           "HUD/ForkControls/ForkUp",
+    "HUD/DriveControls/Speedometer", "HUD/Actions/RideButton", "HUD/MusicPlayer", "HUD/ForkControls/ForkUp",
     "HUD/ForkControls/ForkDown",
 };
 
@@ -414,12 +386,13 @@ TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
              "HUD/Actions/RideButton", "HUD/MusicPlayer"},
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
-             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/Actions/RideButton", "HUD/MusicPlayer"},
+             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/DriveControls/Speedometer",
+             "HUD/Actions/RideButton", "HUD/MusicPlayer"},
             // at the wheel of the fork-lifter
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
-             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/ForkControls/ForkUp",
-             "HUD/ForkControls/ForkDown", "HUD/MusicPlayer"},
+             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/DriveControls/Speedometer",
+             "HUD/ForkControls/ForkUp", "HUD/ForkControls/ForkDown", "HUD/MusicPlayer"},
         };
         for (const auto& group : together)
             for (size_t i = 0; i < group.size(); ++i)

@@ -1,6 +1,8 @@
-// Driving a tractor: it stands on its wheels, pulls away slowly, tops out at
+// Driving a tractor: it stands on its wheels, pulls away briskly, tops out at
 // tractor speeds, brakes firmly, steers the way the stick says, does nothing
 // while its controller is disabled and stays on its wheels on gentle slopes.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/vehicle/TractorScene.h"
@@ -40,7 +42,7 @@ TEST(VehicleControllerTest, DrivesStraightOnAWideConcreteYard) {
     EXPECT_LT(TractorScene::tilt(t), 3.0f);
 }
 
-TEST(VehicleControllerTest, PullsAwaySlowlyAndTopsOutAtTractorSpeed) {
+TEST(VehicleControllerTest, PullsAwayBrisklyAndTopsOutAtTractorSpeed) {
     TractorScene s;
     s.ground(2000.0f);
     Object& t = s.tractor();
@@ -48,8 +50,8 @@ TEST(VehicleControllerTest, PullsAwaySlowlyAndTopsOutAtTractorSpeed) {
     s.input->throttle = 1.0f;
     s.engine.advance(2.0);
     const float afterTwo = TractorScene::controller(t).speedKmh();
-    EXPECT_GT(afterTwo, 5.0f);
-    EXPECT_LT(afterTwo, 16.0f) << "a heavy tractor takes its time";
+    EXPECT_GT(afterTwo, 16.0f) << "a game tractor gets going";
+    EXPECT_LT(afterTwo, 25.0f) << "but it is no sports car";
     s.engine.advance(18.0);
     const float top = TractorScene::controller(t).speedKmh();
     EXPECT_GT(top, 25.0f);
@@ -70,10 +72,17 @@ TEST(VehicleControllerTest, BrakesStopItFirmlyThenItReverses) {
     s.input->throttle = 0.0f;
     s.input->brake = 1.0f;
     const float z0 = t.transform().position().z;
-    s.engine.advance(2.5);
-    EXPECT_LT(TractorScene::controller(t).speedKmh(), 3.0f);
+    float worstTilt = 0.0f;
+    int steps = 0;
+    for (; steps < 125 && TractorScene::controller(t).forwardSpeed() > 0.0f; ++steps) {
+        s.steps(1);
+        worstTilt = std::max(worstTilt, TractorScene::tilt(t));
+    }
+    EXPECT_LT(steps, 125) << "stopped within 2.5 s";
     EXPECT_LT(t.transform().position().z - z0, 20.0f);
-    EXPECT_LT(TractorScene::tilt(t), 5.0f) << "no nose-dive onto its bonnet";
+    EXPECT_LT(worstTilt, 5.0f) << "no nose-dive onto its bonnet";
+    s.steps(5);
+    EXPECT_NEAR(TractorScene::controller(t).forwardSpeed(), 0.0f, 0.3f) << "stays stopped for a moment";
     s.engine.advance(4.0);
     EXPECT_LT(TractorScene::controller(t).forwardSpeed(), -0.5f) << "held at a standstill the brake reverses";
 }
@@ -152,9 +161,10 @@ TEST_P(TractorDragTest, DragBrakesTheTractor) {
     EXPECT_LE(v1, GetParam().maxKmhAfterOneSecond * v0 / 100.0f);
     EXPECT_GE(v1, GetParam().minKmhAfterOneSecond * v0 / 100.0f);
 }
-// Percent of the speed left after a second.
+// Percent of the speed left after a second. Drag 5 (a tool pad) brings even
+// a tractor on full throttle down to a crawl.
 INSTANTIATE_TEST_SUITE_P(Drags, TractorDragTest,
-                         ::testing::Values(DragCase{5.0f, 8.0f, 0.0f}, DragCase{0.01f, 110.0f, 95.0f}),
+                         ::testing::Values(DragCase{5.0f, 10.0f, 0.0f}, DragCase{0.01f, 110.0f, 95.0f}),
                          furrow::test::PrintedName());
 
 TEST(VehicleControllerTest, SpeedRatingRaisesTopSpeed) {
