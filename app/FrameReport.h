@@ -1,5 +1,5 @@
 #pragma once
-// The window loop's frame-time report (`furrow --fps`): every few seconds of
+// The window loop's frame-time report (`furrow --perf-log`): every few seconds of
 // play one log line with the frame rate, the average and worst frame, where
 // the main thread's time went and the process's memory, e.g.
 //

@@ -5,6 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
 #include <thread>
 #include <ostream>
 
@@ -36,6 +41,28 @@
 namespace furrow {
 
 namespace {
+// Milliseconds since the kernel started this process (exec), from
+// /proc/self/stat; clock ticks of 10 ms. -1 where /proc is not there.
+double msSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1.0;
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = '\0';
+    // The command name may hold spaces: the fields after it start past the last ')'.
+    const char* p = std::strrchr(buffer, ')');
+    if (!p) return -1.0;
+    unsigned long long start = 0;
+    int field = 2;
+    for (const char* q = p + 1; *q && field < 22; ++q)
+        if (*q == ' ' && ++field == 22) start = std::strtoull(q + 1, nullptr, 10);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
+}
+
 // Draws the frame only when asked: an offscreen run renders just the frames
 // it takes pictures of, so simulated play runs at full speed in between.
 class GatedRender : public EngineSystem {
@@ -78,7 +105,7 @@ struct Runtime::Impl {
         return renderer->captureFrame();
     }
     bool paused = false;  // the window lost focus
-    // The --fps report: the frame being measured, and whether the one before
+    // The --perf-log report: the frame being measured, and whether the one before
     // was drawn (paused spells are left out).
     FrameReport report{0.0};
     FrameTimes times;
@@ -96,7 +123,7 @@ struct Runtime::Impl {
 
 // Called as each frame starts: the one before is complete, `dt` long.
 void Runtime::Impl::reportFrame(double dt) {
-    if (options.fpsReport > 0.0) {
+    if (options.perfLog > 0.0) {
         const double cpu = FrameReport::threadCpuSeconds();
         times.wall = dt;
         times.cpu = cpu - lastCpu;
@@ -154,7 +181,11 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
                        : &e.setService(std::make_shared<SettingsStore>(SettingsStore::memoryOnly()));
     impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
     e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {
-        return loader->loadScene(entry.file, scene);
+        const auto start = std::chrono::steady_clock::now();
+        auto error = loader->loadScene(entry.file, scene);
+        logInfo("scene {} ({}) built in {:.1f} ms", entry.index, entry.name,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return error;
     });
 
     PhysicsSystem::install(e);
@@ -322,8 +353,11 @@ int Runtime::runWindowed() {
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Clock::time_point last = Clock::now();
-    impl_->report = FrameReport(impl_->options.fpsReport);
+    impl_->report = FrameReport(impl_->options.perfLog);
     MemoryTrim trim;
+    bool firstShown = false;
+    bool timingFirstFrame = false;
+    double switchMs = 0.0;
     while (!Platform::quitRequested()) {
         for (const WindowEvent& ev : window->pollEvents([input](const SDL_Event& raw) {
                  if (input) input->handleSdlEvent(raw);
@@ -356,12 +390,30 @@ int Runtime::runWindowed() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        const unsigned long long scenesBefore = e.scenes().switches();
+        const Clock::time_point frameStart = Clock::now();
         e.frame(dt);
         trim.frame(e.scenes().activeIndex());
         const Clock::time_point drawn = Clock::now();
         window->swapBuffers();
         impl_->times.update = seconds(drawn - now);
         impl_->times.present = seconds(Clock::now() - drawn);
+        if (!firstShown) {
+            firstShown = true;
+            logInfo("first frame on screen {:.0f} ms after the process started", msSinceProcessStart());
+        }
+        // What a scene change costs the player: the frame that builds and
+        // switches, and the new scene's first frame (its starts, its meshes).
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (timingFirstFrame) {
+            timingFirstFrame = false;
+            logInfo("scene {} ({}): switch {:.0f} ms, first frame {:.0f} ms", e.scenes().activeIndex(),
+                    e.scenes().activeName(), switchMs, frameMs);
+        }
+        if (e.scenes().switches() != scenesBefore) {
+            timingFirstFrame = true;
+            switchMs = frameMs;
+        }
         // Without vsync, hold the frame rate the game asks for instead of spinning.
         const int fps = Platform::targetFrameRate() > 0 ? Platform::targetFrameRate() : window->refreshRate();
         const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(fps, 15)));

@@ -33,7 +33,7 @@ struct RuntimeOptions {
     double frameTime = 1.0 / 60.0;  // simulated frame length when headless
     std::string shotsDir = ".";     // where relative screenshot names go
     bool drawEveryFrame = false;    // offscreen: draw every frame, not only the screenshots (benchmarks)
-    double fpsReport = 0.0;         // window: a frame-time log line every this many seconds; 0 for none
+    double perfLog = 0.0;           // window: a frame-time log line every this many seconds; 0 for none
 };
 
 class Runtime {

@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
+#include "game/frontend/FPSCounter.h"
 #include "game/frontend/QuickStart.h"
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelCatalog.h"
@@ -90,8 +91,9 @@ int main(int argc, char** argv) {
     auto* levelOption = cli.add_option("--level", level, "level index within the mode (from 0)")
                             ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     auto* tractorOption = cli.add_option("--tractor", tractor, "tractor index (0-3)");
-    cli.add_flag("--fps{5}", options.fpsReport,
-                 "window: log the frame rate, frame times and memory every 5 (or --fps=N) seconds");
+    cli.add_flag("--fps", furrow::game::FPSCounter::showAtStart, "show the frame-rate counter");
+    cli.add_flag("--perf-log{5}", options.perfLog,
+                 "window: log the frame rate, frame times and memory every 5 (or --perf-log=N) seconds");
     CLI11_PARSE(cli, argc, argv);
     // A level or tractor says which level to start: without --mode (or --autoplay, which starts mode 1) it would
     // be ignored.

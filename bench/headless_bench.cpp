@@ -1,6 +1,8 @@
 // A whole level played headless, as the CI bot plays every level: the demo
-// script of each level of the first mode, from pressing play to the complete
-// screen, on simulated clocks with nothing drawn and a silent sound device.
+// script of the first levels of the first mode, a crop level of the second
+// (the fork-lifter) and a passenger round of the third (its cut scenes), from
+// pressing play to the complete screen, on simulated clocks with nothing
+// drawn and a silent sound device.
 // The figure that matters is game_s_per_wall_s: how many seconds of game time
 // the bot gets through per second on the clock.
 #include <benchmark/benchmark.h>
@@ -72,7 +74,7 @@ void BM_HeadlessLevel(benchmark::State& state, const std::string& script) {
 }
 
 const bool registered = [] {
-    for (const char* level : {"level0", "level1", "level2"})
+    for (const char* level : {"mode1_level0", "mode1_level1", "mode1_level2", "mode2_level0", "mode3_level1"})
         benchmark::RegisterBenchmark((std::string("BM_HeadlessLevel/") + level).c_str(), BM_HeadlessLevel,
                                      std::string(level) + ".txt")
             ->Unit(benchmark::kMillisecond)

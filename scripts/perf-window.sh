@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Measures the game in a window: starts a level on a virtual display, closes
-# the instruction panel, lets it run and prints the `--fps` report lines
+# the instruction panel, lets it run and prints the `--perf-log` report lines
 # (frame rate, frame times, main-thread CPU, RSS) with the peak RSS at the end.
 #
 #   scripts/perf-window.sh [level] [seconds] [cores]
-#     level    0..2 of mode 1 (default 0)
+#     level    a level of mode 1 (default 0), or MODE:LEVEL (2:5); `furrow --levels` lists them
 #     seconds  how long to sample after the panel closes (default 20)
 #     cores    e.g. 0,1 to pin the game and llvmpipe to two cores like CI
 #              (also sets LP_NUM_THREADS to the number of cores); default all
@@ -13,10 +13,12 @@
 # (default 91), FURROW_DRIVE=1 to hold the accelerator once the level runs
 # (the tractor levels start in the cab), FURROW_SHOT=file.png for a picture
 # at the end, FURROW_ARGS for more game options (e.g. --size 2340x1080),
-# FURROW_FPS_ARG to replace the --fps=2 that asks for the report.
+# FURROW_PERF_ARG to replace the --perf-log=2 that asks for the report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 level=${1:-0}
+mode=1
+if [[ $level == *:* ]]; then mode=${level%%:*}; level=${level#*:}; fi
 seconds=${2:-20}
 cores=${3:-}
 bin=${FURROW_BIN:-$root/build/release/app/furrow}
@@ -32,8 +34,8 @@ if [[ -n "$cores" ]]; then
 fi
 "$bin" --headless --data-dir "$data" --mode 1 --level 0 --tractor 0 --seconds 40 >/dev/null 2>&1 || true
 
-DISPLAY=$display ALSOFT_DRIVERS=null "${pin[@]}" "$bin" --mode 1 --level "$level" --tractor 0 \
-  --data-dir "$data" ${FURROW_FPS_ARG---fps=2} ${FURROW_ARGS:-} >"$log" 2>&1 &
+DISPLAY=$display ALSOFT_DRIVERS=null "${pin[@]}" "$bin" --mode "$mode" --level "$level" --tractor 0 \
+  --data-dir "$data" ${FURROW_PERF_ARG---perf-log=2} ${FURROW_ARGS:-} >"$log" 2>&1 &
 game=$!
 sleep 6
 DISPLAY=$display xdotool key Return || true

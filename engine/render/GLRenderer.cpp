@@ -44,7 +44,8 @@ struct UiVertex {
   glm::vec4 extra;
 };
 
-enum class UiKind { Picture = 0, RoundedRect = 1, Text = 2 };
+enum class UiKind { Picture = 0, RoundedRect = 1, Text = 2, Flat = 3 };
+constexpr int kUiKinds = 4;
 
 void floatAttribute(GLuint index, int count, GLenum type, bool normalise, std::size_t stride, std::size_t offset) {
   glEnableVertexAttribArray(index);
@@ -158,7 +159,7 @@ struct GLRenderer::Impl {
   SpriteProgram spritePrograms[2];  // [fogged]
   bool fogged = false;              // this pass draws with the fogged programs
   bool fogBroken = false;           // they did not compile
-  UiProgram uiPrograms[3];          // by UiKind
+  UiProgram uiPrograms[kUiKinds];   // by UiKind
   GLProgram skyProgram;
   struct {
     GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness;
@@ -260,9 +261,10 @@ struct GLRenderer::Impl {
   void makePrograms() {
     for (bool textured : {false, true}) compileMesh(textured, false);
     compileSprite(false);
-    const char* uiDefines[3] = {glsl::kDefineUiPicture, glsl::kDefineUiPanel, glsl::kDefineUiText};
-    const char* uiNames[3] = {"ui picture", "ui panel", "ui text"};
-    for (int kind = 0; kind < 3; ++kind) {
+    const char* uiDefines[kUiKinds] = {glsl::kDefineUiPicture, glsl::kDefineUiPanel, glsl::kDefineUiText,
+                                       glsl::kDefineUiFlat};
+    const char* uiNames[kUiKinds] = {"ui picture", "ui panel", "ui text", "ui flat"};
+    for (int kind = 0; kind < kUiKinds; ++kind) {
       GLProgram u(api, uiNames[kind], glsl::kUiVertex, glsl::kUiFragment, uiDefines[kind]);
       uiPrograms[kind] = {GLProgram(), u.at("uScreen"), u.at("uImage"), u.at("uAtlas")};
       uiPrograms[kind].program = std::move(u);
@@ -729,12 +731,6 @@ struct GLRenderer::Impl {
     addTriangle(bl, tr, tl);
   }
 
-  void addRoundedRect(const Rect& rect, float radius, float outline, Colour top, Colour bottom, Colour outlineColour,
-                      float soft, float grow) {
-    const Rect outer{rect.x - grow, rect.y - grow, rect.width + 2.0f * grow, rect.height + 2.0f * grow};
-    addRoundedPiece(rect, outer, outer, radius, outline, top, bottom, outlineColour, soft);
-  }
-
   // The part `piece` of the quad `outer` that draws the rounded rectangle
   // `rect`: the same pixels, with the same inputs, as that part of the whole quad.
   void addRoundedPiece(const Rect& rect, const Rect& outer, const Rect& piece, float radius, float outline, Colour top,
@@ -773,6 +769,36 @@ struct GLRenderer::Impl {
     piece(Rect{outer.x, hole.top(), outer.width, outer.top() - hole.top()});
     piece(Rect{outer.x, hole.y, hole.left() - outer.left(), hole.height});
     piece(Rect{hole.right(), hole.y, outer.right() - hole.right(), hole.height});
+  }
+
+  // A panel: its rounded edge (and outline) by signed distance, its inside,
+  // where the distance says only "fully in", as a plain quad of the same
+  // colours (the gradient is linear in y, so the corners carry it exactly).
+  // The inside is most of a panel's pixels and the cheapest program draws it.
+  void addPanel(const Rect& rect, float radius, const PanelStyle& style) {
+    const Colour top = style.fill, bottom = style.fillBottom.value_or(style.fill);
+    const float outline = std::max(style.outlineWidth, 0.0f);
+    constexpr float kEdgeGrow = 1.0f;  // the quad reaches a pixel past the edge for its antialiasing
+    const Rect outer{rect.x - kEdgeGrow, rect.y - kEdgeGrow, rect.width + 2.0f * kEdgeGrow,
+                     rect.height + 2.0f * kEdgeGrow};
+    // A pixel more than the corner and the outline: there the edge's coverage is whole.
+    const float inset = std::max(radius, outline) + 1.0f;
+    const Rect inside{rect.x + inset, rect.y + inset, rect.width - 2.0f * inset, rect.height - 2.0f * inset};
+    const auto edge = [&](const Rect& p) {
+      addRoundedPiece(rect, outer, p, radius, outline, top, bottom, style.outlineColour, 0.0f);
+    };
+    if (inside.empty()) return edge(outer);
+    edge(Rect{outer.x, outer.y, outer.width, inside.bottom() - outer.bottom()});
+    edge(Rect{outer.x, inside.top(), outer.width, outer.top() - inside.top()});
+    edge(Rect{outer.x, inside.y, inside.left() - outer.left(), inside.height});
+    edge(Rect{inside.right(), inside.y, outer.right() - inside.right(), inside.height});
+    useBatch(UiKind::Flat);
+    const auto corner = [&](float x, float y) {
+      const glm::u8vec4 c = toRgba8(glm::mix(bottom, top, (y - outer.bottom()) / outer.height));
+      return UiVertex{{x, y}, {0.0f, 0.0f}, c, c, glm::vec4(0.0f), glm::vec4(float(UiKind::Flat), 0.0f, 0.0f, 0.0f)};
+    };
+    addQuad(corner(inside.left(), inside.bottom()), corner(inside.right(), inside.bottom()),
+            corner(inside.right(), inside.top()), corner(inside.left(), inside.top()));
   }
 
   void addGlyphs(const TextLayout& layout, float size, glm::vec2 offset, Colour colour, Colour outlineColour,
@@ -965,7 +991,9 @@ void GLRenderer::drawQuad(const Rect& rect, Colour colour, std::optional<Texture
   if (r.pass != Impl::Pass::Ui) return;
   const GLuint tex = r.textureOf(texture, r.whiteTexture);
   if (!tex) return r.stale("a UI quad");
-  r.useBatch(UiKind::Picture, tex);
+  // Without a picture the white texture would only multiply by one: plain colour is cheaper.
+  if (texture) r.useBatch(UiKind::Picture, tex);
+  else r.useBatch(UiKind::Flat);
   const glm::u8vec4 c = toRgba8(colour);
   const glm::vec4 zero(0.0f);
   const auto v = [&](float x, float y, float u, float w) { return UiVertex{{x, y}, {u, w}, c, c, zero, zero}; };
@@ -984,7 +1012,8 @@ void GLRenderer::drawFilledImage(const Rect& rect, Colour colour, std::optional<
   if (!tex) return r.stale("a filled image");
   const std::vector<glm::vec2> tris = fillTriangles(fill);
   if (tris.empty()) return;
-  r.useBatch(UiKind::Picture, tex);
+  if (texture) r.useBatch(UiKind::Picture, tex);
+  else r.useBatch(UiKind::Flat);
   const glm::u8vec4 c = toRgba8(colour);
   for (glm::vec2 t : tris)
     r.uiVertices.push_back(UiVertex{rect.centre() + (t - 0.5f) * rect.size(), t, c, c, glm::vec4(0.0f), glm::vec4(0.0f)});
@@ -997,9 +1026,7 @@ void GLRenderer::drawPanel(const Rect& rect, const PanelStyle& style) {
   const float radius = std::clamp(style.cornerRadius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
   r.useBatch(UiKind::RoundedRect);
   if (style.shadow) r.addShadow(rect, radius, style);
-  const Colour bottom = style.fillBottom.value_or(style.fill);
-  r.addRoundedRect(rect, radius, std::max(style.outlineWidth, 0.0f), style.fill, bottom, style.outlineColour, 0.0f,
-                   1.0f);
+  r.addPanel(rect, radius, style);
   ++r.stats.uiItems;
 }
 

@@ -192,7 +192,8 @@ void main() {
 }
 )";
 
-// The three variants (vExtra.x still carries the kind, for the record):
+// The four variants (vExtra.x still carries the kind, for the record):
+//   UI_FLAT: colour
 //   UI_PICTURE: uImage x colour
 //   UI_PANEL rounded rectangle: vShape = half size, corner radius, outline
 //     width; vExtra.yz = position from the centre, vExtra.w = soft edge (shadows)
@@ -205,6 +206,11 @@ in vec4 vColour2;
 in vec4 vShape;
 in vec4 vExtra;
 out vec4 fragColour;
+#ifdef UI_FLAT
+void main() {
+  fragColour = vColour;
+}
+#endif
 #ifdef UI_PICTURE
 uniform sampler2D uImage;
 void main() {

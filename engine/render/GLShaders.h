@@ -24,6 +24,7 @@ inline constexpr const char* kDefineFog = "#define FOG\n";            // mesh, s
 inline constexpr const char* kDefineUiPicture = "#define UI_PICTURE\n";
 inline constexpr const char* kDefineUiPanel = "#define UI_PANEL\n";
 inline constexpr const char* kDefineUiText = "#define UI_TEXT\n";
+inline constexpr const char* kDefineUiFlat = "#define UI_FLAT\n";
 
 // Lit meshes: world matrix, vertex colour x material colour (x texture when
 // TEXTURED), half wrapped sun light, sky/ground ambient (and fog when FOG).
@@ -37,9 +38,10 @@ extern const char* const kSkyFragment;
 // (fog when FOG).
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
-// The UI: one vertex layout for every draw, three fragment variants:
+// The UI: one vertex layout for every draw, four fragment variants:
 // UI_PICTURE textured quads, UI_PANEL rounded panels (signed distance with
-// outline and soft shadow), UI_TEXT distance-field text.
+// outline and soft shadow), UI_TEXT distance-field text, UI_FLAT plain colour
+// (untextured quads and the insides of panels, where the distance is moot).
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

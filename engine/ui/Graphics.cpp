@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -95,6 +96,10 @@ void Text::draw(const DrawContext& ctx) {
     if (c.a <= 0.0f || text.empty()) return;
     TextStyle style;
     style.size = fontSize * ctx.scale;
+    if (shrinkToFit && !wrap && ctx.rect.width > 0.0f) {
+        const float width = ctx.renderer.font().measure(text, style.size).x;
+        if (width > ctx.rect.width) style.size *= ctx.rect.width / width;
+    }
     style.colour = c;
     style.hAlign = hAlign;
     style.vAlign = vAlign;
@@ -123,6 +128,7 @@ void Text::reflect(Reflector<Text>& r) {
         .field("outlineWidth", &Text::outlineWidth)
         .field("outlineColour", &Text::outlineColour)
         .field("shadow", &Text::shadow)
+        .field("shrinkToFit", &Text::shrinkToFit)
         .op("SetText", &Text::SetText);
 }
 

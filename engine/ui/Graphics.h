@@ -18,7 +18,8 @@
 // optional outline, gradient (colourBottom) and drop shadow.
 //
 // Text: fontSize, outlineWidth and cornerRadius are in canvas units and scale
-// with the screen like everything else.
+// with the screen like everything else. With shrinkToFit a line too wide for
+// its box is drawn smaller until it fits (text a player typed, a name).
 //
 // raycastTarget: the graphic catches pointers (and so hides what is under
 // it). Images catch them by default, texts do not; a pointer caught by a
@@ -116,6 +117,7 @@ public:
     float outlineWidth = 0.0f;
     Colour outlineColour{0.0f, 0.0f, 0.0f, 1.0f};
     bool shadow = false;
+    bool shrinkToFit = false;
 
     void SetText(std::string t) { text = std::move(t); }
     void draw(const DrawContext& ctx) override;

@@ -4,14 +4,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
-#include "game/frontend/SoundManager.h"
+#include "game/frontend/SceneNumbers.h"
 #include "game/play/AutoplayBot.h"
-#include "kits/vehicle/Autopilot.h"
+#include "game/play/LevelCatalog.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Progress.h"
+#include "kits/vehicle/Autopilot.h"
 
 namespace furrow::game {
 
@@ -19,12 +19,17 @@ void addAutopilotCommand(Scenario& scenario);
 
 std::optional<std::string> chooseLevel(int mode, int level, int tractor) {
     if (mode < 1 || mode > kModes) return fmt::format("there is no mode {} (1 to {})", mode, kModes);
-    if (level < 0) return fmt::format("there is no level {}", level);
+    Engine* engine = Engine::current();
+    const int levels = engine ? LevelCatalog::count(*engine, mode) : 0;
+    if (levels == 0) return fmt::format("mode {} has no levels yet", mode);
+    if (level < 0 || level >= levels) return fmt::format("there is no level {} in mode {} (0 to {})", level, mode, levels - 1);
     if (tractor < 0 || tractor >= kTractors) return fmt::format("there is no tractor {} (0 to {})", tractor, kTractors - 1);
+    // Only the vehicle store hands out tractors: a direct start cannot skip it.
+    if (tractor != 0 && !progress::isTractorOwned(tractor))
+        return fmt::format("tractor {} is not owned yet; buy it in the vehicle store first", tractor);
     keys::CurrentMode.set(mode);
     keys::SelectedLevel.set(level);
     keys::currentSelectedPlayer.set(tractor);
-    keys::UnlockedPlayer(tractor).set(1);
     if (Game_Controller* hub = Game_Controller::Instance()) {
         hub->setModeFromNumber(mode);
         hub->totalUnlockedLevelsPref = keys::TotalLevelsUnlockedMode(mode).name;
@@ -35,7 +40,7 @@ std::optional<std::string> chooseLevel(int mode, int level, int tractor) {
 std::optional<std::string> playLevel(Engine& engine, int mode, int level, int tractor) {
     if (auto error = chooseLevel(mode, level, tractor)) return error;
     engine.clock().setSpeed(1.0);
-    if (!engine.scenes().load(kGameplayScene)) return "the gameplay scene is missing from the scene list";
+    if (!engine.scenes().load(scenes::kGameplay)) return "the gameplay scene is missing from the scene list";
     return std::nullopt;
 }
 
@@ -70,37 +75,6 @@ void addAutopilotCommand(Scenario& scenario) {
         pilot->Engage(a[1] == "on");
         return std::nullopt;
     });
-}
-
-void TitleScreen::reflect(Reflector<TitleScreen>& r) {
-    r.field("coins", &TitleScreen::coins);
-    r.op("PlayLevel0", &TitleScreen::PlayLevel0);
-}
-
-void TitleScreen::onStart() {
-    if (auto* s = SoundManager::Get()) s->playMainMenuSounds(1.0f);
-    if (coins) coins->SetText(std::to_string(keys::TotalCoinsEarned.get()));
-}
-
-void AutoLoadScene::reflect(Reflector<AutoLoadScene>& r) {
-    r.field("scene", &AutoLoadScene::scene).field("delay", &AutoLoadScene::delay);
-}
-
-void AutoLoadScene::onStart() { startSequence(Hop()); }
-
-Sequence AutoLoadScene::Hop() {
-    co_await waitReal(delay);
-    engine().scenes().loadAsync(scene);
-}
-
-void TitleScreen::onUpdate() {
-    // The back key (the phone's back button) on the title screen leaves the game.
-    if (Input* in = Input::of(engine()); in && in->pressed("Back")) Platform::quit();
-}
-
-void TitleScreen::PlayLevel0() {
-    if (auto* s = SoundManager::Get()) s->playButtonClickSound();
-    playLevel(engine(), 1, 0, keys::currentSelectedPlayer.get());
 }
 
 }  // namespace furrow::game

@@ -1,7 +1,10 @@
 #include "game/frontend/SettingManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/frontend/FPSCounter.h"
+#include "game/frontend/MainMenu_Manager.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/util/Ui.h"
@@ -11,21 +14,26 @@ namespace furrow::game {
 void SettingManager::reflect(Reflector<SettingManager>& r) {
     r.field("soundSlider", &SettingManager::soundSlider)
         .field("musicSlider", &SettingManager::musicSlider)
-        .field("settingsPanel", &SettingManager::settingsPanel);
+        .field("mainMenu", &SettingManager::mainMenu)
+        .field("fpsToggle", &SettingManager::fpsToggle)
+        .field("qualityMarks", &SettingManager::qualityMarks);
     r.op("OnSettingEnable", &SettingManager::OnSettingEnable)
         .op("HandleSound", &SettingManager::HandleSound)
         .op("HandleMusic", &SettingManager::HandleMusic)
         .op("Open_Settings", &SettingManager::Open_Settings)
         .op("Save_Settings", &SettingManager::Save_Settings)
         .op("Close_Setings", &SettingManager::Close_Setings)
-        .op("SetQuality", &SettingManager::SetQuality);
+        .op("SetQuality", &SettingManager::SetQuality)
+        .op("ShowFps", &SettingManager::ShowFps);
 }
 
 void SettingManager::OnSettingEnable() {
-    setSliderValue(soundSlider, keys::SFXVol.get());
-    setSliderValue(musicSlider, keys::MusicVol.get());
+    setSliderValue(soundSlider, keys::SFXVol.present() ? keys::SFXVol.get() : 1.0f);
+    setSliderValue(musicSlider, keys::MusicVol.present() ? keys::MusicVol.get() : 1.0f);
     HandleMusic();
     HandleSound();
+    if (ui::Toggle* t = fpsToggle.get()) t->setIsOnWithoutNotify(FPSCounter::shown());
+    showQuality();
 }
 
 // The settings panel needs the sound manager; without one the volumes are
@@ -42,9 +50,15 @@ void SettingManager::HandleMusic() {
     else keys::MusicVol.set(v);
 }
 
+MainMenu_Manager* SettingManager::menu() const {
+    if (MainMenu_Manager* m = mainMenu.get()) return m;
+    return MainMenu_Manager::msh.get();
+}
+
+// The click is the main menu's: its panel operation plays it.
 void SettingManager::panelStatus(bool open) {
-    SoundManager::click();
-    setActive(settingsPanel, open);
+    if (MainMenu_Manager* m = menu()) m->Setting_Panel_Status(open);
+    else logError("settings: no main menu to {} the panel", open ? "open" : "close");
 }
 
 void SettingManager::Open_Settings() {
@@ -61,9 +75,25 @@ void SettingManager::Save_Settings() {
 void SettingManager::Close_Setings() { panelStatus(false); }
 
 void SettingManager::SetQuality(int qualityIndex) {
-    if (auto* s = SoundManager::Get()) s->playButtonClickSound();
+    SoundManager::click();
+    const int levels = static_cast<int>(Platform::qualityLevels().size());
+    if (qualityIndex < 0 || qualityIndex >= levels) {
+        logError("settings: there is no quality level {} (0 to {})", qualityIndex, levels - 1);
+        return;
+    }
     Platform::setQualityLevel(qualityIndex);
     keys::Graphic_Quality.set(qualityIndex);
+    showQuality();
+}
+
+void SettingManager::showQuality() {
+    for (size_t i = 0; i < qualityMarks.size(); ++i)
+        setActive(qualityMarks[i], static_cast<int>(i) == Platform::qualityLevel());
+}
+
+void SettingManager::ShowFps(bool shown) {
+    SoundManager::click();
+    FPSCounter::show(shown);
 }
 
 }  // namespace furrow::game

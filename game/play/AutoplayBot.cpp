@@ -110,6 +110,7 @@ void AutoplayBot::refreshHints() {
     hints_.clear();
     for (AutoplayHint* h : engine().findComponents<AutoplayHint>(/*includeInactive=*/true)) hints_.emplace_back(h);
     seen_.clear();
+    held_.clear();
     outcome_ = Outcome::Playing;
     backOffs_ = 0;
     lastProgress_ = engine().clock().realTime();
@@ -151,6 +152,10 @@ bool AutoplayBot::pressButtons(double now) {
     for (const auto& ref : hints_) {
         AutoplayHint* h = ref.get();
         if (!h) continue;
+        if (h->kind == AutoplayHint::Kind::Hold) {
+            any = hold(*h) || any;
+            continue;
+        }
         const bool wanted = h->kind == AutoplayHint::Kind::Press ||
                             (h->kind == AutoplayHint::Kind::Next && attract && outcome_ == Outcome::Won);
         if (!wanted) continue;
@@ -172,6 +177,24 @@ bool AutoplayBot::pressButtons(double now) {
         lastProgress_ = now;
     }
     return any;
+}
+
+// A held button stays down while its mark shows and is let go when it hides;
+// true while held (a player stands still to work it).
+bool AutoplayBot::hold(const AutoplayHint& h) {
+    Object* button = &h.object();
+    while (button && !button->getComponent<ui::Button>()) button = button->parent();
+    if (!button) return false;
+    auto it = held_.find(&h);
+    if (shown(h)) {
+        if (it == held_.end() && !ui::uiHold(*button, true)) held_.emplace(&h, Ref<Object>(button));
+        return true;
+    }
+    if (it != held_.end()) {
+        if (Object* b = it->second.get(); b && b->activeInHierarchy()) ui::uiHold(*b, false);
+        held_.erase(it);
+    }
+    return false;
 }
 
 void AutoplayBot::drive(double now) {

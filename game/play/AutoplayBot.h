@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay bot: plays a level the way a player would, only through input.
 // It closes instruction panels and presses each action button as it appears
-// (everything marked with an AutoplayHint), waits out waiting panels, walks
+// (everything marked with an AutoplayHint), holds a button down while its
+// hold mark shows, waits out waiting panels, walks
 // or drives along the minimap route with the Autopilot's steering, backs off
 // when the tractor is stuck, and knows the level is won or lost from the
 // complete and failed screens. It knows no level by name, so a level a
@@ -71,6 +72,7 @@ private:
     void refreshHints();
     bool shown(const AutoplayHint& h) const;
     bool pressButtons(double now);
+    bool hold(const AutoplayHint& h);
     void drive(double now);
     void backOff(double now);
     void releaseControls();
@@ -81,6 +83,7 @@ private:
     std::vector<Ref<AutoplayHint>> hints_;
     unsigned long long hintsScene_ = ~0ull;
     std::unordered_map<const AutoplayHint*, Seen> seen_;
+    std::unordered_map<const AutoplayHint*, Ref<Object>> held_;  // buttons held down, by their mark
     glm::vec3 lastPos_{0.0f};
     double lastProgress_ = 0;
     double backingUntil_ = 0;

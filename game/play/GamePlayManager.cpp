@@ -120,6 +120,13 @@ void GamePlayManager::reflect(Reflector<GamePlayManager>& r) {
         with(g.results, "result screens", [&](LevelResults& p) { p.OpenMoreapps(v.toString()); });
     });
     r.op("delayedCoinAdder", &G::delayedCoinAdder).op("AddCheckPointCoins", &G::delayedCoinAdder);
+    // The fork buttons, held: the player manager keeps the fork's lift flags.
+    r.op("LiftForkUp", ValueKind::Bool, [](G&, const Value& v) {
+        if (PlayerManager* pm = level::players()) pm->LiftForkUp(v.asBool().value_or(false));
+    });
+    r.op("LetForkDown", ValueKind::Bool, [](G&, const Value& v) {
+        if (PlayerManager* pm = level::players()) pm->LetForkDown(v.asBool().value_or(false));
+    });
     forward("OpenShopPanel", &G::shop, "seed shop", &SeedShop::OpenShopPanel);
     forward("BuySeedBtnClicked", &G::shop, "seed shop", &SeedShop::BuySeedBtnClicked);
     forward("NotEnoughCoins", &G::shop, "seed shop", &SeedShop::NotEnoughCoins);

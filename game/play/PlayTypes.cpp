@@ -4,7 +4,9 @@
 #include "game/play/AutoplayBot.h"
 #include "game/play/AutoplayHint.h"
 #include "game/play/CutSceneCamera.h"
+#include "game/play/CutSceneWalker.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/GamePlayMusicPlayer.h"
 #include "game/play/HideWhileActive.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelController.h"
@@ -23,7 +25,7 @@ void registerPlayTypes() {
     declareEnum<LevelPhase>("LevelPhase", {{"Loading", 0}, {"OpeningCutScene", 1}, {"Playing", 2}, {"Paused", 3}, {"Won", 4}, {"Failed", 5}});
     declareEnum<TaskIcon>("TaskIcon", {{"Drive", 0}, {"Board", 1}, {"Tool", 2}, {"Seeds", 3}, {"Crop", 4}, {"Goods", 5},
                                       {"Passengers", 6}, {"Finish", 7}, {"Water", 8}, {"Logs", 9}});
-    declareEnum<AutoplayHint::Kind>("AutoplayHintKind", {{"Press", 0}, {"Wait", 1}, {"Done", 2}, {"Fail", 3}, {"Unstuck", 4}, {"Next", 5}});
+    declareEnum<AutoplayHint::Kind>("AutoplayHintKind", {{"Press", 0}, {"Wait", 1}, {"Done", 2}, {"Fail", 3}, {"Unstuck", 4}, {"Next", 5}, {"Hold", 6}});
     auto& r = TypeRegistry::global();
     r.add<AutoplayHint>();
     r.add<AutoplayBot>();
@@ -41,6 +43,8 @@ void registerPlayTypes() {
     r.add<TimerScript>();
     r.add<InstructionManager_CropMode>();
     r.add<CutSceneCamera>();
+    r.add<CutSceneWalker>();
+    r.add<GamePlayMusicPlayer>();
     r.add<HideWhileActive>();
     r.add<Spinner>();
 }

@@ -6,6 +6,7 @@
 #include "game/play/LevelMeta.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
+#include "game/tasks/ForkLifter.h"
 #include "game/tasks/ToolsHandler.h"
 #include "game/util/Ui.h"
 
@@ -19,6 +20,7 @@ void PlayerManager::reflect(Reflector<PlayerManager>& r) {
         .field("tpControls", &PlayerManager::tpControls)
         .field("truckControls", &PlayerManager::truckControls)
         .field("forkLifterControls", &PlayerManager::forkLifterControls)
+        .field("forkLifter", &PlayerManager::forkLifter)
         .field("tpCam", &PlayerManager::tpCam)
         .field("truckCam", &PlayerManager::truckCam)
         .field("tpPos", &PlayerManager::tpPos)
@@ -27,7 +29,8 @@ void PlayerManager::reflect(Reflector<PlayerManager>& r) {
         .op("AfterCropLoaded", &PlayerManager::AfterCropLoaded)
         .op("AfterOrderCompletion", &PlayerManager::AfterOrderCompletion)
         .op("LiftForkUp", &PlayerManager::LiftForkUp)
-        .op("LetForkDown", &PlayerManager::LetForkDown);
+        .op("LetForkDown", &PlayerManager::LetForkDown)
+        .op("DestroyForkLifter", &PlayerManager::DestroyForkLifter);
 }
 
 void PlayerManager::onCreate() {
@@ -99,12 +102,57 @@ void PlayerManager::InitilizeVehicle(Object* pos) {
 }
 
 void PlayerManager::AfterCropLoaded() {
-    RideVehicle();
     Game_Controller* hub = Game_Controller::Instance();
-    if (!hub || hub->Mode == ModeType::Mode_4) return;
+    const bool modelLevel = !hub || hub->Mode == ModeType::Mode_4;
+    // The player leaves the fork-lifter before the tractor is freed, so only
+    // one vehicle is ever driven.
+    if (!modelLevel) DestroyForkLifter();
+    RideVehicle();
+    if (modelLevel) return;
     if (LevelMeta* level = hub->ref_LevelMeta.get()) InitilizeVehicle(level->truckSpawnPosToLoad.get());
     if (Object* truck = currentTruck.get())
         if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetTractorAfterLoadingCrop(keys::CurrentMode.get() - 1);
+}
+
+void PlayerManager::InitilizeForkLifter(Object* pos) {
+    Object* lifter = forkLifter.get();
+    if (!lifter) {
+        logError("this scene has no fork-lifter for the crop task");
+        return;
+    }
+    keys::currentPlayerType.set(1);
+    if (Object* truck = currentTruck.get())
+        if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetTractorInLoadPos();
+    setActive(tpCharacter, false);
+    setActive(tpCam, false);
+    setActive(tpControls, false);
+    moveLifterUp = moveLifterDown = false;
+    lifter->setActive(true);
+    placeAt(lifter, pos);
+    setKinematic(lifter, false);
+    setVehicleEnabled(lifter, true);
+    if (auto* fork = lifter->getComponent<ForkLifter>()) followWithDrivingCamera(lifter, fork->camDistance, fork->camHeight);
+    setActive(truckControls, true);
+    setActive(forkLifterControls, true);
+    moveMarkerTo(lifter);
+}
+
+void PlayerManager::followWithDrivingCamera(Object* target, float distance, float height) {
+    if (!truckCam) return;
+    truckCam->object().setActive(true);
+    truckCam->setTarget(target);
+    truckCam->distance = distance;
+    truckCam->height = height;
+}
+
+void PlayerManager::DestroyForkLifter() {
+    setActive(forkLifterControls, false);
+    moveLifterUp = moveLifterDown = false;
+    if (Object* lifter = forkLifter.get()) {
+        setVehicleEnabled(lifter, false);
+        lifter->setActive(false);
+    }
+    if (truckCam && currentTruck) truckCam->setTarget(currentTruck.get());
 }
 
 void PlayerManager::AfterOrderCompletion() {

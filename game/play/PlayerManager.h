@@ -1,8 +1,8 @@
 #pragma once
-// The two bodies the player controls in a level, the farmer on foot and the
-// selected tractor, and the switch between them: which is shown, which
-// physics moves, which controls and camera are live, and which carries the
-// player's minimap marker.
+// The bodies the player controls in a level, the farmer on foot, the selected
+// tractor and, at a crop yard, the fork-lifter, and the switch between them:
+// which is shown, which physics moves, which controls and camera are live,
+// and which carries the player's minimap marker.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,7 +19,8 @@ public:
     Ref<Object> miniMapPlayerIndicator;
     Ref<Object> tpControls;
     Ref<Object> truckControls;
-    Ref<Object> forkLifterControls;
+    Ref<Object> forkLifterControls;  // the fork's up and down buttons
+    Ref<Object> forkLifter;          // the scene's fork-lifter (hidden until a crop task needs it)
     Ref<Object> tpCam;
     Ref<FollowCamera> truckCam;
     Ref<Object> tpPos;
@@ -37,13 +38,18 @@ public:
     void AfterOrderCompletion();
     void LiftForkUp(bool status) { moveLifterUp = status; }
     void LetForkDown(bool status) { moveLifterDown = status; }
-    void InitilizeForkLifter(Object*) {}
-    void DestroyForkLifter() {}
+    // The player drives the fork-lifter from `pos`; the tractor stays parked
+    // with its trolley ready for the crop.
+    void InitilizeForkLifter(Object* pos);
+    // The fork-lifter is put away (hidden, kept for the next crop) and the
+    // driving camera follows the tractor again.
+    void DestroyForkLifter();
 
     static void reflect(Reflector<PlayerManager>& r);
 
 private:
     void moveMarkerTo(Object* owner);
+    void followWithDrivingCamera(Object* target, float distance, float height);
     Sequence MarkerStep(Ref<Object> owner);
     SequenceHandle markerStep_;
 };

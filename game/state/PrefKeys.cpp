@@ -35,7 +35,10 @@ const StringPref RewardsCompletionDateTime{"RewardsCompletionDateTime", "", &now
 
 IntPref UnlockedModeType(int mode) { return {kUnlockedModeTypePrefix + std::to_string(mode), 0}; }
 IntPref UnlockedPlayer(int tractor) { return {kUnlockedPlayerPrefix + std::to_string(tractor), 0}; }
-IntPref TotalLevelsUnlockedMode(int mode) { return {kLevelProgressPrefix + std::to_string(mode), 0}; }
+IntPref TotalLevelsUnlockedMode(int mode) {
+    if (mode == 4) return TotalLevelsUnlocked;
+    return {kLevelProgressPrefix + std::to_string(mode), 0};
+}
 IntPref levelProgress(const std::string& keyName) { return {keyName, 0}; }
 
 }  // namespace keys

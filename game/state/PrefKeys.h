@@ -75,7 +75,9 @@ inline constexpr const char* kUnlockedPlayerPrefix = "UnlockedPlayer";
 IntPref UnlockedPlayer(int tractor);
 
 // Per-mode level progress: index of the highest unlocked level of a mode.
-// Each level-selection screen names its key; these are the names the menus use.
+// Each level-selection screen names its key; these are the names the menus
+// use: "TotalLevelsUnlockedMode1" to "...Mode3", and for mode 4 the key its
+// level-model controller raises, "TotalLevelsUnlocked".
 inline constexpr const char* kLevelProgressPrefix = "TotalLevelsUnlockedMode";
 IntPref TotalLevelsUnlockedMode(int mode);  // mode 1 to 4
 // The progress key of a given name (as carried by the hub), default 0.
@@ -114,6 +116,13 @@ inline const IntPref consent{"consent", 0};
 inline const IntPref Consents{"Consents", 0};
 // 1 = the profile still has to be filled in (the splash creates it as 1).
 inline const IntPref Profile{"Profile", 0};
+// What the player entered on the profile screen (the main menu greets them
+// by name). Written once, when the profile is confirmed; cleaned of control
+// and direction characters and cut to the form's lengths before storing.
+inline const StringPref PlayerName{"PlayerName", ""};
+inline const IntPref PlayerAge{"PlayerAge", 0};
+inline const StringPref PlayerGender{"PlayerGender", ""};  // "Male" or "Female"
+inline const StringPref PlayerCountry{"PlayerCountry", ""};
 
 }  // namespace keys
 

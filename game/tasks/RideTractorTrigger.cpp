@@ -9,22 +9,11 @@
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
 #include "game/state/Game_Controller.h"
+#include "game/tasks/TaskLinks.h"
 #include "game/tasks/UIFader.h"
-#include "game/util/CoroutineHandler.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
-
-namespace {
-bool fourthMode() {
-    auto* hub = Game_Controller::Instance();
-    return hub && hub->Mode == ModeType::Mode_4;
-}
-void runOnLevel(Sequence s) {
-    if (LevelController* c = levelController()) c->startSequence(std::move(s));
-    else CoroutineHandler::StartStaticCoroutine(std::move(s));
-}
-}  // namespace
 
 void RideTractorTrigger::reflect(Reflector<RideTractorTrigger>& r) {
     r.field("currentTractor", &RideTractorTrigger::currentTractor);
@@ -60,8 +49,8 @@ Sequence RideTractorTrigger::CropModeFadeInDelay(Ref<RideTractorTrigger> self) {
     if (self) setDrag(self->currentTractor.get(), 0.01f);
     LevelMeta* meta = level::meta();
     if (PlayerManager* pm = level::players(); pm && meta) pm->InitilizeIdleVehicle(meta->truckSpawnPosToLoad.get());
-    if (auto* messages = level::messages()) messages->ShowInstructionText(2, 2);
-    if (meta) meta->UpdateLevelCheckpoint();
+    showMessage(2);
+    advanceTask();
     UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (self) self->object().setActive(false);
 }

@@ -1,7 +1,18 @@
 #include "game/tasks/TaskTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/tasks/Animationtexture.h"
+#include "game/tasks/ArrowEndSpotIdentifier.h"
+#include "game/tasks/DrawArrow.h"
+#include "game/tasks/DrawnArrow.h"
 #include "game/tasks/FarmTriggers.h"
+#include "game/tasks/ForkLifter.h"
+#include "game/tasks/ForkLifterSpot.h"
+#include "game/tasks/LoadCropTrigger.h"
+#include "game/tasks/LoadGoodsTrigger.h"
+#include "game/tasks/MarketTrigger.h"
+#include "game/tasks/ParkingSpotOffset.h"
+#include "game/tasks/PickAndDropTrigger.h"
 #include "game/tasks/RideTractorTrigger.h"
 #include "game/tasks/ToolPickAndDrop.h"
 #include "game/tasks/ToolsHandler.h"
@@ -18,6 +29,17 @@ void registerTaskTypes() {
     r.add<ShopTrigger>();
     r.add<WaterLevel>();
     r.add<LevelEndTrigger>();
+    r.add<LoadCropTrigger>();
+    r.add<ForkLifter>();
+    r.add<ForkLifterSpot>();
+    r.add<LoadGoodsTrigger>();
+    r.add<MarketTrigger>();
+    r.add<PickAndDropTrigger>();
+    r.add<ParkingSpotOffset>();
+    r.add<Animationtexture>();
+    r.add<DrawArrow>();
+    r.add<DrawnArrow>();
+    r.add<ArrowEndSpotIdentifier>();
 }
 
 }  // namespace furrow::game

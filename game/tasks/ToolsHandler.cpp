@@ -45,6 +45,7 @@ void ToolsHandler::reflect(Reflector<ToolsHandler>& r) {
         .op("SetTractorInLoadPos", &ToolsHandler::SetTractorInLoadPos)
         .op("SetTractorAfterLoadingCrop", &ToolsHandler::SetTractorAfterLoadingCrop)
         .op("AfterOrderCompletion", &ToolsHandler::AfterOrderCompletion)
+        .op("ShowTrolleyCargo", &ToolsHandler::ShowTrolleyCargo)
         .op("GameOver", &ToolsHandler::GameOver);
 }
 
@@ -98,6 +99,8 @@ void ToolsHandler::SetTractorAfterLoadingCrop(int index) {
 void ToolsHandler::AfterOrderCompletion() {
     for (const auto& item : trollyItemLoaded) setActive(item, false);
 }
+
+void ToolsHandler::ShowTrolleyCargo(int index) { showEntry(trollyItemLoaded, index, true); }
 
 void ToolsHandler::onTriggerEnter(Collider& other) {
     const std::string& tag = other.object().tag();

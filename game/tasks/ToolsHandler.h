@@ -33,6 +33,9 @@ public:
     void SetTractorInLoadPos();
     void SetTractorAfterLoadingCrop(int index);
     void AfterOrderCompletion();
+    // Goods taken aboard at a loading point show on the trolley (entry `index`
+    // of trollyItemLoaded); an index the tractor lacks shows nothing.
+    void ShowTrolleyCargo(int index);
     void GameOver();
 
     void onTriggerEnter(Collider& other) override;

@@ -86,7 +86,9 @@ void Autopilot::onUpdate() {
     if (remaining < arriveRadius || glm::length(d) < 0.01f) d = glm::vec2(0.0f);
     else d = glm::normalize(d);
     // The stick is read in the frame of the walker's camera, when it has one.
-    if (CharacterMover* walker = engine().findComponent<CharacterMover>(); walker && walker->relativeTo && d != glm::vec2(0.0f)) {
+    // The walker is looked up once (and again only once it is gone), not every frame.
+    if (!walker_) walker_ = Ref<CharacterMover>(engine().findComponent<CharacterMover>());
+    if (CharacterMover* walker = walker_.get(); walker && walker->relativeTo && d != glm::vec2(0.0f)) {
         const Transform& cam = walker->relativeTo->transform();
         glm::vec2 f(cam.forward().x, cam.forward().z), r(cam.right().x, cam.right().z);
         if (glm::length(f) > 0.01f && glm::length(r) > 0.01f) {

@@ -11,6 +11,8 @@
 
 namespace furrow {
 
+class CharacterMover;
+
 class Autopilot : public Component {
 public:
     Ref<MinimapRoute> route;
@@ -26,6 +28,7 @@ public:
 
 private:
     void release();
+    Ref<CharacterMover> walker_;
 };
 
 }  // namespace furrow

@@ -2,6 +2,7 @@
 // within the level's time limit (10 minutes of game time without one). A
 // level the bot cannot finish is a level a player cannot finish: the failure
 // names the level, the task it was stuck on and where the tractor was.
+#include <algorithm>
 #include <chrono>
 
 #include "game/play/AutoplayBot.h"
@@ -22,26 +23,32 @@ TEST_F(AutoplaySweepTest, TheBotFinishesEveryLevelOfEveryMode) {
 #endif
     const std::vector<game::LevelInfo> levels = game::LevelCatalog::read(engine());
     ASSERT_FALSE(levels.empty());
-    double gameSeconds = 0;
+    double gameSeconds = 0, slowestFrame = 0;
     const auto started = std::chrono::steady_clock::now();
+    game::AutoplayBot::request(engine(), true);
     for (const game::LevelInfo& l : levels) {
         SCOPED_TRACE(testing::Message() << "mode " << l.mode << " level " << l.level << " \"" << l.title << "\"");
-        TearDown();
-        SetUp();
-        game::AutoplayBot::request(engine(), true);
+        // One run of the game for the whole sweep, as a player going level to level.
         run("play " + std::to_string(l.mode) + " " + std::to_string(l.level) + " 0");
-        const double start = engine().clock().time();
-        const double limit = l.timeLimit ? *l.timeLimit + 60.0 : 600.0;
-        const auto outcome = game::AutoplayBot::playHeadless(engine(), 1.0 / 60.0, limit);
-        gameSeconds += engine().clock().time() - start;
         auto* bot = engine().findComponent<game::AutoplayBot>();
         ASSERT_NE(bot, nullptr);
-        EXPECT_EQ(outcome, game::AutoplayBot::Outcome::Won)
-            << (outcome == game::AutoplayBot::Outcome::Lost ? "failed: " : "out of time: ") << bot->where();
+        const double start = engine().clock().time();
+        const double limit = l.timeLimit ? *l.timeLimit + 60.0 : 600.0;
+        for (int frame = 0; bot->outcome() == game::AutoplayBot::Outcome::Playing && engine().clock().time() < start + limit;
+             ++frame) {
+            const auto before = std::chrono::steady_clock::now();
+            engine().frame(1.0 / 60.0);
+            // The frames of building the scene are load, not play.
+            if (frame > 10) slowestFrame = std::max(slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+        }
+        gameSeconds += engine().clock().time() - start;
+        EXPECT_EQ(bot->outcome(), game::AutoplayBot::Outcome::Won)
+            << (bot->outcome() == game::AutoplayBot::Outcome::Lost ? "failed: " : "out of time: ") << bot->where();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("autoplay sweep: %zu levels, %.0f s of game time in %.1f s (%.0fx real time)\n", levels.size(),
-                gameSeconds, wall, gameSeconds / wall);
+    // A figure for docs/performance.md, not a check: timings are the benchmarks' business.
+    std::printf("autoplay sweep: %zu levels, %.0f s of game time in %.1f s (%.0fx real time), slowest frame %.1f ms\n",
+                levels.size(), gameSeconds, wall, gameSeconds / wall, slowestFrame * 1000.0);
 }
 
 // A person at a keyboard can finish the first levels: the bot drives with the

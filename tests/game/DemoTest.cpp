@@ -1,6 +1,9 @@
-// Each level of the first mode played start to finish by the autopilot
-// through the scripts the demo uses: the same buttons, controls and triggers
-// a player goes through.
+// Every level of the first three modes played start to finish by the
+// autopilot through its scenario script (assets/demo/mode<M>_level<N>.txt):
+// the same buttons, controls and triggers a player goes through, so each
+// level is proven completable. The demo of the first level is one more case.
+#include <fmt/format.h>
+
 #include "engine/platform/Platform.h"
 #include "tests/game/GameplayFixture.h"
 
@@ -10,30 +13,45 @@ using namespace furrow::test;
 namespace {
 
 struct DemoCase {
-    const char* script;
+    int mode;
     int level;
     int coins;  // the level's reward plus the coins picked up on the way
-    int unlocked;  // the mode's progress key afterwards (a fresh store has only level 0 open)
+    const char* script = nullptr;  // default: demo/mode<M>_level<N>.txt
 };
 
-void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.script; }
+std::string scriptOf(const DemoCase& c) {
+    return c.script ? std::string(c.script) : fmt::format("mode{}_level{}.txt", c.mode, c.level);
+}
+
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << scriptOf(c); }
 
 class DemoTest : public GameplayTest, public ::testing::WithParamInterface<DemoCase> {};
 
 TEST_P(DemoTest, PlaysTheLevelToTheCompleteScreen) {
     const DemoCase& c = GetParam();
-    auto result = runtime->scenario().runFile((Platform::assetFolder() / "demo" / c.script).string());
+    auto result = runtime->scenario().runFile((Platform::assetFolder() / "demo" / scriptOf(c)).string());
     ASSERT_TRUE(result.ok) << result.error << "\n" << out.str();
     EXPECT_TRUE(active("/UI/Screens/CompleteScreen"));
     EXPECT_FALSE(gm().GameOver());
     EXPECT_EQ(game::keys::TotalCoinsEarned.get(), c.coins);
-    EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(1).get(), c.unlocked);
+    // A fresh store has only the mode's first level open: finishing it opens the next.
+    EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(c.mode).get(), c.level == 0 ? 1 : 0);
     EXPECT_NE(out.str().find("Level complete"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mode1, DemoTest,
-                         ::testing::Values(DemoCase{"level0.txt", 0, 100, 1}, DemoCase{"level1.txt", 1, 195, 0},
-                                           DemoCase{"level2.txt", 2, 200, 0}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+std::string caseName(const ::testing::TestParamInfo<DemoCase>& info) {
+    return fmt::format("Mode{}Level{}{}", info.param.mode, info.param.level, info.param.script ? "Demo" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DemoTest,
+    ::testing::Values(DemoCase{1, 0, 100, "level0.txt"}, DemoCase{1, 0, 100}, DemoCase{1, 1, 195}, DemoCase{1, 2, 200},
+                      DemoCase{1, 3, 280}, DemoCase{1, 4, 330}, DemoCase{1, 5, 350}, DemoCase{1, 6, 445},
+                      DemoCase{1, 7, 450}, DemoCase{2, 0, 100}, DemoCase{2, 1, 150}, DemoCase{2, 2, 200},
+                      DemoCase{2, 3, 250}, DemoCase{2, 4, 330}, DemoCase{2, 5, 350}, DemoCase{2, 6, 400},
+                      DemoCase{2, 7, 450}, DemoCase{3, 0, 100}, DemoCase{3, 1, 150}, DemoCase{3, 2, 230},
+                      DemoCase{3, 3, 250}, DemoCase{3, 4, 300}, DemoCase{3, 5, 350}, DemoCase{3, 6, 400},
+                      DemoCase{3, 7, 450}),
+    caseName);
 
 }  // namespace

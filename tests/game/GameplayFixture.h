@@ -71,6 +71,16 @@ public:
         run("play 1 " + std::to_string(level) + " " + std::to_string(tractor));
         if (!firstRun) run("until 2 expect active /Levels/Mode1/Level" + std::to_string(level) + " true");
     }
+    // Starts level `level` of `mode` (the opening cut scene counts as seen).
+    void startLevelIn(int mode, int level, int tractor = 0) {
+        game::keys::InitialCutScenePlayed.set(1);
+        run("play " + std::to_string(mode) + " " + std::to_string(level) + " " + std::to_string(tractor));
+        run("until 2 expect active " + levelPath(mode, level) + " true");
+    }
+    static std::string levelPath(int mode, int level) {
+        return "/Levels/Mode" + std::to_string(mode) + "/Level" + std::to_string(level);
+    }
+    game::LevelMeta& levelIn(int mode, int n) { return *get<game::LevelMeta>(levelPath(mode, n)); }
     void closeInstruction() { run("until 2 expect active /UI/Screens/InstructionPanel true\nclick /UI/Screens/InstructionPanel/Window/OkButton"); }
 
     game::GamePlayManager& gm() { return *game::GamePlayManager::Ins; }

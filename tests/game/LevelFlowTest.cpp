@@ -128,14 +128,15 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     advance(1.1);
     EXPECT_FALSE(cover().enabled());
 
-    // The sowing pad offers the release button; releasing has no wait.
+    // Past the seed shop, the sowing pad offers the release button; releasing has no wait.
     closeInstruction();
-    driveTo(where("/Levels/Mode1/Level1/Task1/SowPad"));
+    level(1).UpdateLevelCheckpoint();
+    driveTo(where("/Levels/Mode1/Level1/Task2/SowPad"));
     advance(2.8);
     ASSERT_TRUE(active("/UI/HUD/Actions/ReleaseButton"));
     run("click /UI/HUD/Actions/ReleaseButton");
     EXPECT_FALSE(active("/Tractors/Tractor0/Tools/Tool3"));
-    EXPECT_EQ(level(1).checkPointnum, 2);
+    EXPECT_EQ(level(1).checkPointnum, 3);
     run("frames 2");
     EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), level(1).levelTasks[3].dialogues) << "message 3 is task 3's text";
 }
@@ -187,14 +188,15 @@ TEST_F(GameplayTest, MudDragsAndWaterFailsTheLevel) {
 TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
     struct Case {
         int level;
+        int task;
         const char* finish;
         bool confetti;
         double completion;
-    } cases[] = {{0, "/Levels/Mode1/Level0/Task2/Finish", true, 5.0}, {1, "/Levels/Mode1/Level1/Task2/Finish", false, 1.0}};
+    } cases[] = {{0, 2, "/Levels/Mode1/Level0/Task2/Finish", true, 5.0}, {1, 3, "/Levels/Mode1/Level1/Task3/Finish", false, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.finish);
         startLevel(c.level);
-        while (level(c.level).checkPointnum < 2) level(c.level).UpdateLevelCheckpoint();
+        while (level(c.level).checkPointnum < c.task) level(c.level).UpdateLevelCheckpoint();
         if (c.level == 0) players().RideVehicle();
         driveTo(where(c.finish));
         EXPECT_FLOAT_EQ(body().drag, 5.0f);
@@ -215,7 +217,7 @@ TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
 TEST_F(GameplayTest, CompletingUnlocksTheNextLevelOfTheMode) {
     struct Case {
         int selected, unlocked, expected;
-    } cases[] = {{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {2, 2, 2}};
+    } cases[] = {{0, 0, 1}, {1, 1, 2}, {0, 2, 2}, {6, 6, 7}, {7, 7, 7}};
     for (const Case& c : cases) {
         game::keys::TotalLevelsUnlockedMode(1).set(c.unlocked);
         startLevel(c.selected);
@@ -245,7 +247,7 @@ TEST_F(GameplayTest, RewardCountsUpInStepsOf25AndIsPaidInFull) {
 }
 
 TEST_F(GameplayTest, NextOnTheLastLevelWrapsToTheFirst) {
-    startLevel(2);
+    startLevel(7);
     gm().results->next();
     EXPECT_EQ(game::keys::SelectedLevel.get(), 0);
     advanceReal(3.1);
@@ -256,11 +258,12 @@ TEST_F(GameplayTest, NextOnTheLastLevelWrapsToTheFirst) {
 TEST_F(GameplayTest, CoinCheckpointPaysFifteenOnce) {
     startLevel(1);
     closeInstruction();
-    level(1).UpdateLevelCheckpoint();  // the coins belong to task 1
+    level(1).UpdateLevelCheckpoint();  // the coins belong to task 2
+    level(1).UpdateLevelCheckpoint();
     const int before = wallet().getTotalEarnedCoins();
-    const glm::vec3 coin = where("/Levels/Mode1/Level1/Task1/Coin0");
+    const glm::vec3 coin = where("/Levels/Mode1/Level1/Task2/Coin0");
     driveTo({coin.x, 0, coin.z});
-    EXPECT_EQ(find("/Levels/Mode1/Level1/Task1/Coin0"), nullptr) << "the coin is taken";
+    EXPECT_EQ(find("/Levels/Mode1/Level1/Task2/Coin0"), nullptr) << "the coin is taken";
     advance(1.85);
     EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 15);
     driveTo({coin.x, 0, coin.z + 20});

@@ -19,14 +19,14 @@ public:
 };
 
 TEST_F(SoundTest, OneManagerForTheWholeRunWithItsChannelsSetUp) {
-    run("advance 1.5 real\nexpect scene MainMenu");
+    run("load MainMenu\nframes 1");
     SoundManager* first = SoundManager::Get();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->musicSource->loop);
     EXPECT_TRUE(first->gamePlaySongsSource->loop);
     EXPECT_FALSE(first->sfxSource->loop);
     EXPECT_FALSE(first->levelFail_CompleteSource->loop);
-    EXPECT_EQ(playing(first->musicSource), "MenuMusic") << "the title screen's music";
+    EXPECT_EQ(playing(first->musicSource), "MenuMusic") << "the main menu's music";
     startLevel(0);
     EXPECT_EQ(SoundManager::Get(), first) << "the gameplay scene's copy removed itself";
     EXPECT_EQ(playing(first->musicSource), "GameplayBackground");
@@ -106,31 +106,31 @@ TEST_F(SoundTest, ResultJinglesShareOneChannel) {
     EXPECT_FALSE(s.typingSfxSource->isPlaying());
 }
 
+// The main menu's settings panel, opened and closed through the menu.
 TEST_F(SoundTest, SettingsPanelLoadsStoresAndSetsTheQuality) {
-    run("advance 1.5 real\nexpect scene MainMenu");
-    Object& panel = engine().createObject("Settings");
-    panel.setActive(false);
-    auto sliderOn = [&](const char* name) {
-        Object& o = engine().createObject(name, &panel);
-        return Ref<ui::Slider>(o.addComponent<ui::Slider>());
-    };
-    auto* settings = panel.addComponent<game::SettingManager>();
-    settings->soundSlider = sliderOn("Sound");
-    settings->musicSlider = sliderOn("Music");
-    panel.setActive(true);
-    run("frames 1");
+    const std::string panel = "/MenuUI/Panels/SettingsPanel";
+    const std::string window = panel + "/Safe/Window";
+    run("load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/SettingsButton");
+    auto* settings = get<game::SettingManager>(panel);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(active(panel)) << "opened by the main menu";
     EXPECT_FLOAT_EQ(settings->soundSlider->value, 1.0f) << "empty store";
     EXPECT_FLOAT_EQ(settings->musicSlider->value, 1.0f);
     EXPECT_TRUE(game::keys::SFXVol.present());
     EXPECT_TRUE(game::keys::MusicVol.present()) << "the applied volumes are written back";
-    settings->musicSlider->SetValue(0.3f);
-    settings->Save_Settings();
-    settings->musicSlider->SetValue(0.9f);
-    settings->Open_Settings();
+    run("slide " + window + "/MusicRow/Slider 0.3\nclick " + window + "/SaveButton");
+    EXPECT_FALSE(active(panel));
+    EXPECT_FLOAT_EQ(game::keys::MusicVol.get(), 0.3f);
+    settings->musicSlider->setValueWithoutNotify(0.9f);
+    run("click /MenuUI/Main/Safe/SettingsButton");
     EXPECT_FLOAT_EQ(settings->musicSlider->value, 0.3f) << "the panel re-reads the store when opened";
-    settings->SetQuality(2);
+    run("click " + window + "/QualityRow/Quality2");
     EXPECT_EQ(game::keys::Graphic_Quality.get(), 2);
     EXPECT_EQ(Platform::qualityLevel(), 2);
+    EXPECT_TRUE(active(window + "/QualityRow/Quality2/Mark"));
+    EXPECT_FALSE(active(window + "/QualityRow/Quality0/Mark"));
+    run("click " + window + "/CloseButton");
+    EXPECT_FALSE(active(panel));
 }
 
 }  // namespace

@@ -362,6 +362,10 @@ const Expect kShipped[] = {
     {"rock", {0.4f, 0.3f, 0.4f}, {3.0f, 2.5f, 3.0f}},
     {"log_pile", {1.5f, 0.6f, 2.0f}, {5.0f, 2.5f, 6.0f}},
     {"damaged_car", {1.4f, 1.1f, 3.0f}, {2.2f, 2.0f, 5.0f}},
+    {"fork_lifter", {1.0f, 2.0f, 3.0f}, {1.8f, 2.8f, 4.2f}},
+    {"crop_pallet", {0.9f, 0.6f, 0.8f}, {1.4f, 1.2f, 1.4f}},
+    {"bus_stop", {2.5f, 2.0f, 1.2f}, {4.0f, 3.2f, 2.5f}},
+    {"villager", {0.4f, 1.55f, 0.25f}, {0.9f, 1.9f, 0.7f}},
 };
 
 // Wheels, tyres and rims turn about their axle, so they are built round it.

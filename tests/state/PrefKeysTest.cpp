@@ -87,7 +87,7 @@ TEST_F(StateTest, ComposedKeysAppendPlainDecimal) {
     EXPECT_EQ(keys::TotalLevelsUnlockedMode(1).name, "TotalLevelsUnlockedMode1");
     EXPECT_EQ(keys::TotalLevelsUnlockedMode(2).name, "TotalLevelsUnlockedMode2");
     EXPECT_EQ(keys::TotalLevelsUnlockedMode(3).name, "TotalLevelsUnlockedMode3");
-    EXPECT_EQ(keys::TotalLevelsUnlockedMode(4).name, "TotalLevelsUnlockedMode4");
+    EXPECT_EQ(keys::TotalLevelsUnlockedMode(4).name, "TotalLevelsUnlocked") << "the level-model controller's key";
     EXPECT_EQ(keys::UnlockedPlayer(3).get(), 0);
 }
 

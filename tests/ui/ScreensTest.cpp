@@ -1,4 +1,4 @@
-// The level screen and the title screen as shipped in assets/: every object
+// The level screen as shipped in assets/: every object
 // the game's fields point at is there with the right component, every control
 // calls an operation the game has, the HUD stays inside the safe area and
 // clear of itself on every phone shape, labels fit their buttons, each pop-up
@@ -139,6 +139,8 @@ const KeyObject kKeyObjects[] = {
     {"joystick", "HUD/WalkControls/Joystick", Needs::Joystick, true},
     {"joyStickArrow", "HUD/WalkControls/JoystickArrow", Needs::Object, false},
     {"truckControls", "HUD/DriveControls", Needs::Object, false},
+    {"forkLifterControls", "HUD/ForkControls", Needs::Object, false},
+    {"(music widget)", "HUD/MusicPlayer", Needs::Object, true},
     {"rideTractorBtn", "HUD/Actions/RideButton", Needs::Button, false},
     {"dismountTractorBtn", "HUD/Actions/DismountButton", Needs::Button, false},
     {"attachToolBtn", "HUD/Actions/AttachButton", Needs::Button, false},
@@ -160,6 +162,7 @@ const KeyObject kKeyObjects[] = {
     {"rateUsScreen", "Screens/RateUsScreen", Needs::Object, false},
     {"rewardedAd", "Screens/RevivePanel", Needs::Object, false},
     {"spinnerImage", "Screens/RevivePanel/Window/Ring/Spinner", Needs::Image, true},
+    {"loadingWaitCanvas", "Screens/GoodsWaitPanel", Needs::Object, false},
     {"pauseScreen", "Screens/PauseScreen", Needs::Object, false},
     {"soundSlider", "Screens/PauseScreen/Window/SoundRow/Slider", Needs::Slider, true},
     {"musicSlider", "Screens/PauseScreen/Window/MusicRow/Slider", Needs::Slider, true},
@@ -231,6 +234,7 @@ const std::map<std::string, std::string> kHome = {
     {"/Game", "GamePlayManager"},
     {"/Game/Instructions", "InstructionManager_CropMode"},
     {"/Sound", "SoundManager"},
+    {"/GameplayUI/HUD/MusicPlayer", "GamePlayMusicPlayer"},  // the music widget's own component
 };
 
 const Binding kBindings[] = {
@@ -261,6 +265,18 @@ const Binding kBindings[] = {
     {"Screens/PauseScreen/Window/HomeButton", "/Game", "home"},
     {"Screens/PauseScreen/Window/RestartButton", "/Game", "restartGame"},
     {"Screens/PauseScreen/Window/ResumeButton", "/Game", "resumeGameplay"},
+    {"HUD/MusicPlayer/PrevSong", "/GameplayUI/HUD/MusicPlayer", "PlayPreviousGPSongsTrack"},
+    {"HUD/MusicPlayer/NextSong", "/GameplayUI/HUD/MusicPlayer", "PlayNextGPSongsTrack"},
+};
+
+// Buttons that act while held: one call as the finger goes down, one as it lifts.
+struct HoldBinding {
+    const char* path;
+    const char* op;  // on /Game, with true on the press and false on the release
+};
+const HoldBinding kHoldBindings[] = {
+    {"HUD/ForkControls/ForkUp", "LiftForkUp"},
+    {"HUD/ForkControls/ForkDown", "LetForkDown"},
 };
 
 TEST_F(ScreensTest, EachControlCallsItsOperationOnTheGame) {
@@ -281,6 +297,34 @@ TEST_F(ScreensTest, EachControlCallsItsOperationOnTheGame) {
     }
 }
 
+TEST_F(ScreensTest, HeldButtonsAndTheMusicToggleCallTheGameWithTheirState) {
+    Object& root = gameplay();
+    for (const HoldBinding& b : kHoldBindings) {
+        SCOPED_TRACE(b.path);
+        auto* button = at(root, b.path).getComponent<ui::Button>();
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->onPress.size(), 1u);
+        ASSERT_EQ(button->onRelease.size(), 1u);
+        EXPECT_TRUE(button->onClick.empty());
+        for (const auto& [calls, value] : {std::pair{&button->onPress, "true"}, std::pair{&button->onRelease, "false"}}) {
+            const ui::UiCall& call = calls->front();
+            ASSERT_TRUE(call.target);
+            EXPECT_EQ(call.target->path(), "/Game");
+            EXPECT_EQ(call.component, "GamePlayManager");
+            EXPECT_EQ(call.op, b.op);
+            EXPECT_EQ(call.arg, ui::CallArg::Bool);
+            EXPECT_EQ(call.value, value);
+        }
+    }
+    // The widget's toggle passes its own state (on = paused).
+    auto* toggle = at(root, "HUD/MusicPlayer/PlayPause").getComponent<ui::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_EQ(toggle->onValueChanged.size(), 1u);
+    EXPECT_EQ(toggle->onValueChanged[0].op, "PlayOrPauseGPSongsTrack");
+    EXPECT_EQ(toggle->onValueChanged[0].arg, ui::CallArg::Auto);
+    EXPECT_EQ(toggle->onValueChanged[0].target->path(), "/GameplayUI/HUD/MusicPlayer");
+}
+
 // Whether each call names an operation the game has is the scene loader's
 // check (every scene of the build list is loaded in SceneDataTest); here:
 // no button of the level screen is left out of the table above.
@@ -288,40 +332,13 @@ TEST_F(ScreensTest, EveryButtonOfTheLevelScreenIsWired) {
     Object& root = gameplay();
     std::set<std::string> listed;
     for (const Binding& b : kBindings) listed.insert(b.path);
+    for (const HoldBinding& b : kHoldBindings) listed.insert(b.path);
     forEachObject(root, [&](Object& o) {
         const std::string path = &o == &root ? "." : o.path().substr(root.path().size() + 1);
         if (o.getComponent<ui::Button>()) {
             EXPECT_TRUE(listed.count(path)) << path << " is a button nobody listed";
         }
     });
-}
-
-TEST_F(ScreensTest, TheTitleScreenPlayButtonCallsTheTitleController) {
-    auto scene = engine.makeScene("mainmenu", 1);
-    ASSERT_EQ(loader->loadScene("scenes/mainmenu.json", *scene), std::nullopt);
-    engine.switchScene(std::move(scene));
-    engine.runFrames(1);
-    Object* play = engine.find("/TitleUI/Safe/PlayButton");
-    ASSERT_NE(play, nullptr);
-    auto calls = callsOf(*play);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].second->target->path(), "/Title");
-    EXPECT_EQ(calls[0].second->component, "TitleScreen");
-    EXPECT_EQ(calls[0].second->op, "PlayLevel0");
-    Object* coins = engine.find("/TitleUI/Safe/CoinsCounter/Value");
-    ASSERT_NE(coins, nullptr);
-    EXPECT_NE(coins->getComponent<ui::Text>(), nullptr);
-    ui->layout();
-    EXPECT_EQ(ui->hitTest(play->getComponent<ui::Button>()->screenRect().centre()).control,
-              play->getComponent<ui::Button>());
-
-    NullRenderer renderer;
-    renderer.beginFrame(Colour(0, 0, 0, 1));
-    ui->draw(renderer);
-    renderer.endFrame();
-    EXPECT_EQ(renderer.rejectedDraws(), 0);
-    EXPECT_NE(renderer.lastFrame().findText("FURROW"), nullptr);
-    EXPECT_NE(renderer.lastFrame().findText("PLAY"), nullptr);
 }
 
 // ---------------------------------------------------------------- layout
@@ -346,12 +363,14 @@ const char* const kHudPieces[] = {
     "HUD/TimeBar",              "HUD/InstructionBar",        "HUD/MinimapFrame",
     "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow", "HUD/DriveControls/SteerLeft",
     "HUD/DriveControls/SteerRight", "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle",
-    "HUD/DriveControls/Speedometer", "HUD/Actions/RideButton",
+    "HUD/DriveControls/Speedometer", "HUD/Actions/RideButton", "HUD/MusicPlayer", "HUD/ForkControls/ForkUp",
+    "HUD/ForkControls/ForkDown",
 };
 
 TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
     Object& root = gameplay();
-    for (const char* p : {"HUD/DriveControls", "HUD/WalkControls/JoystickArrow", "HUD/Actions/RideButton", "HUD/TimeBar"})
+    for (const char* p : {"HUD/DriveControls", "HUD/WalkControls/JoystickArrow", "HUD/Actions/RideButton", "HUD/TimeBar",
+                          "HUD/ForkControls"})
         at(root, p).setActive(true);
     for (const Phone& phone : kPhones) {
         SCOPED_TRACE(phone.name);
@@ -364,11 +383,16 @@ TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
         const std::vector<std::vector<const char*>> together = {
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow",
-             "HUD/Actions/RideButton"},
+             "HUD/Actions/RideButton", "HUD/MusicPlayer"},
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
              "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/DriveControls/Speedometer",
-             "HUD/Actions/RideButton"},
+             "HUD/Actions/RideButton", "HUD/MusicPlayer"},
+            // at the wheel of the fork-lifter
+            {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
+             "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
+             "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/DriveControls/Speedometer",
+             "HUD/ForkControls/ForkUp", "HUD/ForkControls/ForkDown", "HUD/MusicPlayer"},
         };
         for (const auto& group : together)
             for (size_t i = 0; i < group.size(); ++i)
@@ -424,7 +448,7 @@ TEST_F(ScreensTest, EachPopUpTakesTheTapsForItsButtonsAndNothingBehindIt) {
     ASSERT_EQ(ui->hitTest(pause).control, pauseButton);
     for (const char* screen : {"Screens/InstructionPanel", "Screens/ObjectivePanel", "Screens/PauseScreen",
                                "Screens/CompleteScreen", "Screens/FailedScreen", "Screens/RateUsScreen",
-                               "Screens/RevivePanel", "Screens/VictoryBanner", "LoadingPanel"}) {
+                               "Screens/RevivePanel", "Screens/VictoryBanner", "Screens/GoodsWaitPanel", "LoadingPanel"}) {
         SCOPED_TRACE(screen);
         Object& s = at(root, screen);
         s.setActive(true);

@@ -1,0 +1,36 @@
+#pragma once
+// What the farm-task volumes share: whether the fourth mode runs (its levels
+// treat some volumes differently), where their longer sequences run, and the
+// small steps several of them take.
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace furrow {
+class Collider;
+}
+
+namespace furrow::game {
+
+// True while the hub's mode is the fourth.
+bool fourthMode();
+
+// Runs a volume's sequence on the level controller (or the process-wide host
+// without one): advancing the task hides the volume's parent, and a sequence
+// started on the volume itself would end there, before its last steps.
+void runOnLevel(Sequence s);
+
+// The instruction message `n` of the current level is typed.
+void showMessage(int n);
+// The level's task chain moves on to its next task.
+void advanceTask();
+
+// Switches the box collider on the volume's own object on or off (a spent
+// volume keeps its object but notices nothing).
+void setVolumeEnabled(Object& volume, bool enabled);
+// True while the box collider on the volume's own object is on.
+bool volumeEnabled(Object& volume);
+
+// Shows the first child of the vehicle: every tractor keeps its confetti there.
+void showConfetti(Object* vehicle);
+
+}  // namespace furrow::game
