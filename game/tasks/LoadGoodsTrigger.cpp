@@ -14,9 +14,6 @@ namespace furrow::game {
 
 namespace {
 using level::currentTruck;
-void setTruckControls(bool shown) {
-    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, shown);
-}
 }  // namespace
 
 void LoadGoodsTrigger::reflect(Reflector<LoadGoodsTrigger>& r) {
@@ -57,23 +54,8 @@ Sequence LoadGoodsTrigger::itemLoadDelay(Ref<LoadGoodsTrigger> self) {
         co_return;
     }
     co_await wait(1.0f);
-    Object* truck = currentTruck();
-    setKinematic(truck, true);
-    setVehicleEnabled(truck, false);
-    setTruckControls(false);
-    // Won from here: a countdown still running must not offer a revive
-    // while the celebration plays.
-    if (LevelController* c = levelController()) c->markCompleted();
-    if (!self) co_return;
-    if (!self->playconfettiParticals) {
-        UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
-        self->GameDone();
-        co_return;
-    }
-    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
-    showConfetti(truck);
-    co_await wait(kConfettiSeconds);
-    if (self) self->GameDone();
+    const bool confetti = self && self->playconfettiParticals;
+    co_await completeAtVolume(Ref<Object>(currentTruck()), confetti);
 }
 
 void LoadGoodsTrigger::GameDone() {

@@ -13,7 +13,6 @@ namespace furrow::game {
 class LoadGoodsTrigger : public Component {
 public:
     static constexpr float kLoadingSeconds = 5.0f;
-    static constexpr float kConfettiSeconds = 4.0f;  // from the confetti to the result sequence
 
     bool GameComplete = false;           // this loading completes the level
     bool playconfettiParticals = false;  // with GameComplete: confetti, and the end 4 s later

@@ -15,9 +15,6 @@ namespace furrow::game {
 
 namespace {
 using level::currentTruck;
-void setTruckControls(bool shown) {
-    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, shown);
-}
 const char* nameOf(TaskTriggerType t) {
     return t == TaskTriggerType::Pick_Passengers ? "Pick_Passengers" : "Drop_Passengers";
 }
@@ -97,20 +94,7 @@ Sequence PickAndDropTrigger::finish(Ref<PickAndDropTrigger> self, Ref<Object> ve
     co_await wait(1.0f);
     setActive(cutScene, false);
     setActive(vehicle, true);
-    setKinematic(vehicle.get(), true);
-    setVehicleEnabled(vehicle.get(), false);
-    setTruckControls(false);
-    if (LevelController* c = levelController()) c->markCompleted();
-    if (!self) co_return;
-    if (!self->playconfettiParticals) {
-        UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
-        self->GameDone();
-        co_return;
-    }
-    UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
-    showConfetti(vehicle.get());
-    co_await wait(kConfettiSeconds);
-    if (self) self->GameDone();
+    co_await completeAtVolume(vehicle, self && self->playconfettiParticals);
 }
 
 void PickAndDropTrigger::GameDone() {

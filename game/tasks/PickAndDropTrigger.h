@@ -17,7 +17,6 @@ class PickAndDropTrigger : public Component {
 public:
     static constexpr float kPickUpSeconds = 13.0f;
     static constexpr float kDropOffSeconds = 10.0f;
-    static constexpr float kConfettiSeconds = 4.0f;  // from the confetti to the result sequence
 
     bool GameComplete = false;           // this stop completes the level
     bool playconfettiParticals = false;  // with GameComplete: confetti, and the end 4 s later

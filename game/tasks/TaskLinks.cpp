@@ -6,7 +6,11 @@
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/state/Game_Controller.h"
+#include "game/play/Bodies.h"
+#include "game/play/PlayerManager.h"
+#include "game/tasks/UIFader.h"
 #include "game/util/CoroutineHandler.h"
+#include "game/util/Ui.h"
 
 namespace furrow::game {
 
@@ -35,6 +39,25 @@ void setVolumeEnabled(Object& volume, bool enabled) {
 bool volumeEnabled(Object& volume) {
     auto* box = volume.getComponent<BoxCollider>();
     return box && box->enabled();
+}
+
+void setTruckControls(bool shown) {
+    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, shown);
+}
+
+Sequence completeAtVolume(Ref<Object> vehicle, bool confetti) {
+    setKinematic(vehicle.get(), true);
+    setVehicleEnabled(vehicle.get(), false);
+    setTruckControls(false);
+    if (LevelController* c = levelController()) c->markCompleted();
+    if (!confetti) {
+        UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);
+    } else {
+        UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
+        showConfetti(vehicle.get());
+        co_await wait(kConfettiSeconds);
+    }
+    if (LevelController* c = levelController()) c->levelFail_CompleteStatusEvent(true);
 }
 
 void showConfetti(Object* vehicle) {

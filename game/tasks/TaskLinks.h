@@ -32,5 +32,17 @@ bool volumeEnabled(Object& volume);
 
 // Shows the first child of the vehicle: every tractor keeps its confetti there.
 void showConfetti(Object* vehicle);
+// Shows or hides the driving controls of the player manager.
+void setTruckControls(bool shown);
+
+// How long the confetti plays before the result sequence.
+inline constexpr float kConfettiSeconds = 4.0f;
+
+// The last steps of a level that ends at a loading point or a stop: the
+// vehicle is frozen without its controls, the level counts as won at once
+// (so a countdown cannot offer a revive during the celebration), and the
+// cover fades away: over 2 s with the result sequence at once, or over 1 s
+// with the vehicle's confetti and the result sequence kConfettiSeconds later.
+Sequence completeAtVolume(Ref<Object> vehicle, bool confetti);
 
 }  // namespace furrow::game
