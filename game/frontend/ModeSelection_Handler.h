@@ -11,13 +11,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/state/LevelChoice.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
 
 class ModeSelection_Handler : public Component {
 public:
-    static constexpr int kModes = 4;
+    static constexpr int kModes = LevelChoice::kModes;
 
     std::vector<Ref<Object>> AllModesLevelSelections;
     std::vector<Ref<Object>> AllModesFlairs;

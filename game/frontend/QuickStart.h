@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "game/state/LevelChoice.h"
+
 namespace furrow {
 class Engine;
 class Scenario;
@@ -17,8 +19,8 @@ class Scenario;
 
 namespace furrow::game {
 
-inline constexpr int kModes = 4;
-inline constexpr int kTractors = 4;
+inline constexpr int kModes = LevelChoice::kModes;
+inline constexpr int kTractors = LevelChoice::kTractors;
 
 // Writes the choice; an error text for a mode, level or tractor that does
 // not exist or a tractor the player does not own.

@@ -1,6 +1,6 @@
 #include "game/play/GamePlayMusicPlayer.h"
 
-#include "game/frontend/SoundManager.h"
+#include "game/play/SongButtons.h"
 
 namespace furrow::game {
 
@@ -10,26 +10,9 @@ void GamePlayMusicPlayer::reflect(Reflector<GamePlayMusicPlayer>& r) {
         .op("PlayPreviousGPSongsTrack", &GamePlayMusicPlayer::PlayPreviousGPSongsTrack);
 }
 
-void GamePlayMusicPlayer::PlayOrPauseGPSongsTrack(bool paused) {
-    SoundManager* s = SoundManager::Get();
-    if (!s) return;
-    s->playButtonClickSound();
-    if (paused) s->PauseGamePlaySongsTrack();
-    else s->ResumeGamePlaySongsTrack();
-}
-
-void GamePlayMusicPlayer::PlayNextGPSongsTrack() {
-    SoundManager* s = SoundManager::Get();
-    if (!s) return;
-    s->playButtonClickSound();
-    s->playNextGamePlaySongTrack();
-}
-
-void GamePlayMusicPlayer::PlayPreviousGPSongsTrack() {
-    SoundManager* s = SoundManager::Get();
-    if (!s) return;
-    s->playButtonClickSound();
-    s->playPreviousGamePlaySongTrack();
-}
+// On this widget a toggle that is on means paused.
+void GamePlayMusicPlayer::PlayOrPauseGPSongsTrack(bool paused) { songs::setPlaying(!paused); }
+void GamePlayMusicPlayer::PlayNextGPSongsTrack() { songs::next(); }
+void GamePlayMusicPlayer::PlayPreviousGPSongsTrack() { songs::previous(); }
 
 }  // namespace furrow::game

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/frontend/SceneNumbers.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/LevelMeta.h"
 #include "game/state/DataAssets.h"
@@ -16,7 +17,7 @@
 namespace furrow::game {
 
 namespace {
-constexpr int kGameplayScene = 4;
+constexpr int kGameplayScene = scenes::kGameplay;
 
 // The gameplay scene's file, from the build list.
 std::optional<std::string> gameplayFile(Engine& engine, SceneLoader& loader) {

@@ -16,6 +16,10 @@ Object* currentTruck() {
     return pm ? pm->currentTruck.get() : nullptr;
 }
 
+void setTruckControls(bool shown) {
+    if (PlayerManager* pm = players(); pm && pm->truckControls) pm->truckControls->setActive(shown);
+}
+
 FollowCamera* truckCamera() {
     PlayerManager* pm = players();
     return pm ? pm->truckCam.get() : nullptr;

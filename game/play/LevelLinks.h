@@ -22,6 +22,8 @@ InstructionManager_CropMode* messages();
 // The tractor in use, and the camera that follows it.
 Object* currentTruck();
 FollowCamera* truckCamera();
+// Shows or hides the driving controls (nothing before the player manager registers).
+void setTruckControls(bool shown);
 }  // namespace level
 
 }  // namespace furrow::game

@@ -6,7 +6,6 @@
 #include "engine/core/SceneManager.h"
 #include "game/frontend/SoundManager.h"
 #include "game/play/LevelLinks.h"
-#include "game/play/PlayerManager.h"
 #include "game/state/Progress.h"
 
 namespace furrow::game {
@@ -48,7 +47,7 @@ void LevelLoading::playOpeningCutScene(std::function<void()> activateLevel) {
 }
 
 Sequence LevelLoading::OpeningCutScene() {
-    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, false);
+    level::setTruckControls(false);
     setActive(loadingPanel, false);
     setActive(gameStartCutScene, true);
     co_await wait(kCutSceneSeconds);

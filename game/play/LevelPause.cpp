@@ -4,6 +4,7 @@
 #include "game/ads/AdService.h"
 #include "game/frontend/SoundManager.h"
 #include "game/play/LevelController.h"
+#include "game/play/SongButtons.h"
 #include "game/state/PrefKeys.h"
 
 namespace furrow::game {
@@ -58,26 +59,9 @@ void LevelPause::HandleMusic() {
     if (SoundManager* s = SoundManager::Get()) s->BgMusicVolumeChange(sliderValue(musicSlider, 1.0f));
 }
 
-void LevelPause::PlayOrPauseGPSongsTrack(bool playing) {
-    SoundManager* s = SoundManager::Get();
-    if (!s) return;
-    s->playButtonClickSound();
-    if (playing) s->ResumeGamePlaySongsTrack();
-    else s->PauseGamePlaySongsTrack();
-}
-
-void LevelPause::PlayNextGPSongsTrack() {
-    SoundManager* s = SoundManager::Get();
-    if (!s) return;
-    s->playButtonClickSound();
-    s->playNextGamePlaySongTrack();
-}
-
-void LevelPause::PlayPreviousGPSongsTrack() {
-    SoundManager* s = SoundManager::Get();
-    if (!s) return;
-    s->playButtonClickSound();
-    s->playPreviousGamePlaySongTrack();
-}
+// On the pause panel a toggle that is on means the song plays.
+void LevelPause::PlayOrPauseGPSongsTrack(bool playing) { songs::setPlaying(playing); }
+void LevelPause::PlayNextGPSongsTrack() { songs::next(); }
+void LevelPause::PlayPreviousGPSongsTrack() { songs::previous(); }
 
 }  // namespace furrow::game

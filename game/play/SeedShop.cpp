@@ -12,11 +12,7 @@
 
 namespace furrow::game {
 
-namespace {
-void setTruckControls(bool shown) {
-    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, shown);
-}
-}  // namespace
+using level::setTruckControls;
 
 void SeedShop::reflect(Reflector<SeedShop>& r) {
     r.field("shopPanel", &SeedShop::shopPanel).field("notEnoughCoinsPanel", &SeedShop::notEnoughCoinsPanel);

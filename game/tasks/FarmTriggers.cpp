@@ -100,8 +100,7 @@ Sequence LevelEndTrigger::FadeInDelay() {
     Object* tractor = currentTractor.get();
     setDrag(tractor, 0.01f);
     setKinematic(tractor, true);
-    Game_Controller* h = hub();
-    if (h && h->ref_PlayerManager) setActive(h->ref_PlayerManager->truckControls, false);
+    level::setTruckControls(false);
     if (LevelController* c = levelController()) c->markCompleted();
     if (!playconfettiParticals) {
         UIFader::FadeScreen(UIFader::FADE::FadeIn, 2.0f);

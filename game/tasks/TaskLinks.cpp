@@ -41,10 +41,6 @@ bool volumeEnabled(Object& volume) {
     return box && box->enabled();
 }
 
-void setTruckControls(bool shown) {
-    if (PlayerManager* pm = level::players()) setActive(pm->truckControls, shown);
-}
-
 Sequence completeAtVolume(Ref<Object> vehicle, bool confetti) {
     setKinematic(vehicle.get(), true);
     setVehicleEnabled(vehicle.get(), false);

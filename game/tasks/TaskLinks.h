@@ -4,6 +4,7 @@
 // small steps several of them take.
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "game/play/LevelLinks.h"
 
 namespace furrow {
 class Collider;
@@ -32,8 +33,7 @@ bool volumeEnabled(Object& volume);
 
 // Shows the first child of the vehicle: every tractor keeps its confetti there.
 void showConfetti(Object* vehicle);
-// Shows or hides the driving controls of the player manager.
-void setTruckControls(bool shown);
+using level::setTruckControls;
 
 // How long the confetti plays before the result sequence.
 inline constexpr float kConfettiSeconds = 4.0f;

@@ -48,8 +48,7 @@ Sequence ToolPickAndDrop::FadeInDelay() {
     Object* tractor = currentTractor.get();
     setDrag(tractor, 0.01f);
     setKinematic(tractor, true);
-    PlayerManager* pm = players();
-    if (pm) setActive(pm->truckControls, false);
+    level::setTruckControls(false);
     // Whichever controller runs the level (the fourth mode has its own) hides its buttons.
     LevelController* controller = levelController();
     if (controller) controller->hideButtons();
