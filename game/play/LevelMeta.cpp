@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
 #include "game/play/LevelController.h"
+#include "game/play/LevelLinks.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TimerScript.h"
@@ -64,7 +65,7 @@ void LevelMeta::onStart() {
         routeTo(*task);
     }
     if (controller) controller->levelStarted();
-    if (hub->ref_InstructionManager_CropMode) hub->ref_InstructionManager_CropMode->ShowInstructionText(0, 0);
+    announceCurrentTask();
     PlayerManager* pm = hub->ref_PlayerManager.get();
     if (controlType == ControlType::TP_Control) {
         if (pm) {
@@ -100,6 +101,13 @@ void LevelMeta::UpdateLevelCheckpoint() {
         showTask(*next, true);
         routeTo(*next);
     }
+    announceCurrentTask();
+}
+
+// Whatever finished the last task, the player reads what to do now: the
+// instruction is always the text of the task that has just become current.
+void LevelMeta::announceCurrentTask() {
+    if (InstructionManager_CropMode* m = level::messages()) m->ShowInstructionText(checkPointnum, checkPointnum);
 }
 
 void CheckPoint::reflect(Reflector<CheckPoint>&) {}

@@ -44,6 +44,8 @@ public:
     int checkPointnum = 0;
 
     void onStart() override;
+    // Moves the chain on to the next task and announces it (its instruction
+    // is typed, whatever finished the task before).
     void UpdateLevelCheckpoint();
     // The current task, or null when the level data has none at checkPointnum.
     TaskDetails* currentTask();
@@ -53,6 +55,7 @@ public:
 private:
     void showTask(TaskDetails& task, bool shown);
     void routeTo(const TaskDetails& task);
+    void announceCurrentTask();
     Sequence JoystickHint();
 };
 

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "game/frontend/SoundManager.h"
 #include "game/play/Bodies.h"
-#include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
@@ -47,7 +46,6 @@ Sequence SeedShop::TakeSeeds() {
     setActive(shopPanel, false);
     setTruckControls(true);
     setDrag(level::currentTruck(), kDrivingDrag);
-    if (auto* m = level::messages()) m->ShowInstructionText(1, 1);
     if (LevelMeta* l = level::meta()) l->UpdateLevelCheckpoint();
 }
 

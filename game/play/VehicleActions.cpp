@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "game/frontend/SoundManager.h"
 #include "game/play/Bodies.h"
-#include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
@@ -18,9 +17,6 @@ namespace furrow::game {
 namespace {
 using level::currentTruck;
 using level::players;
-void showMessage(int n) {
-    if (auto* m = level::messages()) m->ShowInstructionText(n, n);
-}
 void advanceTask() {
     if (LevelMeta* l = level::meta()) l->UpdateLevelCheckpoint();
 }
@@ -86,7 +82,6 @@ Sequence VehicleActions::Ride() {
         pm->RideVehicle();
     }
     advanceTask();
-    showMessage(1);
 }
 
 void VehicleActions::DismountTractor() {
@@ -167,7 +162,6 @@ Sequence VehicleActions::EnableToolSteps() {
     setKinematic(truck.get(), false);
     setVehicleEnabled(truck.get(), true);
     if (ToolsHandler* t = tools(truck.get())) t->EnableTractorTool(Game_Controller::Instance()->toolNum);
-    showMessage(1);
     advanceTask();
 }
 
@@ -177,7 +171,6 @@ void VehicleActions::DisableTool() {
     setKinematic(truck, false);
     setVehicleEnabled(truck, true);
     if (ToolsHandler* t = tools(truck)) t->DisableAllTools();
-    showMessage(3);
     advanceTask();
 }
 

@@ -60,7 +60,6 @@ Sequence LoadCropTrigger::CropModeUnloadCrop(Ref<LoadCropTrigger> self, Ref<Fork
     if (lifter) lifter->dropLoad();
     UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (PlayerManager* pm = level::players()) pm->AfterCropLoaded();
-    showMessage(3);
     advanceTask();
     if (self) self->unloading_ = false;
 }

@@ -49,7 +49,6 @@ Sequence LoadGoodsTrigger::itemLoadDelay(Ref<LoadGoodsTrigger> self) {
         if (Object* truck = currentTruck())
             if (auto* tools = truck->getComponent<ToolsHandler>()) tools->ShowTrolleyCargo(self->cargoOnTrolley);
     if (!self->GameComplete) {
-        showMessage(1);
         advanceTask();
         co_return;
     }

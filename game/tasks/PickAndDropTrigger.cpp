@@ -80,7 +80,6 @@ Sequence PickAndDropTrigger::itemLoadDelay(Ref<PickAndDropTrigger> self) {
         co_await finish(self, vehicle, cutScene);
         co_return;
     }
-    showMessage(1);
     advanceTask();  // leaving the task also puts its cut scene away
     setActive(vehicle, true);
     setTruckControls(true);

@@ -49,7 +49,6 @@ Sequence RideTractorTrigger::CropModeFadeInDelay(Ref<RideTractorTrigger> self) {
     if (self) setDrag(self->currentTractor.get(), 0.01f);
     LevelMeta* meta = level::meta();
     if (PlayerManager* pm = level::players(); pm && meta) pm->InitilizeIdleVehicle(meta->truckSpawnPosToLoad.get());
-    showMessage(2);
     advanceTask();
     UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (self) self->object().setActive(false);

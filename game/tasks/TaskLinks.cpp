@@ -1,7 +1,6 @@
 #include "game/tasks/TaskLinks.h"
 
 #include "engine/physics/Collider.h"
-#include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
@@ -22,10 +21,6 @@ bool fourthMode() {
 void runOnLevel(Sequence s) {
     if (LevelController* c = levelController()) c->startSequence(std::move(s));
     else CoroutineHandler::StartStaticCoroutine(std::move(s));
-}
-
-void showMessage(int n) {
-    if (auto* m = level::messages()) m->ShowInstructionText(n, n);
 }
 
 void advanceTask() {

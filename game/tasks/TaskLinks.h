@@ -20,9 +20,7 @@ bool fourthMode();
 // started on the volume itself would end there, before its last steps.
 void runOnLevel(Sequence s);
 
-// The instruction message `n` of the current level is typed.
-void showMessage(int n);
-// The level's task chain moves on to its next task.
+// The level's task chain moves on to its next task, whose instruction is typed.
 void advanceTask();
 
 // Switches the box collider on the volume's own object on or off (a spent

@@ -1,7 +1,8 @@
 // The autoplay bot plays every level of every mode to its complete screen
 // within the level's time limit (10 minutes of game time without one). A
 // level the bot cannot finish is a level a player cannot finish: the failure
-// names the level, the task it was stuck on and where the tractor was.
+// names the level, the task it was stuck on and where the tractor was. All
+// the way through, the instruction on screen is the running task's own.
 #include <algorithm>
 #include <chrono>
 
@@ -15,7 +16,31 @@ using namespace furrow::test;
 
 namespace {
 
-class AutoplaySweepTest : public GameplayTest {};
+class AutoplaySweepTest : public GameplayTest {
+protected:
+    // Watches the instruction bar while a level plays: once a task has been
+    // current for a frame, the bar reads that task's own text, and the panel
+    // opened with it.
+    struct InstructionWatch {
+        int task = -1;
+        int frames = 0;  // frames the task has been current
+        bool reported = false;  // a fault of this task is told once
+        std::vector<std::string> faults;
+    };
+    void watchInstruction(InstructionWatch& w) {
+        game::LevelMeta* meta = game::Game_Controller::Instance()->ref_LevelMeta.get();
+        const game::TaskDetails* task = meta ? meta->currentTask() : nullptr;
+        if (!task) return;
+        if (meta->checkPointnum != w.task) w = InstructionWatch{meta->checkPointnum, 0, false, std::move(w.faults)};
+        if (++w.frames < 2 || w.reported) return;
+        const std::string shown = text("/UI/HUD/InstructionBar/Text");
+        const std::string name = "task " + std::to_string(w.task);
+        if (w.frames == 2 && !active("/UI/Screens/InstructionPanel")) w.faults.push_back(name + " became current without its instruction panel");
+        else if (shown != task->dialogues) w.faults.push_back(name + " shows \"" + shown + "\" instead of its own \"" + task->dialogues + "\"");
+        else return;
+        w.reported = true;
+    }
+};
 
 TEST_F(AutoplaySweepTest, TheBotFinishesEveryLevelOfEveryMode) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,16 +59,21 @@ TEST_F(AutoplaySweepTest, TheBotFinishesEveryLevelOfEveryMode) {
         ASSERT_NE(bot, nullptr);
         const double start = engine().clock().time();
         const double limit = l.timeLimit ? *l.timeLimit + 60.0 : 600.0;
+        InstructionWatch instructions;
         for (int frame = 0; bot->outcome() == game::AutoplayBot::Outcome::Playing && engine().clock().time() < start + limit;
              ++frame) {
             const auto before = std::chrono::steady_clock::now();
             engine().frame(1.0 / 60.0);
+            watchInstruction(instructions);
             // The frames of building the scene are load, not play.
             if (frame > 10) slowestFrame = std::max(slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
         }
         gameSeconds += engine().clock().time() - start;
         EXPECT_EQ(bot->outcome(), game::AutoplayBot::Outcome::Won)
             << (bot->outcome() == game::AutoplayBot::Outcome::Lost ? "failed: " : "out of time: ") << bot->where();
+        for (const std::string& fault : instructions.faults) ADD_FAILURE() << fault;
+        EXPECT_EQ(instructions.task + 1, static_cast<int>(levelIn(l.mode, l.level).levelTasks.size()))
+            << "the level ends on its last task";
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A figure for docs/performance.md, not a check: timings are the benchmarks' business.

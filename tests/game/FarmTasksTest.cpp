@@ -170,7 +170,7 @@ TEST_F(ForkLifterTest, SettingTheCropOnTheTrolleyPutsThePlayerBackInTheLoadedTra
     EXPECT_EQ(game::keys::currentPlayerType.get(), 1);
     EXPECT_EQ(crops().checkPointnum, 3) << "one crop, one step, however often the fork touched";
     run("frames 2");
-    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), crops().levelTasks[3].dialogues) << "message 3 is task 3's text";
+    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), crops().levelTasks[3].dialogues) << "the new current task's own text";
     advance(3.0);
     EXPECT_EQ(crops().checkPointnum, 3);
 }
@@ -277,7 +277,7 @@ TEST_P(StopTest, ItsCutScenePlaysWhileTheVehicleIsAwayThenTheNextTaskStarts) {
     EXPECT_NEAR(glm::dot(tractor().transform().forward(), stop.transform().forward()), 1.0f, 1e-3f)
         << "facing on down the road";
     run("frames 2");
-    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), round.levelTasks[1].dialogues) << "message 1";
+    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), round.levelTasks[c.task + 1].dialogues) << "the next task's own text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, StopTest,

@@ -122,7 +122,7 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     EXPECT_EQ(level(1).checkPointnum, 1);
     EXPECT_FALSE(body().isKinematic);
     run("frames 2");
-    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), level(1).levelTasks[1].dialogues) << "message 1 is task 1's text";
+    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), level(1).levelTasks[1].dialogues) << "the new current task's own text";
     advance(1.0);
     EXPECT_TRUE(cover().enabled()) << "the 2 s fade-in is still under way";
     advance(1.1);
@@ -131,6 +131,7 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     // Past the seed shop, the sowing pad offers the release button; releasing has no wait.
     closeInstruction();
     level(1).UpdateLevelCheckpoint();
+    closeInstruction();  // the sowing task is announced
     driveTo(where("/Levels/Mode1/Level1/Task2/SowPad"));
     advance(2.8);
     ASSERT_TRUE(active("/UI/HUD/Actions/ReleaseButton"));
@@ -138,7 +139,7 @@ TEST_F(GameplayTest, ToolAreaParksTheTractorThenAttachAndReleaseTheTool) {
     EXPECT_FALSE(active("/Tractors/Tractor0/Tools/Tool3"));
     EXPECT_EQ(level(1).checkPointnum, 3);
     run("frames 2");
-    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), level(1).levelTasks[3].dialogues) << "message 3 is task 3's text";
+    EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), level(1).levelTasks[3].dialogues) << "the new current task's own text";
 }
 
 TEST_F(GameplayTest, ToolCameraPresets) {
