@@ -4,7 +4,8 @@
 // of real time per letter. Closing the panel resumes the game, shows the
 // gameplay buttons, arms the level timer and starts the in-level music.
 //
-// Message n is the text of task n of the current level.
+// Message n is the text of task n of the current level; the level announces
+// each task with its own message as it becomes current.
 #include <string>
 #include <vector>
 
