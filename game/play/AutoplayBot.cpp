@@ -25,7 +25,7 @@ constexpr int kBackOffsBeforeReset = 2;
 
 float routeLength(const Autopilot* pilot) {
     if (!pilot || !pilot->route) return 0.0f;
-    const std::vector<glm::vec3> path = pilot->route->route();
+    const std::vector<glm::vec3>& path = pilot->route->route();
     float length = 0.0f;
     for (size_t i = 1; i < path.size(); ++i) length += glm::distance(path[i - 1], path[i]);
     return length;

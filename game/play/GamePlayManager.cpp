@@ -263,7 +263,7 @@ void GamePlayManager::routeTo(Object* destination) {
 
 std::optional<glm::vec3> GamePlayManager::routeHeading() const {
     if (!_minimapRoutes) return std::nullopt;
-    const std::vector<glm::vec3> path = _minimapRoutes->route();
+    const std::vector<glm::vec3>& path = _minimapRoutes->route();
     // The first point far enough along to give a direction.
     for (size_t i = 1; i < path.size(); ++i) {
         glm::vec3 d = path[i] - path.front();

@@ -18,119 +18,223 @@ void MinimapRoute::reflect(Reflector<MinimapRoute>& r) {
 }
 
 namespace {
+constexpr float kInfinite = std::numeric_limits<float>::max();
+// A destination leaves the roads from any road this much farther from it than
+// its nearest one, when that way is shorter.
+constexpr float kExitSlack = 8.0f;
+
 // Distance on the ground: the minimap is flat.
 float flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
-}  // namespace
+// The point of the road a-b nearest p (on the ground).
+glm::vec3 nearestOn(glm::vec3 a, glm::vec3 b, glm::vec3 p) {
+    const glm::vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return a + (b - a) * t;
+}
 
-namespace {
-struct Entry {
-    int a = -1, b = -1;  // the road (edge) joined, -1 when there are none
-    glm::vec3 at{0.0f};  // the nearest point on it
-    float distance = 0.0f;
-};
+// Calls f(u, v) once for every road of the network.
+template <class F>
+void forEachRoad(const RoadNetwork& net, F&& f) {
+    for (size_t u = 0; u < net.links.size() && u < net.points.size(); ++u)
+        for (int v : net.links[u])
+            if (v >= 0 && static_cast<size_t>(v) < net.points.size() && static_cast<size_t>(v) > u) f(static_cast<int>(u), v);
+}
 
 // Where a point joins the road network: its nearest point on any road.
-Entry nearestRoad(const std::vector<glm::vec3>& points, const std::vector<std::vector<int>>& links, glm::vec3 p) {
-    Entry best;
-    best.distance = std::numeric_limits<float>::max();
-    for (size_t u = 0; u < links.size(); ++u)
-        for (int v : links[u]) {
-            if (v < 0 || static_cast<size_t>(v) >= points.size() || static_cast<size_t>(v) < u) continue;
-            const glm::vec2 a(points[u].x, points[u].z), b(points[static_cast<size_t>(v)].x, points[static_cast<size_t>(v)].z);
-            const glm::vec2 q(p.x, p.z), ab = b - a;
-            const float len2 = glm::dot(ab, ab);
-            const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-            const glm::vec3 at = points[u] + (points[static_cast<size_t>(v)] - points[u]) * t;
-            const float d = flat(at, p);
-            if (d < best.distance) best = Entry{static_cast<int>(u), v, at, d};
-        }
+struct Join {
+    int a = -1, b = -1;  // the road, -1 when there are none
+    glm::vec3 at{0.0f};
+    float distance = kInfinite;
+};
+
+Join nearestRoad(const RoadNetwork& net, glm::vec3 p) {
+    Join best;
+    forEachRoad(net, [&](int u, int v) {
+        const glm::vec3 at = nearestOn(net.points[static_cast<size_t>(u)], net.points[static_cast<size_t>(v)], p);
+        if (const float d = flat(at, p); d < best.distance) best = Join{u, v, at, d};
+    });
     return best;
 }
+
+bool sameRoad(int a, int b, int c, int d) { return (a == c && b == d) || (a == d && b == c); }
+
+// How the way goes on from where the player joins the roads: straight across
+// the fields, by a waypoint, or along the joined road to one of the exits.
+struct Choice {
+    enum class Kind { Straight, Via, Along } kind = Kind::Straight;
+    int index = -1;  // the waypoint (Via) or the exit (Along)
+    bool operator==(const Choice&) const = default;
+};
+
+Choice choose(const RoadNetwork& net, const RoadsTo& roads, const Join& join, glm::vec3 from) {
+    if (join.a < 0 || roads.exits.empty()) return {};
+    // Getting onto the roads and off again costs more than going straight there.
+    if (flat(from, roads.destination) <= join.distance + roads.roadGap) return {};
+    Choice best;
+    float cost = kInfinite;
+    for (int via : {join.a, join.b}) {
+        const float d = roads.distance[static_cast<size_t>(via)];
+        if (d == kInfinite) continue;
+        if (const float c = flat(join.at, net.points[static_cast<size_t>(via)]) + d; c < cost) {
+            cost = c;
+            best = {Choice::Kind::Via, via};
+        }
+    }
+    for (size_t k = 0; k < roads.exits.size(); ++k) {
+        const RoadsTo::Exit& e = roads.exits[k];
+        if (!sameRoad(e.a, e.b, join.a, join.b)) continue;
+        if (const float c = flat(join.at, e.at) + e.offRoad; c < cost) {
+            cost = c;
+            best = {Choice::Kind::Along, static_cast<int>(k)};
+        }
+    }
+    return best;
+}
+
+// The way from the choice on to the destination, destination included.
+std::vector<glm::vec3> roadPart(const RoadNetwork& net, const RoadsTo& roads, const Choice& c) {
+    std::vector<glm::vec3> part;
+    int exit = c.index;
+    if (c.kind == Choice::Kind::Via) {
+        int at = c.index;
+        part.push_back(net.points[static_cast<size_t>(at)]);
+        while (roads.next[static_cast<size_t>(at)] >= 0) {
+            at = roads.next[static_cast<size_t>(at)];
+            part.push_back(net.points[static_cast<size_t>(at)]);
+        }
+        exit = roads.exit[static_cast<size_t>(at)];
+    }
+    if (c.kind != Choice::Kind::Straight) part.push_back(roads.exits[static_cast<size_t>(exit)].at);
+    part.push_back(roads.destination);
+    return part;
+}
+
+// The whole route: the player, where the player joins the roads, the road
+// part; points that fall on the one before add nothing.
+void assemble(glm::vec3 from, const Join& join, const Choice& c, const std::vector<glm::vec3>& part, std::vector<glm::vec3>& out) {
+    out.clear();
+    auto add = [&](glm::vec3 p) {
+        if (out.empty() || flat(out.back(), p) > 1e-3f) out.push_back(p);
+    };
+    add(from);
+    if (c.kind != Choice::Kind::Straight) add(join.at);
+    for (glm::vec3 p : part) add(p);
+    if (out.size() == 1) out.push_back(part.back());  // player on the destination: still a route of two ends
+}
+
+std::vector<glm::vec3> routeThrough(const RoadNetwork& net, const RoadsTo& roads, glm::vec3 from) {
+    const Join join = nearestRoad(net, from);
+    const Choice c = choose(net, roads, join, from);
+    std::vector<glm::vec3> out;
+    assemble(from, join, c, roadPart(net, roads, c), out);
+    return out;
+}
 }  // namespace
+
+RoadsTo RoadsTo::find(const RoadNetwork& net, glm::vec3 destination) {
+    RoadsTo t;
+    t.destination = destination;
+    const size_t n = net.points.size();
+    t.distance.assign(n, kInfinite);
+    t.next.assign(n, -1);
+    t.exit.assign(n, -1);
+    const Join nearest = nearestRoad(net, destination);
+    t.roadGap = nearest.distance;
+    if (nearest.a < 0) return t;
+    forEachRoad(net, [&](int u, int v) {
+        const glm::vec3 at = nearestOn(net.points[static_cast<size_t>(u)], net.points[static_cast<size_t>(v)], destination);
+        if (const float d = flat(at, destination); d <= nearest.distance + kExitSlack) t.exits.push_back(Exit{u, v, at, d});
+    });
+
+    // Dijkstra outwards from the exits over the waypoints.
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    for (size_t k = 0; k < t.exits.size(); ++k)
+        for (int w : {t.exits[k].a, t.exits[k].b}) {
+            const float c = flat(net.points[static_cast<size_t>(w)], t.exits[k].at) + t.exits[k].offRoad;
+            if (c < t.distance[static_cast<size_t>(w)]) {
+                t.distance[static_cast<size_t>(w)] = c;
+                t.exit[static_cast<size_t>(w)] = static_cast<int>(k);
+                open.push({c, w});
+            }
+        }
+    while (!open.empty()) {
+        const auto [d, u] = open.top();
+        open.pop();
+        if (d > t.distance[static_cast<size_t>(u)]) continue;
+        for (int v : net.links[static_cast<size_t>(u)]) {
+            if (v < 0 || static_cast<size_t>(v) >= n) continue;
+            const float nd = d + flat(net.points[static_cast<size_t>(u)], net.points[static_cast<size_t>(v)]);
+            if (nd >= t.distance[static_cast<size_t>(v)]) continue;
+            t.distance[static_cast<size_t>(v)] = nd;
+            t.next[static_cast<size_t>(v)] = u;
+            t.exit[static_cast<size_t>(v)] = t.exit[static_cast<size_t>(u)];
+            open.push({nd, v});
+        }
+    }
+    return t;
+}
 
 std::vector<glm::vec3> shortestRoute(const std::vector<glm::vec3>& points, const std::vector<std::vector<int>>& links,
                                      glm::vec3 from, glm::vec3 to) {
-    const std::vector<glm::vec3> straight{from, to};
-    const Entry in = nearestRoad(points, links, from), out = nearestRoad(points, links, to);
-    // Straight across when there are no roads, or when getting onto them and
-    // off again costs more than the direct way.
-    if (in.a < 0 || out.a < 0 || flat(from, to) <= in.distance + out.distance) return straight;
-
-    // Dijkstra over the waypoints plus the two joining points (n and n + 1).
-    const size_t n = points.size(), s = n, g = n + 1;
-    std::vector<glm::vec3> node(points);
-    node.push_back(in.at);
-    node.push_back(out.at);
-    std::vector<std::vector<int>> adj(n + 2);
-    auto link = [&](size_t u, size_t v) {
-        adj[u].push_back(static_cast<int>(v));
-        adj[v].push_back(static_cast<int>(u));
-    };
-    for (size_t u = 0; u < links.size() && u < n; ++u)
-        for (int v : links[u])
-            if (v >= 0 && static_cast<size_t>(v) < n) link(u, static_cast<size_t>(v));
-    link(s, static_cast<size_t>(in.a));
-    link(s, static_cast<size_t>(in.b));
-    link(g, static_cast<size_t>(out.a));
-    link(g, static_cast<size_t>(out.b));
-    const bool sameRoad = (in.a == out.a && in.b == out.b) || (in.a == out.b && in.b == out.a);
-    if (sameRoad) link(s, g);
-
-    std::vector<float> dist(n + 2, std::numeric_limits<float>::max());
-    std::vector<int> prev(n + 2, -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    dist[s] = 0;
-    open.push({0.0f, static_cast<int>(s)});
-    while (!open.empty()) {
-        auto [d, u] = open.top();
-        open.pop();
-        if (d > dist[static_cast<size_t>(u)]) continue;
-        if (static_cast<size_t>(u) == g) break;
-        for (int v : adj[static_cast<size_t>(u)]) {
-            const float nd = d + flat(node[static_cast<size_t>(u)], node[static_cast<size_t>(v)]);
-            if (nd < dist[static_cast<size_t>(v)]) {
-                dist[static_cast<size_t>(v)] = nd;
-                prev[static_cast<size_t>(v)] = u;
-                open.push({nd, v});
-            }
-        }
-    }
-    if (dist[g] == std::numeric_limits<float>::max()) return straight;
-    std::vector<glm::vec3> path{to};
-    for (int at = static_cast<int>(g); at != -1; at = prev[static_cast<size_t>(at)]) path.push_back(node[static_cast<size_t>(at)]);
-    path.push_back(from);
-    std::reverse(path.begin(), path.end());
-    // Joining points that fall on a waypoint or on the ends add nothing.
-    std::vector<glm::vec3> clean;
-    for (const glm::vec3& p : path)
-        if (clean.empty() || flat(clean.back(), p) > 1e-3f) clean.push_back(p);
-    return clean;
+    RoadNetwork net{points, links};
+    net.links.resize(points.size());
+    return routeThrough(net, RoadsTo::find(net, to), from);
 }
 
-std::vector<glm::vec3> MinimapRoute::route() const {
-    if (!player || !destination) return {};
+const std::vector<glm::vec3>& MinimapRoute::route() const {
+    static const std::vector<glm::vec3> kNone;
+    if (!player || !destination) {
+        cached_.valid = false;
+        return kNone;
+    }
     const glm::vec3 from = player->transform().position(), to = destination->transform().position();
     const uint64_t frame = engine().clock().frameCount();
-    if (cached_.frame == frame && cached_.from == from && cached_.to == to) return cached_.route;
-    cached_ = Cached{frame, from, to, routeBetween(from, to)};
+    if (cached_.valid && cached_.frame == frame && cached_.from == from && cached_.to == to) return cached_.route;
+
+    const RoadNetwork& net = network();
+    const bool moved = !roadsToValid_ || roadsTo_.destination != to;
+    if (moved) {
+        roadsTo_ = RoadsTo::find(net, to);
+        roadsToValid_ = true;
+    }
+    const Join join = nearestRoad(net, from);
+    const Choice c = choose(net, roadsTo_, join, from);
+    const bool rejoined = !cached_.valid || join.a != cached_.joinA || join.b != cached_.joinB ||
+                          static_cast<int>(c.kind) != cached_.choiceKind || c.index != cached_.choiceIndex;
+    if (moved || rejoined) {
+        cached_.roadPart = roadPart(net, roadsTo_, c);
+        ++searches_;
+    }
+    cached_.valid = true;
+    cached_.frame = frame;
+    cached_.from = from;
+    cached_.to = to;
+    cached_.joinA = join.a;
+    cached_.joinB = join.b;
+    cached_.choiceKind = static_cast<int>(c.kind);
+    cached_.choiceIndex = c.index;
+    assemble(from, join, c, cached_.roadPart, cached_.route);
     return cached_.route;
 }
 
 std::vector<glm::vec3> MinimapRoute::routeBetween(glm::vec3 from, glm::vec3 to) const {
-    const Network& net = network();
-    return shortestRoute(net.points, net.links, from, to);
+    const RoadNetwork& net = network();
+    return routeThrough(net, RoadsTo::find(net, to), from);
 }
 
 // The farm's roads do not move: the network is read from its waypoints once.
-const MinimapRoute::Network& MinimapRoute::network() const {
-    if (network_.built && network_.roads == roads.get()) return network_;
+const RoadNetwork& MinimapRoute::network() const {
+    if (network_.built && network_.roads == roads.get()) return network_.net;
     network_ = Network{};
     network_.built = true;
     network_.roads = roads.get();
-    std::vector<glm::vec3>& points = network_.points;
-    std::vector<std::vector<int>>& links = network_.links;
+    roadsToValid_ = false;
+    cached_.valid = false;
+    std::vector<glm::vec3>& points = network_.net.points;
+    std::vector<std::vector<int>>& links = network_.net.links;
     if (roads) {
         std::vector<Object*> nodes;
         for (const auto& c : roads->children())
@@ -147,7 +251,7 @@ const MinimapRoute::Network& MinimapRoute::network() const {
                 links[static_cast<size_t>(j)].push_back(static_cast<int>(i));
             }
     }
-    return network_;
+    return network_.net;
 }
 
 }  // namespace furrow

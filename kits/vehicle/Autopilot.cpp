@@ -58,7 +58,7 @@ void Autopilot::onDisable() { release(); }
 void Autopilot::onUpdate() {
     Input* in = Input::of(engine());
     if (!engaged || !in || !route) return;
-    const std::vector<glm::vec3> path = route->route();
+    const std::vector<glm::vec3>& path = route->route();
     if (path.size() < 2) {
         release();
         return;

@@ -1,6 +1,8 @@
 // The minimap route: shortest way along the farm roads, straight line otherwise.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Engine.h"
 #include "kits/minimap/MinimapRoute.h"
 
@@ -31,6 +33,69 @@ TEST(MinimapRoute, FollowsTheShortestWayAlongRoads) {
         for (size_t i = 0; i < path.size(); ++i) EXPECT_EQ(path[i], c.expected[i]) << c.name << " point " << i;
     }
     EXPECT_EQ(shortestRoute({}, {}, {1, 0, 1}, {9, 0, 9}).size(), 2u) << "no roads: a straight line";
+}
+
+// Two roads 10 m apart, joined only at their west ends: a destination between
+// them is reached from the road the player is on, not round the loop from
+// the road it is nearest (which would be 170 m instead of 6).
+TEST(MinimapRoute, TakesTheShortWayToADestinationBetweenTwoRoads) {
+    const std::vector<glm::vec3> points{{0, 0, 0}, {100, 0, 0}, {100, 0, 10}, {0, 0, 10}};
+    const std::vector<std::vector<int>> links{{1, 3}, {0}, {3}, {0, 2}};
+    auto length = [](const std::vector<glm::vec3>& path) {
+        float total = 0.0f;
+        for (size_t i = 1; i < path.size(); ++i) total += glm::distance(path[i - 1], path[i]);
+        return total;
+    };
+    const auto fromNorth = shortestRoute(points, links, {80, 0, 10.5f}, {80, 0, 4.5f});
+    EXPECT_LT(length(fromNorth), 7.0f) << "straight off the road the player is on";
+    const auto fromSouth = shortestRoute(points, links, {20, 0, -0.5f}, {80, 0, 4.5f});
+    EXPECT_LT(length(fromSouth), 66.0f) << "along the nearest road when the player is on it";
+    EXPECT_EQ(fromSouth.back(), glm::vec3(80, 0, 4.5f));
+}
+
+// The way through the roads is worked out when the destination moves or the
+// player joins the roads elsewhere, not every frame.
+TEST(MinimapRoute, WorksTheWayOutOnlyWhenTheDestinationOrTheJoiningRoadChanges) {
+    Engine engine;
+    Object& roads = engine.createObject("Roads");
+    std::vector<Object*> nodes;
+    for (size_t i = 0; i < 4; ++i) {
+        Object& n = engine.createObject("P" + std::to_string(i), &roads);
+        n.transform().setPosition(kPoints[i]);
+        n.addComponent<MinimapWaypoint>();
+        nodes.push_back(&n);
+    }
+    for (size_t i = 0; i < 4; ++i) nodes[i]->getComponent<MinimapWaypoint>()->links.emplace_back(nodes[(i + 1) % 4]);
+    Object& player = engine.createObject("Player");
+    Object& target = engine.createObject("Target");
+    target.transform().setPosition({100, 0, 105});
+    auto* route = engine.createObject("Minimap").addComponent<MinimapRoute>();
+    route->player = Ref<Object>(&player);
+    route->roads = Ref<Object>(&roads);
+    route->setDestination(Ref<Object>(&target));
+
+    // Along the south road towards its east corner: one search for the whole drive.
+    for (int step = 0; step < 60; ++step) {
+        player.transform().setPosition({20.0f + step, 0, -1});
+        engine.runFrames(1);
+        const std::vector<glm::vec3>& path = route->route();
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_EQ(path.front(), player.transform().position()) << "the route starts at the player";
+        EXPECT_LT(glm::distance(path[1], glm::vec3(20.0f + step, 0, 0)), 1e-3f) << "and joins the road beside the player";
+        EXPECT_EQ(path.back(), target.transform().position());
+    }
+    EXPECT_EQ(route->searches(), 1u);
+    route->route();
+    EXPECT_EQ(route->searches(), 1u) << "asked again in the same frame";
+
+    player.transform().setPosition({101, 0, 40});  // onto the east road
+    engine.runFrames(1);
+    route->route();
+    EXPECT_EQ(route->searches(), 2u);
+    target.transform().setPosition({-5, 0, 100});
+    engine.runFrames(1);
+    route->route();
+    EXPECT_EQ(route->searches(), 3u) << "a moved destination";
 }
 
 TEST(MinimapRoute, ReadsWaypointsFromTheSceneAndFollowsTheDestination) {
