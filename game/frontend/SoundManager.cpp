@@ -79,7 +79,7 @@ void SoundManager::sfxVolume() {
     if (sfxSource) sfxSource->volume = keys::SFXVol.get();
 }
 
-void SoundManager::changeVolume() { AudioListener::setVolume(keys::ListnerVol.get()); }
+void SoundManager::changeVolume() { AudioListener::setBaseVolume(keys::ListnerVol.get()); }
 
 void SoundManager::playMainMenuSounds() {
     if (!musicSource) return;

@@ -152,7 +152,7 @@ void GamePlayManager::onCreate() {
     registerWithHub();
     findPieces();
     DrivingControls::setOnScreenControls(engine(), true);
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     hideButtons();
 }
 
@@ -291,13 +291,13 @@ void GamePlayManager::OpenShopPanel() {
 
 void GamePlayManager::restartGame() {
     SoundManager::click();
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     with(loading, "loading screen", [](LevelLoading& l) { l.reloadScene(); });
 }
 
 void GamePlayManager::home() {
     SoundManager::click();
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     with(loading, "loading screen", [](LevelLoading& l) { l.goHome(); });
 }
 
