@@ -66,7 +66,7 @@ void MainMenu_Manager::reflect(Reflector<MainMenu_Manager>& r) {
 }
 
 void MainMenu_Manager::onCreate() {
-    if (!msh) msh = Ref<MainMenu_Manager>(this);
+    msh.registerFirst(*this);
 }
 
 void MainMenu_Manager::onStart() {

@@ -148,7 +148,7 @@ void GamePlayManager::findPieces() {
 // ---- when created ----
 
 void GamePlayManager::onCreate() {
-    if (!Ins) Ins = Ref<GamePlayManager>(this);
+    Ins.registerFirst(*this);
     registerWithHub();
     findPieces();
     DrivingControls::setOnScreenControls(engine(), true);
