@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
+#include "kits/minimap/RoutePointer.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/EngineAudio.h"
@@ -16,6 +17,7 @@ void registerKits() {
     r.add<MinimapWaypoint>();
     r.add<MinimapRoute>();
     r.add<MinimapView>();
+    r.add<RoutePointer>();
     registerVehicleKit(r);
     r.add<EngineAudio>();
     r.add<Autopilot>();

@@ -48,6 +48,17 @@ Camera* Camera::main(Engine& engine) {
   return lowest;
 }
 
+Camera* Camera::topmost(Engine& engine, int layer) {
+  Camera* top = nullptr;
+  for (const Ref<Camera>& ref : RenderScene::of(engine).cameras) {
+    Camera* c = ref.get();
+    if (!c || !c->isActiveAndEnabled() || !(c->cullingMask & (1 << layer))) continue;
+    if (c->viewport != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) continue;
+    if (!top || c->depth >= top->depth) top = c;
+  }
+  return top;
+}
+
 Rect Camera::pixelViewport(glm::ivec2 frameSize) const {
   const glm::vec2 f(frameSize);
   const float x0 = std::clamp(viewport.x, 0.0f, 1.0f), y0 = std::clamp(viewport.y, 0.0f, 1.0f);

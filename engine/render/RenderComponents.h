@@ -76,6 +76,10 @@ class Camera : public Component {
   // The camera tagged "MainCamera", else the enabled camera of lowest depth;
   // null when no camera is enabled.
   static Camera* main(Engine& engine);
+  // The camera drawn last over the whole frame among those that show render
+  // layer `layer`: what the player is looking at (a close-up over the chase
+  // camera, say); null when none.
+  static Camera* topmost(Engine& engine, int layer);
 
   Rect pixelViewport(glm::ivec2 frameSize) const;
   float aspect(glm::ivec2 frameSize) const;
