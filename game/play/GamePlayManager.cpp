@@ -14,6 +14,7 @@
 #include "game/play/LevelMeta.h"
 #include "game/play/LevelPause.h"
 #include "game/play/LevelResults.h"
+#include "game/play/MinimapHeading.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/SeedShop.h"
 #include "game/play/TimerScript.h"
@@ -65,7 +66,8 @@ void GamePlayManager::reflect(Reflector<GamePlayManager>& r) {
         .field("pause", &G::pause)
         .field("results", &G::results)
         .field("actions", &G::actions)
-        .field("shop", &G::shop);
+        .field("shop", &G::shop)
+        .field("minimapHeading", &G::minimapHeading);
     // The controller's own operations.
     r.op("restartGame", &G::restartGame)
         .op("home", &G::home)
@@ -131,6 +133,7 @@ void GamePlayManager::reflect(Reflector<GamePlayManager>& r) {
     forward("BuySeedBtnClicked", &G::shop, "seed shop", &SeedShop::BuySeedBtnClicked);
     forward("NotEnoughCoins", &G::shop, "seed shop", &SeedShop::NotEnoughCoins);
     forward("DisableNotEnoughPanel", &G::shop, "seed shop", &SeedShop::DisableNotEnoughPanel);
+    forward("ToggleMinimapHeading", &G::minimapHeading, "minimap heading switch", &MinimapHeading::ToggleHeadingUp);
 }
 
 void GamePlayManager::findPieces() {
@@ -142,6 +145,7 @@ void GamePlayManager::findPieces() {
     find(results);
     find(actions);
     find(shop);
+    find(minimapHeading);
     if (!timerScript) timerScript = Ref<TimerScript>(object().getComponent<TimerScript>());
 }
 

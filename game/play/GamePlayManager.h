@@ -34,6 +34,7 @@ class LevelPause;
 class LevelResults;
 class VehicleActions;
 class SeedShop;
+class MinimapHeading;
 
 class GamePlayManager : public LevelController {
 public:
@@ -70,6 +71,7 @@ public:
     Ref<LevelResults> results;
     Ref<VehicleActions> actions;
     Ref<SeedShop> shop;
+    Ref<MinimapHeading> minimapHeading;
 
     void onCreate() override;
     void onStart() override;

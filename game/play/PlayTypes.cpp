@@ -14,6 +14,7 @@
 #include "game/play/LevelMeta.h"
 #include "game/play/LevelPause.h"
 #include "game/play/LevelResults.h"
+#include "game/play/MinimapHeading.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/SeedShop.h"
 #include "game/play/TimerScript.h"
@@ -36,6 +37,7 @@ void registerPlayTypes() {
     r.add<LevelResults>();
     r.add<VehicleActions>();
     r.add<SeedShop>();
+    r.add<MinimapHeading>();
     r.add<LevelMeta>();
     r.add<CheckPoint>();
     r.add<PlayerManager>();

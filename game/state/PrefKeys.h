@@ -108,6 +108,8 @@ inline const FloatPref SFXVol{"SFXVol", 1.0f};
 inline const FloatPref MusicVol{"MusicVol", 1.0f};
 inline const FloatPref ListnerVol{"ListnerVol", 1.0f};
 inline const IntPref Graphic_Quality{"Graphic_Quality", 0};
+// 1 = the minimap turns with the player (the way ahead at the top); 0 = north up.
+inline const IntPref MinimapHeadingUp{"MinimapHeadingUp", 0};
 
 // ---- consent and profile ----
 // 1 = the splash privacy question was accepted.

@@ -8,7 +8,9 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/ModelLibrary.h"
 #include "kits/minimap/MinimapRoute.h"
+#include "kits/minimap/MinimapView.h"
 #include "kits/minimap/RoutePointer.h"
 #include "tests/game/GameplayFixture.h"
 
@@ -122,6 +124,70 @@ TEST_F(WayfindingTest, ThePointerSwingsRoundAndShowsTheLastLegAndHidesWithTheHud
     headTo(glm::vec3(0.5f, 0, 0.5f));
     run("frames 1");
     EXPECT_FALSE(arrow().activeSelf()) << "at the destination there is nothing to point at";
+}
+
+// The marker is a dart long enough to read its heading: at least 36 px on a
+// 1280 x 720 screen at the minimap's scale.
+TEST_F(WayfindingTest, TheMinimapMarkerIsAnArrowAtLeast36PixelsLong) {
+    startLevel(1);
+    closeInstruction();
+    run("frames 2");
+    auto* camera = get<Camera>("/Cameras/MinimapCamera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->orthographic);
+    const std::shared_ptr<const MeshData> mesh = ModelLibrary::global().get("minimap_arrow");
+    ASSERT_NE(mesh, nullptr);
+    const Bounds b = mesh->bounds();
+    const float pixelsPerMetre = camera->pixelViewport({1280, 720}).height / (2.0f * camera->orthographicSize);
+    EXPECT_GE(b.size().z * pixelsPerMetre, 36.0f) << "long";
+    EXPECT_GT(b.size().z, b.size().x * 1.1f) << "longer than wide: the point reads";
+    // A point forward on the middle line, the back corners out to the sides,
+    // and a notch: the middle of the back is cut in.
+    float tipX = 0.0f, cornerX = 0.0f, middleBack = b.max.z;
+    for (const Vertex& v : mesh->vertices) {
+        if (v.position.z >= b.max.z - 1e-3f) tipX = std::max(tipX, std::fabs(v.position.x));
+        if (v.position.z <= b.min.z + 1e-3f) cornerX = std::max(cornerX, std::fabs(v.position.x));
+        if (std::fabs(v.position.x) < 0.3f) middleBack = std::min(middleBack, v.position.z);
+    }
+    EXPECT_LT(tipX, 0.3f) << "the point";
+    EXPECT_GT(cornerX, b.size().x * 0.4f) << "the back corners";
+    EXPECT_GT(middleBack - b.min.z, b.size().z * 0.08f) << "the notch";
+}
+
+// North up until the map is tapped; then the map turns with the player (the
+// way ahead at the top), the N badge goes round the frame to where north is,
+// and the choice holds for the next level.
+TEST_F(WayfindingTest, ATapOnTheMinimapTurnsItWithThePlayerAndTheChoiceIsKept) {
+    startLevel(1);
+    closeInstruction();
+    auto* view = get<MinimapView>("/Cameras/MinimapCamera");
+    ASSERT_NE(view, nullptr);
+    Object& camera = *find("/Cameras/MinimapCamera");
+    auto screenUp = [&] { return camera.transform().rotation() * glm::vec3(0, 1, 0); };
+    auto badge = [&] { return find("/UI/HUD/MinimapFrame/NorthBadge")->getComponent<ui::RectTransform>()->anchoredPosition; };
+    // Face east.
+    tractor().transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    advance(0.6);
+    EXPECT_FALSE(view->headingUp);
+    EXPECT_NEAR(glm::dot(screenUp(), glm::vec3(0, 0, 1)), 1.0f, 1e-3f) << "north at the top";
+    EXPECT_NEAR(badge().x, 0.0f, 0.5f);
+    EXPECT_GT(badge().y, 80.0f) << "the N on the frame's top edge";
+
+    run("click /UI/HUD/MinimapFrame");
+    run("frames 2");
+    EXPECT_TRUE(view->headingUp);
+    EXPECT_EQ(game::keys::MinimapHeadingUp.get(), 1);
+    const glm::vec3 ahead = tractor().transform().forward();
+    EXPECT_NEAR(glm::dot(screenUp(), glm::normalize(glm::vec3(ahead.x, 0, ahead.z))), 1.0f, 1e-2f) << "the way ahead at the top";
+    EXPECT_LT(badge().x, -100.0f) << "facing east, north is on the left";
+    EXPECT_NEAR(badge().y, 0.0f, 5.0f);
+
+    run("play 1 2 0");
+    run("until 2 expect active /Levels/Mode1/Level2 true");
+    EXPECT_TRUE(get<MinimapView>("/Cameras/MinimapCamera")->headingUp) << "kept for the next level";
+    run("click /UI/Screens/InstructionPanel/Window/OkButton\nclick /UI/HUD/MinimapFrame\nframes 1");
+    EXPECT_FALSE(get<MinimapView>("/Cameras/MinimapCamera")->headingUp);
+    EXPECT_EQ(game::keys::MinimapHeadingUp.get(), 0);
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ const std::map<std::string, std::string> kHome = {
 
 const Binding kBindings[] = {
     {"HUD/PauseButton", "/Game", "pauseGameDialoug"},
+    {"HUD/MinimapFrame", "/Game", "ToggleMinimapHeading"},
     {"HUD/ResetButton", "/Game", "ResetCurrentVehicle"},
     {"HUD/Actions/RideButton", "/Game", "RideTractor"},
     {"HUD/Actions/DismountButton", "/Game", "DismountTractor"},
