@@ -6,6 +6,7 @@
 #include "game/play/CutSceneCamera.h"
 #include "game/play/CutSceneWalker.h"
 #include "game/play/GamePlayManager.h"
+#include "game/play/FoldingWidget.h"
 #include "game/play/GamePlayMusicPlayer.h"
 #include "game/play/HideWhileActive.h"
 #include "game/play/InstructionManager_CropMode.h"
@@ -38,6 +39,7 @@ void registerPlayTypes() {
     r.add<VehicleActions>();
     r.add<SeedShop>();
     r.add<MinimapHeading>();
+    r.add<FoldingWidget>();
     r.add<LevelMeta>();
     r.add<CheckPoint>();
     r.add<PlayerManager>();

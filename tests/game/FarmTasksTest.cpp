@@ -409,14 +409,33 @@ TEST_F(FarmTasksTest, TheMusicWidgetSkipsRoundTheSongListAndItsToggleOnPauses) {
     const int songs = static_cast<int>(s.gamePlayTracks.size());
     ASSERT_GT(songs, 1);
     ASSERT_EQ(s.currentGPTrack, 0);
-    run("click /UI/HUD/MusicPlayer/PrevSong");
+    EXPECT_FALSE(active("/UI/HUD/MusicPlayer/Tray")) << "folded away until the note is tapped";
+    run("click /UI/HUD/MusicPlayer");
+    run("click /UI/HUD/MusicPlayer/Tray/PrevSong");
     EXPECT_EQ(s.currentGPTrack, songs - 1) << "previous from the first is the last";
-    run("click /UI/HUD/MusicPlayer/NextSong");
+    run("click /UI/HUD/MusicPlayer/Tray/NextSong");
     EXPECT_EQ(s.currentGPTrack, 0) << "next from the last is the first";
-    run("toggle /UI/HUD/MusicPlayer/PlayPause on");
+    run("toggle /UI/HUD/MusicPlayer/Tray/PlayPause on");
     EXPECT_TRUE(s.songsPaused) << "on means paused on the widget";
-    run("toggle /UI/HUD/MusicPlayer/PlayPause off");
+    run("toggle /UI/HUD/MusicPlayer/Tray/PlayPause off");
     EXPECT_FALSE(s.songsPaused);
+}
+
+// The song tray folds itself away five seconds (real time, so also in a
+// slowed game) after its last press, and at a second tap of the note.
+TEST_F(FarmTasksTest, TheSongTrayFoldsAwayAfterItsLastPress) {
+    startLevel(0);
+    closeInstruction();
+    run("click /UI/HUD/MusicPlayer");
+    ASSERT_TRUE(active("/UI/HUD/MusicPlayer/Tray"));
+    advanceReal(4.0);
+    run("click /UI/HUD/MusicPlayer/Tray/NextSong");
+    advanceReal(4.0);
+    EXPECT_TRUE(active("/UI/HUD/MusicPlayer/Tray")) << "a press keeps it open";
+    advanceReal(1.1);
+    EXPECT_FALSE(active("/UI/HUD/MusicPlayer/Tray"));
+    run("click /UI/HUD/MusicPlayer\nclick /UI/HUD/MusicPlayer");
+    EXPECT_FALSE(active("/UI/HUD/MusicPlayer/Tray")) << "the note folds it too";
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ struct Binding {
     const char* path;
     const char* target;
     const char* op;
+    const char* component = nullptr;  // when not the target's usual one (kHome)
 };
 
 // Which component of each target the level screen's controls call.
@@ -266,8 +267,9 @@ const Binding kBindings[] = {
     {"Screens/PauseScreen/Window/HomeButton", "/Game", "home"},
     {"Screens/PauseScreen/Window/RestartButton", "/Game", "restartGame"},
     {"Screens/PauseScreen/Window/ResumeButton", "/Game", "resumeGameplay"},
-    {"HUD/MusicPlayer/PrevSong", "/GameplayUI/HUD/MusicPlayer", "PlayPreviousGPSongsTrack"},
-    {"HUD/MusicPlayer/NextSong", "/GameplayUI/HUD/MusicPlayer", "PlayNextGPSongsTrack"},
+    {"HUD/MusicPlayer", "/GameplayUI/HUD/MusicPlayer", "Toggle", "FoldingWidget"},
+    {"HUD/MusicPlayer/Tray/PrevSong", "/GameplayUI/HUD/MusicPlayer", "PlayPreviousGPSongsTrack"},
+    {"HUD/MusicPlayer/Tray/NextSong", "/GameplayUI/HUD/MusicPlayer", "PlayNextGPSongsTrack"},
 };
 
 // Buttons that act while held: one call as the finger goes down, one as it lifts.
@@ -289,7 +291,7 @@ TEST_F(ScreensTest, EachControlCallsItsOperationOnTheGame) {
         const ui::UiCall& call = *calls[0].second;
         ASSERT_TRUE(call.target);
         EXPECT_EQ(call.target->path(), b.target);
-        EXPECT_EQ(call.component, kHome.at(b.target));
+        EXPECT_EQ(call.component, b.component ? b.component : kHome.at(b.target));
         EXPECT_EQ(call.op, b.op);
         // Volume operations read the slider themselves and take no argument.
         if (std::string(calls[0].first) == "onValueChanged") {
@@ -318,7 +320,7 @@ TEST_F(ScreensTest, HeldButtonsAndTheMusicToggleCallTheGameWithTheirState) {
         }
     }
     // The widget's toggle passes its own state (on = paused).
-    auto* toggle = at(root, "HUD/MusicPlayer/PlayPause").getComponent<ui::Toggle>();
+    auto* toggle = at(root, "HUD/MusicPlayer/Tray/PlayPause").getComponent<ui::Toggle>();
     ASSERT_NE(toggle, nullptr);
     ASSERT_EQ(toggle->onValueChanged.size(), 1u);
     EXPECT_EQ(toggle->onValueChanged[0].op, "PlayOrPauseGPSongsTrack");
@@ -364,14 +366,14 @@ const char* const kHudPieces[] = {
     "HUD/TimeBar",              "HUD/InstructionBar",        "HUD/MinimapFrame",
     "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow", "HUD/DriveControls/SteerLeft",
     "HUD/DriveControls/SteerRight", "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle",
-    "HUD/DriveControls/Speedometer", "HUD/Actions/RideButton", "HUD/MusicPlayer", "HUD/ForkControls/ForkUp",
-    "HUD/ForkControls/ForkDown",
+    "HUD/DriveControls/Speedometer", "HUD/Actions/RideButton", "HUD/MusicPlayer", "HUD/MusicPlayer/Tray",
+    "HUD/ForkControls/ForkUp", "HUD/ForkControls/ForkDown", "HUD/PointerSpot",
 };
 
 TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
     Object& root = gameplay();
     for (const char* p : {"HUD/DriveControls", "HUD/WalkControls/JoystickArrow", "HUD/Actions/RideButton", "HUD/TimeBar",
-                          "HUD/ForkControls"})
+                          "HUD/ForkControls", "HUD/MusicPlayer/Tray"})
         at(root, p).setActive(true);
     for (const Phone& phone : kPhones) {
         SCOPED_TRACE(phone.name);
@@ -384,16 +386,17 @@ TEST_F(ScreensTest, TheHudStaysInsideTheSafeAreaAndClearOfItselfOnEveryPhone) {
         const std::vector<std::vector<const char*>> together = {
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/WalkControls/Joystick", "HUD/WalkControls/JoystickArrow",
-             "HUD/Actions/RideButton", "HUD/MusicPlayer"},
+             "HUD/Actions/RideButton", "HUD/MusicPlayer", "HUD/MusicPlayer/Tray", "HUD/PointerSpot"},
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
              "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/DriveControls/Speedometer",
-             "HUD/Actions/RideButton", "HUD/MusicPlayer"},
+             "HUD/Actions/RideButton", "HUD/MusicPlayer", "HUD/MusicPlayer/Tray", "HUD/PointerSpot"},
             // at the wheel of the fork-lifter
             {"HUD/PauseButton", "HUD/ResetButton", "TopBar/CoinsBar", "HUD/TimeBar", "HUD/InstructionBar",
              "HUD/MinimapFrame", "HUD/DriveControls/SteerLeft", "HUD/DriveControls/SteerRight",
              "HUD/DriveControls/Brake", "HUD/DriveControls/Throttle", "HUD/DriveControls/Speedometer",
-             "HUD/ForkControls/ForkUp", "HUD/ForkControls/ForkDown", "HUD/MusicPlayer"},
+             "HUD/ForkControls/ForkUp", "HUD/ForkControls/ForkDown", "HUD/MusicPlayer", "HUD/MusicPlayer/Tray",
+             "HUD/PointerSpot"},
         };
         for (const auto& group : together)
             for (size_t i = 0; i < group.size(); ++i)
