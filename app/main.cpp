@@ -50,14 +50,17 @@ int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) 
     double limit = 600.0;
     for (const auto& l : furrow::game::LevelCatalog::all(runtime.engine()))
         if (l.mode == mode && l.level == level && l.timeLimit) limit = *l.timeLimit + 60.0;  // + loading and revive
+    const double start = runtime.engine().clock().time();
     const AutoplayBot::Outcome outcome = AutoplayBot::playHeadless(runtime.engine(), frameTime, limit);
+    const double took = runtime.engine().clock().time() - start;
     AutoplayBot* bot = runtime.engine().findComponent<AutoplayBot>();
     const std::string where = bot ? bot->where() : "no level is running";
     if (outcome == AutoplayBot::Outcome::Won) {
-        std::printf("autoplay: complete: %s\n", where.c_str());
+        std::printf("autoplay: complete after %.1f s: %s\n", took, where.c_str());
         return 0;
     }
-    std::printf("autoplay: %s: %s\n", outcome == AutoplayBot::Outcome::Lost ? "failed" : "out of time", where.c_str());
+    std::printf("autoplay: %s after %.1f s: %s\n", outcome == AutoplayBot::Outcome::Lost ? "failed" : "out of time", took,
+                where.c_str());
     return 4;
 }
 
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
     std::string script, screenshot;
     double seconds = 0;
     int frames = 0;
-    bool headless = false, demo = false, offscreen = false, levels = false, autoplay = false;
+    bool headless = false, demo = false, offscreen = false, levels = false, autoplay = false, byScreen = false;
     int mode = 0, level = -1, tractor = -1;
     cli.add_flag("--headless", headless, "run without a window or sound, on simulated clocks");
     cli.add_flag("--offscreen", offscreen, "headless, but render for real (screenshots)");
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", demo, "play the scripted demo of the first level headless");
     cli.add_flag("--autoplay", autoplay, "the game plays the level itself (mode 1 level 0 unless --mode is given); "
                  "headless: exit 0 once it is complete, 4 when it fails; in a window: an attract mode");
+    cli.add_flag("--by-screen", byScreen, "--autoplay, the level played with keys by what the screen shows "
+                 "(the direction pointer, the instruction, the buttons), knowing no route");
     cli.add_flag("--levels", levels, "print every level of every mode: <mode> <level> <tasks> <time limit or -> <reward> <title>");
     auto* modeOption = cli.add_option("--mode", mode, "start this mode (1-4) directly, with --level and --tractor")
                            ->check(CLI::Range(1, furrow::game::kModes));
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--perf-log{5}", options.perfLog,
                  "window: log the frame rate, frame times and memory every 5 (or --perf-log=N) seconds");
     CLI11_PARSE(cli, argc, argv);
+    if (byScreen) autoplay = true;
     // A level or tractor says which level to start: without --mode (or --autoplay, which starts mode 1) it would
     // be ignored.
     for (const auto* option : {levelOption, tractorOption})
@@ -149,7 +155,8 @@ int main(int argc, char** argv) {
         return list.empty() ? 1 : 0;
     }
     if (autoplay) {
-        furrow::game::AutoplayBot::request(runtime.engine(), true, /*attract=*/windowed);
+        furrow::game::AutoplayBot::request(runtime.engine(), true, /*attract=*/windowed,
+                                           byScreen ? furrow::game::AutoplayDriver::Screen : furrow::game::AutoplayDriver::Autopilot);
         if (mode <= 0) mode = 1;
     }
     if (mode > 0) {

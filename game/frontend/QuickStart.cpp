@@ -60,9 +60,11 @@ void addScriptCommands(Scenario& scenario) {
         return std::nullopt;
     });
     addAutopilotCommand(scenario);
-    scenario.add("autoplay", "autoplay on|off", [&scenario](const Scenario::Args& a) -> std::optional<std::string> {
-        if (a.size() < 2 || (a[1] != "on" && a[1] != "off")) return "usage: autoplay on|off";
-        AutoplayBot::request(scenario.engine(), a[1] == "on");
+    // "screen": the player who finds the way only by what the screen shows.
+    scenario.add("autoplay", "autoplay on|off|screen", [&scenario](const Scenario::Args& a) -> std::optional<std::string> {
+        if (a.size() < 2 || (a[1] != "on" && a[1] != "off" && a[1] != "screen")) return "usage: autoplay on|off|screen";
+        AutoplayBot::request(scenario.engine(), a[1] != "off", /*attract=*/false,
+                             a[1] == "screen" ? AutoplayDriver::Screen : AutoplayDriver::Autopilot);
         return std::nullopt;
     });
 }

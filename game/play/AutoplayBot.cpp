@@ -35,7 +35,8 @@ float routeLength(const Autopilot* pilot) {
 void AutoplayBot::reflect(Reflector<AutoplayBot>& r) {
     r.field("pilot", &AutoplayBot::pilot)
         .field("keyboard", &AutoplayBot::keyboard)
-        .field("useKeyboard", &AutoplayBot::useKeyboard)
+        .field("navigator", &AutoplayBot::navigator)
+        .field("driver", &AutoplayBot::driver)
         .field("engaged", &AutoplayBot::engaged)
         .field("attract", &AutoplayBot::attract)
         .field("stuckSeconds", &AutoplayBot::stuckSeconds);
@@ -45,6 +46,7 @@ void AutoplayBot::reflect(Reflector<AutoplayBot>& r) {
 void AutoplayBot::stopDrivers() {
     if (pilot) pilot->Engage(false);
     if (keyboard) keyboard->Engage(false);
+    if (navigator && navigator->engaged) navigator->Engage(false);
 }
 
 void AutoplayBot::Engage(bool on) {
@@ -57,20 +59,20 @@ void AutoplayBot::Engage(bool on) {
 void AutoplayBot::onStart() {
     if (const AutoplayRequest* r = engine().service<AutoplayRequest>(); r && r->on) {
         attract = r->attract;
-        useKeyboard = r->keyboard;
+        driver = r->driver;
         Engage(true);
     }
 }
 
-void AutoplayBot::request(Engine& engine, bool on, bool attract, bool keyboard) {
+void AutoplayBot::request(Engine& engine, bool on, bool attract, AutoplayDriver driver) {
     AutoplayRequest* r = engine.service<AutoplayRequest>();
     if (!r) r = &engine.setService(std::make_shared<AutoplayRequest>());
     r->on = on;
     r->attract = attract;
-    r->keyboard = keyboard;
+    r->driver = driver;
     if (AutoplayBot* bot = engine.findComponent<AutoplayBot>()) {
         bot->attract = attract;
-        bot->useKeyboard = keyboard;
+        bot->driver = driver;
         bot->Engage(on);
     }
 }
@@ -198,11 +200,18 @@ bool AutoplayBot::hold(const AutoplayHint& h) {
 }
 
 void AutoplayBot::drive(double now) {
+    // The screen's player finds the way, and gets unstuck, on its own.
+    if (driver == AutoplayDriver::Screen && navigator) {
+        if (pilot && pilot->engaged) pilot->Engage(false);
+        if (keyboard && keyboard->engaged) keyboard->Engage(false);
+        if (!navigator->engaged) navigator->Engage(true);
+        return;
+    }
     Object* b = body();
     if (!b) return;
     if (now < backingUntil_) return;
     // Walking is always the Autopilot's; driving the keyboard model's when asked.
-    const bool byKeys = useKeyboard && keyboard && drivenVehicle();
+    const bool byKeys = driver == AutoplayDriver::Keyboard && keyboard && drivenVehicle();
     if (byKeys) {
         if (pilot && pilot->engaged) pilot->Engage(false);
         if (!keyboard->engaged) keyboard->Engage(true);

@@ -16,17 +16,25 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/play/AutoplayHint.h"
+#include "game/play/ScreenNavigator.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/HumanDriver.h"
 
 namespace furrow::game {
+
+// Who moves the tractor and the farmer while the bot plays.
+enum class AutoplayDriver {
+    Autopilot,  // walks and drives along the minimap route with a stick's precision
+    Keyboard,   // drives with the keyboard driver model along the route (walking stays the Autopilot's)
+    Screen,     // walks and drives with keys by what the screen shows (ScreenNavigator), knowing no route
+};
 
 // Whether this run plays itself (furrow --autoplay, the script's `autoplay on`):
 // each level scene's bot engages at its start when this says so.
 struct AutoplayRequest {
     bool on = false;
     bool attract = false;
-    bool keyboard = false;  // drive with the keyboard driver model
+    AutoplayDriver driver = AutoplayDriver::Autopilot;
 };
 
 class AutoplayBot : public Component {
@@ -34,11 +42,12 @@ public:
     enum class Outcome { Playing, Won, Lost };
 
     Ref<Autopilot> pilot;
-    // When set, the tractor is driven by this keyboard driver model (keys
-    // fully on or off, a quarter of a second late) instead of the Autopilot's
-    // stick; walking stays the Autopilot's.
+    // The keyboard driver model (keys fully on or off, a quarter of a second
+    // late), for AutoplayDriver::Keyboard.
     Ref<HumanDriver> keyboard;
-    bool useKeyboard = false;
+    // The player who only looks at the screen, for AutoplayDriver::Screen.
+    Ref<ScreenNavigator> navigator;
+    AutoplayDriver driver = AutoplayDriver::Autopilot;
     bool engaged = false;
     bool attract = false;      // go on to the next level after each win (the window's attract mode)
     float stuckSeconds = 3.0f; // no progress for this long with the route ahead: stuck
@@ -57,7 +66,7 @@ public:
 
     // Asks every level of this run to play itself (or not), and engages the
     // bot of the running level, if there is one.
-    static void request(Engine& engine, bool on, bool attract = false, bool keyboard = false);
+    static void request(Engine& engine, bool on, bool attract = false, AutoplayDriver driver = AutoplayDriver::Autopilot);
 
     // Plays on simulated frames of `frameTime` until the level is won or lost
     // or `limitSeconds` of game time have passed; the outcome (Playing when

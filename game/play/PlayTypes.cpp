@@ -17,6 +17,7 @@
 #include "game/play/LevelResults.h"
 #include "game/play/MinimapHeading.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/ScreenNavigator.h"
 #include "game/play/SeedShop.h"
 #include "game/play/TimerScript.h"
 #include "game/play/VehicleActions.h"
@@ -27,6 +28,7 @@ void registerPlayTypes() {
     declareEnum<LevelPhase>("LevelPhase", {{"Loading", 0}, {"OpeningCutScene", 1}, {"Playing", 2}, {"Paused", 3}, {"Won", 4}, {"Failed", 5}});
     declareEnum<TaskIcon>("TaskIcon", {{"Drive", 0}, {"Board", 1}, {"Tool", 2}, {"Seeds", 3}, {"Crop", 4}, {"Goods", 5},
                                       {"Passengers", 6}, {"Finish", 7}, {"Water", 8}, {"Logs", 9}});
+    declareEnum<AutoplayDriver>("AutoplayDriver", {{"Autopilot", 0}, {"Keyboard", 1}, {"Screen", 2}});
     declareEnum<AutoplayHint::Kind>("AutoplayHintKind", {{"Press", 0}, {"Wait", 1}, {"Done", 2}, {"Fail", 3}, {"Unstuck", 4}, {"Next", 5}, {"Hold", 6}});
     auto& r = TypeRegistry::global();
     r.add<AutoplayHint>();
@@ -40,6 +42,7 @@ void registerPlayTypes() {
     r.add<SeedShop>();
     r.add<MinimapHeading>();
     r.add<FoldingWidget>();
+    r.add<ScreenNavigator>();
     r.add<LevelMeta>();
     r.add<CheckPoint>();
     r.add<PlayerManager>();

@@ -35,6 +35,7 @@ void RoutePointer::reflect(Reflector<RoutePointer>& r) {
         .field("viewDistance", &RoutePointer::viewDistance)
         .field("elevation", &RoutePointer::elevation)
         .field("passRadius", &RoutePointer::passRadius)
+        .field("joinRadius", &RoutePointer::joinRadius)
         .field("arriveRadius", &RoutePointer::arriveRadius)
         .field("turnSpeed", &RoutePointer::turnSpeed)
         .field("onTheWay", &RoutePointer::onTheWay)
@@ -54,7 +55,7 @@ void RoutePointer::pick(const std::vector<glm::vec3>& path) {
     const glm::vec3 from = path.front();
     if (flat(from, path.back()) < arriveRadius) return;
     for (size_t i = 1; i < path.size(); ++i)
-        if (i + 1 == path.size() || flat(from, path[i]) > passRadius) {
+        if (i + 1 == path.size() || flat(from, path[i]) > (i == 1 ? joinRadius : passRadius)) {
             waypoint_ = path[i];
             lastLeg_ = i + 1 == path.size();
             return;

@@ -5,7 +5,8 @@
 // of a HUD rectangle (`spot`), whatever camera the player looks through and
 // whatever the screen's shape, leaning back so it reads from above. It
 // turns on to the following waypoint once the player is within
-// `passRadius` of one, shows the last leg (to the destination itself) in its
+// `passRadius` of one (`joinRadius` of the point where the route gets onto
+// the roads), shows the last leg (to the destination itself) in its
 // own colour, and hides with its spot (cut scenes, loading) or once the
 // player is at the destination.
 //
@@ -39,6 +40,10 @@ public:
     float viewDistance = 6.0f;   // metres from the camera to the arrow
     float elevation = 55.0f;     // degrees above the arrow's plane it is seen from
     float passRadius = 9.0f;     // metres: a waypoint this near counts as reached
+    // The route's first point after the player is where it joins the roads:
+    // it counts as reached only this near, so off the road the arrow leads
+    // onto it first rather than across the verge to the next crossing.
+    float joinRadius = 3.0f;
     float arriveRadius = 2.5f;   // metres: at the destination, nothing to point at
     float turnSpeed = 300.0f;    // degrees a second the arrow swings round at most
     Colour onTheWay = colourFromHex(0xffc400);  // pointing at a waypoint

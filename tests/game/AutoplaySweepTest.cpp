@@ -95,7 +95,7 @@ TEST_F(AutoplaySweepTest, AKeyboardDriverFinishesTheFirstThreeLevels) {
         SCOPED_TRACE(testing::Message() << "level " << l.level << " \"" << l.title << "\"");
         TearDown();
         SetUp();
-        game::AutoplayBot::request(engine(), true, /*attract=*/false, /*keyboard=*/true);
+        game::AutoplayBot::request(engine(), true, /*attract=*/false, game::AutoplayDriver::Keyboard);
         run("play 1 " + std::to_string(l.level) + " 0");
         const double limit = (l.timeLimit ? *l.timeLimit : 600.0) + 40.0;  // + loading and the fly-over
         auto* bot = engine().findComponent<game::AutoplayBot>();
