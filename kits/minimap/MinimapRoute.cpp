@@ -112,16 +112,19 @@ std::vector<glm::vec3> roadPart(const RoadNetwork& net, const RoadsTo& roads, co
 }
 
 // The whole route: the player, where the player joins the roads, the road
-// part; points that fall on the one before add nothing.
-void assemble(glm::vec3 from, const Join& join, const Choice& c, const std::vector<glm::vec3>& part, std::vector<glm::vec3>& out) {
+// part; points that fall on the one before add nothing. True when the second
+// point is where the player joins the roads (the player is off them).
+bool assemble(glm::vec3 from, const Join& join, const Choice& c, const std::vector<glm::vec3>& part, std::vector<glm::vec3>& out) {
     out.clear();
     auto add = [&](glm::vec3 p) {
         if (out.empty() || flat(out.back(), p) > 1e-3f) out.push_back(p);
     };
     add(from);
     if (c.kind != Choice::Kind::Straight) add(join.at);
+    const bool joins = out.size() == 2;
     for (glm::vec3 p : part) add(p);
     if (out.size() == 1) out.push_back(part.back());  // player on the destination: still a route of two ends
+    return joins;
 }
 
 std::vector<glm::vec3> routeThrough(const RoadNetwork& net, const RoadsTo& roads, glm::vec3 from) {
@@ -216,7 +219,7 @@ const std::vector<glm::vec3>& MinimapRoute::route() const {
     cached_.joinB = join.b;
     cached_.choiceKind = static_cast<int>(c.kind);
     cached_.choiceIndex = c.index;
-    assemble(from, join, c, cached_.roadPart, cached_.route);
+    cached_.joins = assemble(from, join, c, cached_.roadPart, cached_.route);
     return cached_.route;
 }
 

@@ -69,6 +69,9 @@ public:
     // The route this network gives between any two points (the same way the
     // player's route is found), for checks of the level data.
     std::vector<glm::vec3> routeBetween(glm::vec3 from, glm::vec3 to) const;
+    // True when the route's second point is where it gets onto the roads
+    // from off them (as of the last route()).
+    bool joinsRoads() const { return cached_.valid && cached_.joins; }
     // How often the way through the roads has been worked out, for tests and
     // the performance figures.
     uint64_t searches() const { return searches_; }
@@ -90,6 +93,7 @@ private:
         int choiceKind = -1, choiceIndex = -1;  // how the way goes on from there
         std::vector<glm::vec3> roadPart;
         std::vector<glm::vec3> route;
+        bool joins = false;  // route[1] is where the player gets onto the roads
     };
     mutable Cached cached_;
     mutable RoadsTo roadsTo_;

@@ -55,7 +55,7 @@ void RoutePointer::pick(const std::vector<glm::vec3>& path) {
     const glm::vec3 from = path.front();
     if (flat(from, path.back()) < arriveRadius) return;
     for (size_t i = 1; i < path.size(); ++i)
-        if (i + 1 == path.size() || flat(from, path[i]) > (i == 1 ? joinRadius : passRadius)) {
+        if (i + 1 == path.size() || flat(from, path[i]) > (i == 1 && route->joinsRoads() ? joinRadius : passRadius)) {
             waypoint_ = path[i];
             lastLeg_ = i + 1 == path.size();
             return;

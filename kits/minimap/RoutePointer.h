@@ -40,10 +40,11 @@ public:
     float viewDistance = 6.0f;   // metres from the camera to the arrow
     float elevation = 55.0f;     // degrees above the arrow's plane it is seen from
     float passRadius = 9.0f;     // metres: a waypoint this near counts as reached
-    // The route's first point after the player is where it joins the roads:
-    // it counts as reached only this near, so off the road the arrow leads
+    // Off the roads, the route's first point after the player is where it
+    // joins them: it counts as reached only this near (about half a road's width and a
+    // little), so off the road the arrow leads
     // onto it first rather than across the verge to the next crossing.
-    float joinRadius = 3.0f;
+    float joinRadius = 4.5f;
     float arriveRadius = 2.5f;   // metres: at the destination, nothing to point at
     float turnSpeed = 300.0f;    // degrees a second the arrow swings round at most
     Colour onTheWay = colourFromHex(0xffc400);  // pointing at a waypoint

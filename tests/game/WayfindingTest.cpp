@@ -102,6 +102,7 @@ TEST_F(WayfindingTest, ThePointerSwingsRoundAndShowsTheLastLegAndHidesWithTheHud
     // A destination off to the right: the bearing jumps, the arrow swings.
     headTo(right * 40.0f);
     engine().frame(1.0 / 60.0);
+
     const float step = std::fabs(std::remainder(*pointer().heading() - before, 360.0f));
     EXPECT_GT(step, 1.0f);
     EXPECT_LE(step, pointer().turnSpeed / 60.0f + 0.5f) << "swings, does not jump";

@@ -83,14 +83,16 @@ TEST(MinimapRoute, WorksTheWayOutOnlyWhenTheDestinationOrTheJoiningRoadChanges) 
         EXPECT_EQ(path.front(), player.transform().position()) << "the route starts at the player";
         EXPECT_LT(glm::distance(path[1], glm::vec3(20.0f + step, 0, 0)), 1e-3f) << "and joins the road beside the player";
         EXPECT_EQ(path.back(), target.transform().position());
+        EXPECT_TRUE(route->joinsRoads()) << "a metre off the road, the second point is where it gets on";
     }
     EXPECT_EQ(route->searches(), 1u);
     route->route();
     EXPECT_EQ(route->searches(), 1u) << "asked again in the same frame";
 
-    player.transform().setPosition({101, 0, 40});  // onto the east road
+    player.transform().setPosition({100, 0, 40});  // on the east road itself
     engine.runFrames(1);
-    route->route();
+    EXPECT_EQ(route->route()[1], kPoints[2]) << "straight on to the corner";
+    EXPECT_FALSE(route->joinsRoads());
     EXPECT_EQ(route->searches(), 2u);
     target.transform().setPosition({-5, 0, 100});
     engine.runFrames(1);
