@@ -1,5 +1,7 @@
 #include "game/play/LevelResults.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -139,10 +141,13 @@ Sequence LevelResults::StarSequence() {
     updateCoins();
 }
 
+// In steps of kCounterStep, and the last step lands on the amount itself:
+// a total of 280 ends on 280, not on 275.
 Sequence LevelResults::CountUp(Ref<Text> label, int upTo) {
-    for (int i = 0; i <= upTo; i += kCounterStep) {
+    for (int i = 0;; i = std::min(i + kCounterStep, upTo)) {
         co_await wait(0.01f);
         setText(label, std::to_string(i));
+        if (i >= upTo) break;
     }
 }
 

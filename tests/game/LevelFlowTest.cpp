@@ -229,22 +229,37 @@ TEST_F(GameplayTest, CompletingUnlocksTheNextLevelOfTheMode) {
     }
 }
 
-TEST_F(GameplayTest, RewardCountsUpInStepsOf25AndIsPaidInFull) {
-    startLevel(0);
-    wallet().rewardPerLevels[0] = 130;
-    const int before = wallet().getTotalEarnedCoins();
-    gm().results->levelCompleteDialoug();
-    EXPECT_EQ(wallet().getTotalEarnedCoins(), before + 130);
-    std::vector<std::string> shown;
-    for (int i = 0; i < 400; ++i) {
-        engine().runFrames(1);
-        const std::string t = text("/UI/Screens/CompleteScreen/Window/Reward/Value");
-        if (shown.empty() || shown.back() != t) shown.push_back(t);
+// The reward and the total count up in steps of 25 and end on the exact
+// amounts (the wallet's balance for the total), whatever is left over.
+TEST_F(GameplayTest, RewardAndTotalCountUpInStepsOf25AndEndOnTheExactAmounts) {
+    struct Case {
+        int reward, walletBefore;
+        std::vector<std::string> rewardEnd;  // the last figures the reward shows
+    } cases[] = {
+        {130, 150, {"100", "125", "130"}},
+        {100, 180, {"50", "75", "100"}},  // a multiple of 25 ends on itself, once
+        {10, 0, {"0", "10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reward);
+        startLevel(0);
+        wallet().rewardPerLevels[0] = c.reward;
+        wallet().setTotalEarnedCoins(c.walletBefore);
+        gm().results->levelCompleteDialoug();
+        EXPECT_EQ(wallet().getTotalEarnedCoins(), c.walletBefore + c.reward);
+        std::vector<std::string> reward, total;
+        for (int i = 0; i < 600; ++i) {
+            engine().runFrames(1);
+            for (auto [label, seen] : {std::pair{"Reward", &reward}, std::pair{"Total", &total}}) {
+                const std::string t = text(std::string("/UI/Screens/CompleteScreen/Window/") + label + "/Value");
+                if (seen->empty() || seen->back() != t) seen->push_back(t);
+            }
+        }
+        ASSERT_GE(reward.size(), c.rewardEnd.size());
+        EXPECT_EQ(std::vector<std::string>(reward.end() - static_cast<long>(c.rewardEnd.size()), reward.end()), c.rewardEnd);
+        EXPECT_EQ(total.back(), std::to_string(c.walletBefore + c.reward)) << "the total ends on the wallet";
+        EXPECT_EQ(text("/UI/TopBar/CoinsBar/Value"), std::to_string(c.walletBefore + c.reward));
     }
-    const std::vector<std::string> expected{"0", "25", "50", "75", "100", "125"};
-    ASSERT_GE(shown.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(shown.end() - 6, shown.end()), expected);
-    EXPECT_EQ(text("/UI/TopBar/CoinsBar/Value"), std::to_string(before + 130));
 }
 
 TEST_F(GameplayTest, NextOnTheLastLevelWrapsToTheFirst) {
