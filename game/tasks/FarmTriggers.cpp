@@ -63,10 +63,13 @@ void WaterLevel::reflect(Reflector<WaterLevel>&) {}
 
 void WaterLevel::onStart() { rb = Ref<Object>(currentTruck()); }
 
+// The heavy mass is set on every step of contact (a mass changed meanwhile
+// is overwritten), but told once per visit: when it takes hold.
 void WaterLevel::onTriggerStay(Collider& other) {
     if (other.object().tag() != "Tractor") return;
-    logError("tractor mass in the water: {}", massOf(currentTruck()));
+    const bool arriving = massOf(rb.get()) != heavyMass;
     setMass(rb.get(), heavyMass);
+    if (arriving) logError("tractor mass in the water: {}", massOf(currentTruck()));
 }
 
 void WaterLevel::onTriggerExit(Collider& other) {

@@ -175,11 +175,15 @@ TEST_F(GameplayTest, MudDragsAndWaterFailsTheLevel) {
     EXPECT_FLOAT_EQ(body().drag, 0.01f);
     EXPECT_FALSE(active("/Tractors/Tractor0/MudSplash"));
 
+    logs.errors();
     driveTo(where("/World/Pond"));
     EXPECT_TRUE(gm().GameOver());
     EXPECT_FALSE(players().truckCam->target) << "the camera stops following";
     EXPECT_FLOAT_EQ(body().mass, 500000.0f);
     advance(2.9);
+    int told = 0;
+    for (const std::string& line : logs.errors()) told += line == "tractor mass in the water: 500000";
+    EXPECT_EQ(told, 1) << "the heavy mass is told once, not every physics step";
     EXPECT_FALSE(active("/UI/Screens/FailedScreen"));
     advance(0.25);
     EXPECT_TRUE(active("/UI/Screens/FailedScreen")) << "failed 3 s later";
