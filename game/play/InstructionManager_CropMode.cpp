@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelMeta.h"
+#include "game/play/TaskPictures.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/util/Ui.h"
@@ -18,6 +19,7 @@ void InstructionManager_CropMode::reflect(Reflector<InstructionManager_CropMode>
         .field("instructionPanelTxt", &InstructionManager_CropMode::instructionPanelTxt)
         .field("activeInstructionIcon", &InstructionManager_CropMode::activeInstructionIcon)
         .field("iconGlyph", &InstructionManager_CropMode::iconGlyph)
+        .field("iconPicture", &InstructionManager_CropMode::iconPicture)
         .field("instrctionPanel", &InstructionManager_CropMode::instrctionPanel)
         .field("message", &InstructionManager_CropMode::message);
     r.op("ShowInstructionText", ValueKind::Int,
@@ -47,12 +49,13 @@ namespace {
 struct IconLook {
     const char* glyph;
     Colour frame;
+    std::string_view picture = {};  // drawn instead of a glyph
 };
 // One symbol and one frame colour per kind of task, so a player can tell at a
 // glance what the next job is.
 IconLook lookOf(TaskIcon icon) {
     switch (icon) {
-        case TaskIcon::Board: return {"☸", colourFromHex(0xe8574a)};
+        case TaskIcon::Board: return {"", colourFromHex(0xe8574a), kTractorPicture};
         case TaskIcon::Tool: return {"⚙", colourFromHex(0x9aa7b4)};
         case TaskIcon::Seeds: return {"⚘", colourFromHex(0x8fd16a)};
         case TaskIcon::Crop: return {"☘", colourFromHex(0xf2c94c)};
@@ -72,6 +75,10 @@ void InstructionManager_CropMode::showIcon(int task) {
     if (!level || task < 0 || task >= static_cast<int>(level->levelTasks.size())) return;
     const IconLook look = lookOf(level->levelTasks[static_cast<size_t>(task)].icon);
     setText(iconGlyph, look.glyph);
+    if (iconPicture) {
+        iconPicture->object().setActive(!look.picture.empty());
+        if (!look.picture.empty()) iconPicture->picture = Asset<ui::UiPicture>{std::string(look.picture)};
+    }
     if (activeInstructionIcon) activeInstructionIcon->colour = look.frame;
 }
 

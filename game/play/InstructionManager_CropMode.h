@@ -25,6 +25,8 @@ public:
     Ref<Image> activeInstructionIcon;
     // The symbol drawn over the icon for the task's kind (board, tool, seeds...).
     Ref<Text> iconGlyph;
+    // The picture drawn instead of a glyph for the kinds no glyph draws well (boarding).
+    Ref<Image> iconPicture;
     Ref<Object> instrctionPanel;
     std::vector<std::string> message;
     SequenceHandle activeCoroutine;

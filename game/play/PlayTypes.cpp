@@ -19,12 +19,14 @@
 #include "game/play/PlayerManager.h"
 #include "game/play/ScreenNavigator.h"
 #include "game/play/SeedShop.h"
+#include "game/play/TaskPictures.h"
 #include "game/play/TimerScript.h"
 #include "game/play/VehicleActions.h"
 
 namespace furrow::game {
 
 void registerPlayTypes() {
+    addTaskPictures();
     declareEnum<LevelPhase>("LevelPhase", {{"Loading", 0}, {"OpeningCutScene", 1}, {"Playing", 2}, {"Paused", 3}, {"Won", 4}, {"Failed", 5}});
     declareEnum<TaskIcon>("TaskIcon", {{"Drive", 0}, {"Board", 1}, {"Tool", 2}, {"Seeds", 3}, {"Crop", 4}, {"Goods", 5},
                                       {"Passengers", 6}, {"Finish", 7}, {"Water", 8}, {"Logs", 9}});

@@ -138,10 +138,14 @@ TEST_F(GameplayTest, EachTaskKindHasItsOwnPicture) {
     startLevel(0);
     run("frames 2");
     const std::string glyph = "/UI/Screens/InstructionPanel/Window/IconFrame/Icon/Glyph";
-    EXPECT_EQ(text(glyph), "☸") << "boarding";
+    const std::string picture = "/UI/Screens/InstructionPanel/Window/IconFrame/Icon/Picture";
+    EXPECT_EQ(text(glyph), "") << "boarding: a tractor, drawn";
+    EXPECT_TRUE(active(picture));
+    EXPECT_EQ(get<ui::Image>(picture)->picture.name, "icon_tractor");
     auto* messages = get<game::InstructionManager_CropMode>("/Game/Instructions");
     messages->ShowInstructionText(1, 1);
     EXPECT_EQ(text(glyph), "⚙") << "a tool pad";
+    EXPECT_FALSE(active(picture)) << "a glyph instead";
     const Colour toolFrame = get<ui::Image>("/UI/Screens/InstructionPanel/Window/IconFrame/Icon")->colour;
     messages->ShowInstructionText(2, 2);
     EXPECT_EQ(text(glyph), "⚑") << "the finish";
