@@ -8,6 +8,7 @@
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
 #include "game/tasks/TaskLinks.h"
+#include "game/tasks/ToolsHandler.h"
 #include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
 
@@ -75,6 +76,10 @@ Sequence PickAndDropTrigger::itemLoadDelay(Ref<PickAndDropTrigger> self) {
     }
     logInfo("passengersToPick");
     setDrag(vehicle.get(), 0.01f);
+    // The wagon carries the villagers from their pick-up to where they get off.
+    const bool aboard = self && self->taskType == TaskTriggerType::Pick_Passengers;
+    if (Object* v = vehicle.get())
+        if (auto* tools = v->getComponent<ToolsHandler>()) tools->ShowPassengers(aboard);
     if (!self) co_return;
     if (self->GameComplete) {
         co_await finish(self, vehicle, cutScene);

@@ -36,6 +36,7 @@ void ToolsHandler::reflect(Reflector<ToolsHandler>& r) {
         .field("cartItemLoaded", &ToolsHandler::cartItemLoaded)
         .field("trollyItemLoaded", &ToolsHandler::trollyItemLoaded)
         .field("tractorTools", &ToolsHandler::tractorTools)
+        .field("passengers", &ToolsHandler::passengers)
         .field("toolNum", &ToolsHandler::toolNum)
         .field("itemToLoad", &ToolsHandler::itemToLoad);
     r.op("SetIdleTractor", &ToolsHandler::SetIdleTractor)
@@ -46,6 +47,7 @@ void ToolsHandler::reflect(Reflector<ToolsHandler>& r) {
         .op("SetTractorAfterLoadingCrop", &ToolsHandler::SetTractorAfterLoadingCrop)
         .op("AfterOrderCompletion", &ToolsHandler::AfterOrderCompletion)
         .op("ShowTrolleyCargo", &ToolsHandler::ShowTrolleyCargo)
+        .op("ShowPassengers", &ToolsHandler::ShowPassengers)
         .op("GameOver", &ToolsHandler::GameOver);
 }
 
@@ -101,6 +103,8 @@ void ToolsHandler::AfterOrderCompletion() {
 }
 
 void ToolsHandler::ShowTrolleyCargo(int index) { showEntry(trollyItemLoaded, index, true); }
+
+void ToolsHandler::ShowPassengers(bool aboard) { setActive(passengers, aboard); }
 
 void ToolsHandler::onTriggerEnter(Collider& other) {
     const std::string& tag = other.object().tag();

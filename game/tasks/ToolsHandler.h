@@ -23,6 +23,7 @@ public:
     std::vector<Ref<Object>> cartItemLoaded;
     std::vector<Ref<Object>> trollyItemLoaded;
     std::vector<Ref<Object>> tractorTools;
+    Ref<Object> passengers;  // the villagers riding on the passenger wagon
     int toolNum = 0;
     int itemToLoad = 0;
 
@@ -36,6 +37,9 @@ public:
     // Goods taken aboard at a loading point show on the trolley (entry `index`
     // of trollyItemLoaded); an index the tractor lacks shows nothing.
     void ShowTrolleyCargo(int index);
+    // The villagers on the wagon: shown once a stop's passengers are aboard,
+    // hidden once they have got off.
+    void ShowPassengers(bool aboard);
     void GameOver();
 
     void onTriggerEnter(Collider& other) override;

@@ -276,6 +276,8 @@ TEST_P(StopTest, ItsCutScenePlaysWhileTheVehicleIsAwayThenTheNextTaskStarts) {
         << "back at the stop, where the cut scene showed it";
     EXPECT_NEAR(glm::dot(tractor().transform().forward(), stop.transform().forward()), 1.0f, 1e-3f)
         << "facing on down the road";
+    EXPECT_EQ(tractor().findChild("Cargo/Passengers")->activeSelf(), std::string(c.kind) == "PickUp")
+        << "the villagers ride on the wagon from their pick-up to where they get off";
     run("frames 2");
     EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), round.levelTasks[c.task + 1].dialogues) << "the next task's own text";
 }
