@@ -1,5 +1,7 @@
 #include "game/frontend/LevelSelection.h"
 
+#include "game/frontend/ScrollRectScript.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -108,7 +110,9 @@ void LevelSelection::onEnable() {
     if (Game_Controller* hub = Game_Controller::Instance()) hub->totalUnlockedLevelsPref = UnlockedLevelsPref;
     setActive(comingSoon, levelCount_ == 0);
     UpdateLevelSelection();
-    scrollToSelected();
+    // Its list is laid out only once the whole panel is up: brought round
+    // in this frame's update, before it is drawn.
+    scrollPending_ = true;
 }
 
 void LevelSelection::UpdateLevelSelection() {
@@ -134,12 +138,20 @@ void LevelSelection::HighlightSelectedLevel() {
         showChild(*Levels[static_cast<size_t>(selectedLevel)], kHighlight, true);
 }
 
+// Brought round so the highlighted level shows whole, its ring too, with no
+// level cut at either edge.
 void LevelSelection::scrollToSelected() {
-    if (ui::ScrollView* view = scrollView.get())
-        view->SetHorizontalPosition(levelCount_ > 1 ? static_cast<float>(selectedLevel) / static_cast<float>(levelCount_ - 1) : 0.0f);
+    ui::ScrollView* view = scrollView.get();
+    if (!view) return;
+    if (auto* scroller = view->getComponent<ScrollRectScript>()) scroller->ShowItem(selectedLevel);
+    else view->SetHorizontalPosition(levelCount_ > 1 ? static_cast<float>(selectedLevel) / static_cast<float>(levelCount_ - 1) : 0.0f);
 }
 
 void LevelSelection::onUpdate() {
+    if (scrollPending_) {
+        scrollPending_ = false;
+        scrollToSelected();
+    }
     const std::optional<float> value =
         timedFillStep(isLoading, loadingPanel, LoadingSlider, timeSmoother, engine().clock().frameTime());
     if (value && *value >= kFull) isLoading = false;

@@ -73,6 +73,7 @@ private:
     Sequence LoadScene(int sceneNO);
     int levelCount_ = 0;
     bool loadRequested_ = false;
+    bool scrollPending_ = false;  // opened: bring the highlighted level round at the next update
 };
 
 }  // namespace furrow::game

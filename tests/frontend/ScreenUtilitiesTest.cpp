@@ -1,5 +1,8 @@
 // The small pieces the screens share: the frame-rate counter, the scroll
 // arrows, the back key while typing, and the store camera's drag.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -100,14 +103,41 @@ TEST_F(ScrollArrows, MoveTheListWhileHeldAndShowOnlyWhereThereIsMore) {
     arrows->LeftDown();
     arrows->RightDown();
     const float stopped = position();
+    // Let go: it eases on to where the next whole item starts the view, and stays.
+    const std::vector<float> stops = arrows->stops();
+    const float next = *std::find_if(stops.begin(), stops.end(), [&](float s) { return s >= stopped; });
     advanceReal(0.5);
-    EXPECT_FLOAT_EQ(position(), stopped) << "let go: it stops at once";
+    EXPECT_FLOAT_EQ(position(), next);
+    const Rect view = scroll->getComponent<ui::RectTransform>()->rect();
+    bool wholeAtStart = false;
+    ui::UiSystem::of(engine())->layout();
+    for (const auto& item : scroll->content->object().children())
+        wholeAtStart = wholeAtStart || std::fabs(item->getComponent<ui::RectTransform>()->rect().x - view.x) < 0.5f;
+    EXPECT_TRUE(wholeAtStart) << "an item starts the view: none is cut at its edge";
+    advanceReal(0.5);
+    EXPECT_FLOAT_EQ(position(), next);
     EXPECT_TRUE(start->activeSelf());
     arrows->RightUp();
     advanceReal(3.0);
     EXPECT_NEAR(position(), 1.0f, 1e-5f);
     EXPECT_FALSE(end->activeSelf()) << "at the end";
     EXPECT_FALSE(arrows->buttonUp);
+}
+
+// Bringing an item round (the highlighted level) shows it whole, near the
+// middle, with whole items at the view's edges.
+TEST_F(ScrollArrows, ShowingAnItemBringsItWholeIntoViewWithNoItemCut) {
+    for (int index : {0, 3, 6, 11}) {
+        SCOPED_TRACE(index);
+        arrows->ShowItem(index);
+        ui::UiSystem::of(engine())->layout();
+        const Rect view = scroll->getComponent<ui::RectTransform>()->rect();
+        const Rect item = scroll->content->object().child(static_cast<size_t>(index))->getComponent<ui::RectTransform>()->rect();
+        EXPECT_GE(item.x, view.x - 0.5f);
+        EXPECT_LE(item.x + item.width, view.x + view.width + 0.5f);
+        const std::vector<float> stops = arrows->stops();
+        EXPECT_NE(std::find(stops.begin(), stops.end(), position()), stops.end()) << "at a whole-item place";
+    }
 }
 
 TEST_F(ScrollArrows, AListThatFitsShowsNoArrowsAndSitsInTheMiddle) {

@@ -3,6 +3,7 @@
 // back from the vehicle store.
 #include <optional>
 
+#include "engine/ui/UiSystem.h"
 #include "game/play/LevelCatalog.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/state/Game_Controller.h"
@@ -197,5 +198,60 @@ INSTANTIATE_TEST_SUITE_P(Selection, BackFromStore,
                          ::testing::Values(BackCase{"ModeOne", 1, true}, BackCase{"UnlockedModeThree", 3, true},
                                            BackCase{"LockedModeThree", 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// However far the mode has got, the level panel opens with the highlighted
+// level whole in view (its glowing ring too) and no tile cut at either edge
+// of the list; the same after the arrows have scrolled it and been let go.
+TEST_F(FrontEndTest, TheLevelListShowsWholeTilesAndTheWholeHighlightAfterScrolling) {
+    const std::string list = "/SelectionUI/Mode1Levels/Safe/List";
+    auto noneCut = [&](const std::string& when) {
+        ui::UiSystem::of(engine())->layout();
+        const Rect view = get<ui::RectTransform>(list)->screenRect();
+        for (const auto& tile : find(list + "/Content")->children()) {
+            const Rect r = tile->getComponent<ui::RectTransform>()->screenRect();
+            const bool inside = r.x >= view.x - 0.5f && r.x + r.width <= view.x + view.width + 0.5f;
+            const bool outside = r.x + r.width <= view.x + 0.5f || r.x >= view.x + view.width - 0.5f;
+            EXPECT_TRUE(inside || outside) << tile->name() << " is cut at an edge " << when;
+        }
+    };
+    for (int unlocked : {2, 5, 7}) {
+        SCOPED_TRACE(unlocked);
+        game::keys::TotalLevelsUnlockedMode(1).set(unlocked);
+        open("Selection");
+        run("click /SelectionUI/ModePanel/Safe/Cards/Card1");
+        advance(0.3);
+        ASSERT_TRUE(active("/SelectionUI/Mode1Levels"));
+        noneCut("on opening");
+        const std::string ring = list + "/Content/Level" + std::to_string(unlocked) + "/Highlight";
+        ASSERT_TRUE(active(ring));
+        const Rect view = get<ui::RectTransform>(list)->screenRect();
+        const Rect glow = get<ui::RectTransform>(ring)->screenRect();
+        EXPECT_GE(glow.x, view.x) << "the ring shows whole";
+        EXPECT_LE(glow.x + glow.width, view.x + view.width);
+    }
+    for (const char* arrow : {"RightArrow", "LeftArrow"}) {
+        const std::string path = "/SelectionUI/Mode1Levels/Safe/" + std::string(arrow);
+        if (!active(path)) continue;
+        run("hold " + path + " down");
+        advanceReal(0.35);
+        run("hold " + path + " up");
+        advanceReal(1.5);
+        noneCut(std::string("after the ") + arrow);
+        // Nor does a ring of a tile out of view peek in at the edge.
+        const Rect view = get<ui::RectTransform>(list)->screenRect();
+        for (const auto& tile : find(list + "/Content")->children()) {
+            Object* ring = tile->findChild("Highlight");
+            if (!ring || !ring->activeInHierarchy()) continue;
+            const Rect r = ring->getComponent<ui::RectTransform>()->screenRect();
+            const bool inside = r.x >= view.x - 0.5f && r.x + r.width <= view.x + view.width + 0.5f;
+            const bool outside = r.x + r.width <= view.x + 0.5f || r.x >= view.x + view.width - 0.5f;
+            EXPECT_TRUE(inside || outside) << "the ring of " << tile->name() << " is cut " << arrow;
+        }
+    }
+}
 
 }  // namespace
