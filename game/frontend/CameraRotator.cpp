@@ -15,14 +15,22 @@ void CameraRotator::reflect(Reflector<CameraRotator>& r) {
         .field("speed", &CameraRotator::speed)
         .field("target", &CameraRotator::target)
         .field("previous_Pos", &CameraRotator::previous_Pos)
-        .field("degreesPerScreen", &CameraRotator::degreesPerScreen);
+        .field("degreesPerScreen", &CameraRotator::degreesPerScreen)
+        .field("lookAside", &CameraRotator::lookAside);
 }
 
 void CameraRotator::orbit(Object& camera, const glm::vec3& centre, float degrees) {
     const glm::vec3 offset = camera.transform().position() - centre;
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
     camera.transform().setPosition(centre + turn * offset);
+    aim(camera, centre);
+}
+
+void CameraRotator::aim(Object& camera, const glm::vec3& centre) const {
     camera.transform().lookAt(centre);
+    if (lookAside != 0.0f)
+        camera.transform().setRotation(glm::angleAxis(glm::radians(lookAside), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                                       camera.transform().rotation());
 }
 
 void CameraRotator::onUpdate() {
@@ -31,7 +39,7 @@ void CameraRotator::onUpdate() {
     if (!t) return;
     const glm::vec3 centre = t->transform().position();
     if (speed != 0.0f) orbit(*camera, centre, speed * engine().clock().frameTime());
-    else camera->transform().lookAt(centre);
+    else aim(*camera, centre);
 
     Input* in = Input::of(engine());
     if (!in) return;

@@ -19,12 +19,16 @@ public:
     Ref<Object> target;
     glm::vec3 previous_Pos{0.0f};  // pointer at the last frame, viewport units (0..1)
     float degreesPerScreen = 45.0f;
+    // Degrees the view is turned to the right of the target, so the target
+    // sits left of the screen's middle (the store's board takes the right).
+    float lookAside = 0.0f;
 
     void onUpdate() override;
     static void reflect(Reflector<CameraRotator>& r);
 
 private:
     void orbit(Object& camera, const glm::vec3& centre, float degrees);
+    void aim(Object& camera, const glm::vec3& centre) const;
     bool dragging_ = false;
 };
 

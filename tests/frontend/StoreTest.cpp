@@ -1,6 +1,11 @@
 // The vehicle store: tractor 0 always owned, browsing, buying with enough
 // and too few coins, the video unlock, choosing the tractor to drive.
+#include "engine/platform/Platform.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frontend/SelectionStoreHandler.h"
 #include "game/state/PrefKeys.h"
 #include "kits/vehicle/VehicleController.h"
@@ -127,6 +132,57 @@ TEST_F(StoreTest, SelectStoresTheTractorAndOpensTheLevelAfterThreeSecondsOfRealT
     EXPECT_EQ(scene(), "Store");
     advanceReal(0.2);
     EXPECT_EQ(scene(), "Gameplay");
+}
+
+}  // namespace
+
+namespace {
+
+// Where a model falls on the screen through a camera: the box round all of
+// its corners as drawn, in pixels.
+Rect onScreen(const Camera& camera, const Object& o, const std::string& model) {
+    const std::shared_ptr<const MeshData> mesh = ModelLibrary::global().get(model);
+    const glm::ivec2 screen(Platform::screenSize());
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const Vertex& v : mesh->vertices) {
+        const glm::vec2 p(camera.worldToScreenPoint(glm::vec3(o.transform().localToWorld() * glm::vec4(v.position, 1.0f)), screen));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// In the garage every tractor, all the way round the turning turntable,
+// stands clear of the browse arrows, and the LOCKED badge of a tractor not
+// yet owned keeps off it (the cab shows), on phones of three shapes.
+TEST_F(StoreTest, TheArrowsAndTheLockedBadgeKeepClearOfEveryTractor) {
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1280, 800), glm::ivec2(2340, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Platform::setScreen(size);
+        open("Store");
+        auto* camera = get<Camera>("/World/Camera");
+        ASSERT_NE(camera, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE("tractor " + std::to_string(i));
+            Object& model = *find("/World/Turntable/Tractor" + std::to_string(i));
+            ASSERT_TRUE(model.activeInHierarchy());
+            EXPECT_EQ(active(kUi + "/LockBadge"), i != 0);
+            for (int step = 0; step < 12; ++step) {
+                ui::UiSystem::of(engine())->layout();
+                const Rect tractor = onScreen(*camera, model, model.getComponent<MeshRenderer>()->model);
+                for (const char* piece : {"/LeftArrow", "/RightArrow", "/LockBadge"})
+                    if (active(kUi + piece))
+                        EXPECT_FALSE(overlap(tractor, get<ui::RectTransform>(kUi + piece)->screenRect())) << piece << " covers it";
+                advance(1.67);  // 30 degrees of the turntable's turn
+            }
+            browse(1);
+        }
+    }
+    Platform::setScreen({1280, 720});
 }
 
 }  // namespace
