@@ -78,12 +78,10 @@ void MainMenu_Manager::onStart() {
 }
 
 void MainMenu_Manager::OnStart() {
-    engine().clock().setBaseSpeed(1.0f);
     if (SoundManager* s = SoundManager::Get()) s->playMainMenuSounds(1.0f);
     if (storedInt(keys::ComingFromGP, 0, 1, 0) == 1) keys::ComingFromGP.set(0);
-    // The switch shows what the player hears: the master volume outlives the
-    // menu, so a menu opened after switching sound off starts off too.
-    soundState = AudioListener::volume() > 0.0f;
+    // A menu opened after switching sound off starts off too.
+    soundState = !AudioListener::held(VolumeHold::SoundOff);
     showSoundState();
     const std::string name = keys::PlayerName.get();
     setText(playerNameText, name.empty() ? std::string("Farmer") : name);
@@ -118,9 +116,9 @@ void MainMenu_Manager::showSoundState() {
 
 void MainMenu_Manager::SoundToggle() {
     PlayButtonClickSound();
-    const bool wasOn = soundState;
     soundState = !soundState;
-    AudioListener::setBaseVolume(wasOn ? 0.0f : 1.0f);
+    if (soundState) soundOff_.release();
+    else soundOff_ = AudioListener::hold(VolumeHold::SoundOff, 0.0f);
     showSoundState();
 }
 

@@ -152,7 +152,6 @@ void GamePlayManager::onCreate() {
     registerWithHub();
     findPieces();
     DrivingControls::setOnScreenControls(engine(), true);
-    engine().clock().setBaseSpeed(1.0);
     hideButtons();
 }
 
@@ -289,15 +288,20 @@ void GamePlayManager::OpenShopPanel() {
 
 // ---- leaving ----
 
+void GamePlayManager::releaseClock() {
+    if (LevelPause* p = pause.get()) p->releaseClock();
+    if (LevelResults* r = results.get()) r->releaseClock();
+}
+
 void GamePlayManager::restartGame() {
     SoundManager::click();
-    engine().clock().setBaseSpeed(1.0);
+    releaseClock();
     with(loading, "loading screen", [](LevelLoading& l) { l.reloadScene(); });
 }
 
 void GamePlayManager::home() {
     SoundManager::click();
-    engine().clock().setBaseSpeed(1.0);
+    releaseClock();
     with(loading, "loading screen", [](LevelLoading& l) { l.goHome(); });
 }
 

@@ -35,7 +35,7 @@ void LevelPause::pauseGameDialoug() {
         s->playGameplayBGSounds();
     }
     setActive(pauseScreen, true);
-    engine().clock().setBaseSpeed(kPausedSpeed);
+    paused_ = engine().clock().hold(ClockHold::Pause, kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
 
@@ -47,7 +47,7 @@ void LevelPause::resumeGameplay() {
         s->ResumeGamePlaySongsTrack();
     }
     setActive(pauseScreen, false);
-    engine().clock().setBaseSpeed(1.0);
+    paused_.release();
     if (LevelController* c = levelController()) c->setPaused(false);
 }
 
