@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdService.h"
+#include "game/ads/FreeCoins.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
 #include "game/frontend/SceneNumbers.h"
@@ -85,7 +86,7 @@ void MainMenu_Manager::OnStart() {
     showSoundState();
     const std::string name = keys::PlayerName.get();
     setText(playerNameText, name.empty() ? std::string("Farmer") : name);
-    updateCoins();
+    StoreScriptHandler::watchBalance(*this, &MainMenu_Manager::showCoins);
 }
 
 void MainMenu_Manager::onUpdate() {
@@ -124,20 +125,13 @@ void MainMenu_Manager::SoundToggle() {
 
 void MainMenu_Manager::ShowCoinsRewardVideo() {
     PlayButtonClickSound();
-    AdService* ads = AdService::live();
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get();
-    if (!ads || !wallet) {
-        logError("main menu: free coins need {}; not offered", ads ? "the wallet" : "an ad manager");
-        return;
-    }
-    ads->ShowRewardedAds(RewardAction(*this, &MainMenu_Manager::RewardFreeCoins),
-                         fmt::format("You Got {} Coins", wallet->rewardPerVideo), BannersHandling::SimpleBannerShowAfterAd);
+    offerFreeCoins("main menu", {*this, &MainMenu_Manager::RewardFreeCoins}, kMenuFreeCoinsText,
+                   BannersHandling::SimpleBannerShowAfterAd);
 }
 
 void MainMenu_Manager::RewardFreeCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) wallet->AddRewardedCoins();
+    payFreeCoins();
     setActive(freeCoinsPanel, false);
-    updateCoins();
 }
 
 void MainMenu_Manager::OpenExitDialouge() {
@@ -215,8 +209,9 @@ void MainMenu_Manager::ShowInterstial_2() {
 }
 
 void MainMenu_Manager::updateCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get())
-        setText(UserCoinsText, std::to_string(wallet->getTotalEarnedCoins()));
+    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) showCoins(wallet->getTotalEarnedCoins());
 }
+
+void MainMenu_Manager::showCoins(int coins) { setText(UserCoinsText, std::to_string(coins)); }
 
 }  // namespace furrow::game

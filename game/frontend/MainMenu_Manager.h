@@ -81,6 +81,7 @@ public:
 
 private:
     void showSoundState();
+    void showCoins(int coins);
     // The sound switch's mute. The choice is not stored but outlives the
     // menu: the game stays silent through the levels until it is switched on.
     static inline Hold soundOff_;

@@ -73,7 +73,9 @@ private:
     Sequence RateThenComplete();
     void unlockNextLevel();
     LevelLoading* loading() const;
-    Hold failedHold_;  // held while the failed dialogue is up
+    void showCoins(int coins);
+    Hold failedHold_;            // held while the failed dialogue is up
+    SequenceHandle coinCount_;  // a checkpoint's coins counting up on the coin bar
 };
 
 }  // namespace furrow::game
