@@ -51,6 +51,7 @@ void LevelSelection::reflect(Reflector<LevelSelection>& r) {
         .field("numberLabel", &L::numberLabel)
         .field("comingSoon", &L::comingSoon)
         .field("scrollView", &L::scrollView);
+    r.check([](const L& panel, const Object*) { return keys::levelProgressKeyProblem("UnlockedLevelsPref", panel.UnlockedLevelsPref); });
     r.op("selectLevel", &L::selectLevel)
         .op("WatchVideoToUnlockLevel", &L::WatchVideoToUnlockLevel)
         .op("UnlockLevelReward", &L::UnlockLevelReward)

@@ -81,7 +81,8 @@ Sequence ToolPickAndDrop::LevelEndFadeInDelay() {
     }
     co_await wait(1.0f);
     setActive(confettiParticles, true);
-    invoke("GameDone", 3.0f);
+    co_await wait(kConfettiBeforeResults);
+    GameDone();
 }
 
 void ToolPickAndDrop::GameDone() {

@@ -111,7 +111,7 @@ void ToolsHandler::onTriggerEnter(Collider& other) {
     if (tag == "water") {
         if (FollowCamera* cam = truckCamera()) cam->clearTarget();
         if (LevelController* c = levelController()) c->markFailed();
-        invoke("GameOver", 3.0f);
+        startSequence(GameOverAfter(kDrownedSeconds));
     }
 }
 
@@ -120,6 +120,11 @@ void ToolsHandler::onTriggerExit(Collider& other) {
         setActive(waveParticals, false);
         setDrag(&object(), 0.01f);
     }
+}
+
+Sequence ToolsHandler::GameOverAfter(float seconds) {
+    co_await wait(seconds);
+    GameOver();
 }
 
 void ToolsHandler::GameOver() {
