@@ -11,10 +11,10 @@
 #include "game/ads/FreeCoins.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
-#include "game/frontend/SceneNumbers.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
+#include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
 
 namespace furrow::game {

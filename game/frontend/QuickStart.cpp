@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/script/Scenario.h"
-#include "game/frontend/SceneNumbers.h"
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelCatalog.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
+#include "game/state/SceneNumbers.h"
 #include "kits/vehicle/Autopilot.h"
 
 namespace furrow::game {

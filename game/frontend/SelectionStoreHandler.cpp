@@ -10,7 +10,7 @@
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MainMenu_Manager.h"
 #include "game/frontend/MenuPrefs.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
 #include "game/state/StoreScriptHandler.h"

@@ -5,10 +5,10 @@
 #include "engine/platform/Platform.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
-#include "game/frontend/SceneNumbers.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
+#include "game/state/SceneNumbers.h"
 
 namespace furrow::game {
 

@@ -6,7 +6,7 @@
 #include "engine/platform/Log.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelMeta.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/util/Ui.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/ads/AdService.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/LevelController.h"
-#include "game/play/SongButtons.h"
+#include "game/sound/SongButtons.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 
 namespace furrow::game {

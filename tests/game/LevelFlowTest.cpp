@@ -1,12 +1,12 @@
 // The level's flow on the real gameplay scene: the opening cut scene, pause
 // and restart, boarding, tool areas, mud, water, the finish and the results.
 #include "engine/core/SceneManager.h"
-#include "game/play/TimerScript.h"
-#include "game/state/Progress.h"
 #include "engine/physics/Collider.h"
+#include "game/play/TimerScript.h"
+#include "game/play/ToolsHandler.h"
+#include "game/state/Progress.h"
 #include "game/tasks/FarmTriggers.h"
 #include "game/tasks/ToolPickAndDrop.h"
-#include "game/tasks/ToolsHandler.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/FollowCamera.h"
 #include "tests/game/GameplayFixture.h"

@@ -1,11 +1,11 @@
-#include "game/tasks/ToolsHandler.h"
+#include "game/play/ToolsHandler.h"
 
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/util/Ui.h"
 
