@@ -2,38 +2,23 @@
 // game/, engine/ and kits/ files for each case, and what the check must say.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/platform/CommandRun.h"
 #include "tests/platform/TempDir.h"
 
 namespace {
 
-struct Check {
-    int exitCode = -1;
-    std::string output;
-};
-
-Check runCheck(const std::filesystem::path& root) {
+furrow::test::CommandRun runCheck(const std::filesystem::path& root) {
     std::string cmd = "bash ";
     cmd += FURROW_TEST_DIR;
     cmd += "/../scripts/include-graph.sh ";
     cmd += root.string();
-    cmd += " 2>&1";
-    Check run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) run.output += buf;
-    const int status = pclose(p);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return furrow::test::runCommand(cmd);
 }
 
 using Files = std::vector<std::pair<const char*, const char*>>;  // path, text
@@ -68,7 +53,7 @@ TEST_P(IncludeGraphTest, SaysWhatRunsTheWrongWay) {
         std::filesystem::create_directories((dir / path).parent_path());
         std::ofstream(dir / path) << text;
     }
-    const Check run = runCheck(dir.path());
+    const furrow::test::CommandRun run = runCheck(dir.path());
     EXPECT_NE(run.output.find("play      -> sound"), std::string::npos) << "the graph is printed\n" << run.output;
     if (!*c.mustSay) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
