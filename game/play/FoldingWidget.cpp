@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Controls.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {

@@ -1,6 +1,6 @@
 #include "game/play/MinimapHeading.h"
 
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "kits/minimap/MinimapView.h"
 
