@@ -191,4 +191,13 @@ TEST_F(WayfindingTest, ATapOnTheMinimapTurnsItWithThePlayerAndTheChoiceIsKept) {
     EXPECT_EQ(game::keys::MinimapHeadingUp.get(), 0);
 }
 
+// The script that takes docs/screens' way-finding pictures still plays
+// (headless it notes the pictures and skips them).
+TEST_F(WayfindingTest, ThePicturesScriptStillPlays) {
+    auto result = runtime->scenario().runFile((Platform::assetFolder() / "demo" / "wayfinding.txt").string());
+    ASSERT_TRUE(result.ok) << result.error << "\n" << out.str();
+    EXPECT_FALSE(get<MinimapView>("/Cameras/MinimapCamera")->headingUp) << "north up again at its end";
+    EXPECT_TRUE(active("/UI/HUD/MusicPlayer/Tray"));
+}
+
 }  // namespace
