@@ -22,6 +22,9 @@ constexpr float kInfinite = std::numeric_limits<float>::max();
 // A destination leaves the roads from any road this much farther from it than
 // its nearest one, when that way is shorter.
 constexpr float kExitSlack = 8.0f;
+// Nearer than this the way is straight across, roads or not (a farmer a few
+// steps from the tractor walks to it, not to the road and along it).
+constexpr float kNearby = 12.0f;
 
 // Distance on the ground: the minimap is flat.
 float flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
@@ -70,8 +73,10 @@ struct Choice {
 
 Choice choose(const RoadNetwork& net, const RoadsTo& roads, const Join& join, glm::vec3 from) {
     if (join.a < 0 || roads.exits.empty()) return {};
-    // Getting onto the roads and off again costs more than going straight there.
-    if (flat(from, roads.destination) <= join.distance + roads.roadGap) return {};
+    // Getting onto the roads and off again costs more than going straight
+    // there, or the destination is only a few steps away.
+    const float straight = flat(from, roads.destination);
+    if (straight <= join.distance + roads.roadGap || straight <= kNearby) return {};
     Choice best;
     float cost = kInfinite;
     for (int via : {join.a, join.b}) {

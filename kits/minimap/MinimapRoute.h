@@ -112,8 +112,9 @@ private:
 // from `from` to `to`: the positions to pass, start and end included. The
 // route joins the roads at the nearest point on any road and leaves them
 // towards the destination (see RoadsTo); it goes straight across when there
-// are no roads, no connection, or when getting onto the roads and off again
-// costs more than the direct way.
+// are no roads, no connection, when getting onto the roads and off again
+// costs more than the direct way, or when the destination is a few steps
+// (12 m) away.
 std::vector<glm::vec3> shortestRoute(const std::vector<glm::vec3>& points,
                                      const std::vector<std::vector<int>>& links, glm::vec3 from, glm::vec3 to);
 

@@ -26,6 +26,7 @@ TEST(MinimapRoute, FollowsTheShortestWayAlongRoads) {
         {"round the corner", {10, 0, -5}, {100, 0, 90}, {{10, 0, -5}, {10, 0, 0}, {100, 0, 0}, {100, 0, 90}}},
         {"off the roads at the end", {0, 0, 10}, {200, 0, 100}, {{0, 0, 10}, {0, 0, 100}, {100, 0, 100}, {200, 0, 100}}},
         {"destination right there", {40, 0, 48}, {60, 0, 52}, {{40, 0, 48}, {60, 0, 52}}},
+        {"a few steps away, off the road", {3, 0, 8}, {0, 0, 14}, {{3, 0, 8}, {0, 0, 14}}},
     };
     for (const Case& c : cases) {
         auto path = shortestRoute(kPoints, kLinks, c.from, c.to);
