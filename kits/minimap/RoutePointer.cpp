@@ -11,6 +11,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/UiSystem.h"
 
 namespace furrow {
 
@@ -73,6 +74,9 @@ void RoutePointer::show(bool shown) {
 // seen from `elevation` degrees above its plane.
 void RoutePointer::place(const Camera& camera) {
     auto* rect = spot->getComponent<ui::RectTransform>();
+    // A spot shown this frame has not been laid out yet.
+    if (rect && rect->screenRect().empty())
+        if (ui::UiSystem* ui = ui::UiSystem::of(engine())) ui->layout();
     const glm::vec2 screen = Platform::screenSize();
     const glm::vec2 centre = rect ? rect->screenRect().centre() : screen * 0.5f;
     const Ray ray = camera.screenPointToRay(centre, glm::ivec2(screen));

@@ -53,8 +53,8 @@ TEST_F(WayfindingTest, ThePointerPointsAtTheNextWaypointWithItsDistance) {
     ASSERT_GE(path.size(), 2u);
     const glm::vec3 from = path.front(), to = *pointer().waypoint();
     EXPECT_GT(flatDistance(from, to), pointer().passRadius) << "a waypoint still ahead";
-    const glm::vec3 forward = arrow().transform().rotation() * glm::vec3(0, 0, 1);
-    EXPECT_NEAR(std::remainder(yawOf(forward) - yawOf(to - from), 360.0f), 0.0f, 1.0f) << "points at it";
+    ASSERT_TRUE(pointer().heading().has_value());
+    EXPECT_NEAR(std::remainder(*pointer().heading() - yawOf(to - from), 360.0f), 0.0f, 1.0f) << "points at it";
     EXPECT_EQ(text("/UI/HUD/PointerSpot/Distance"), RoutePointer::metres(flatDistance(from, to)));
 
     Camera* camera = Camera::topmost(engine(), 1);
@@ -141,7 +141,7 @@ TEST_F(WayfindingTest, TheMinimapMarkerIsAnArrowAtLeast36PixelsLong) {
     const Bounds b = mesh->bounds();
     const float pixelsPerMetre = camera->pixelViewport({1280, 720}).height / (2.0f * camera->orthographicSize);
     EXPECT_GE(b.size().z * pixelsPerMetre, 36.0f) << "long";
-    EXPECT_GT(b.size().z, b.size().x * 1.1f) << "longer than wide: the point reads";
+    EXPECT_GT(b.size().z, b.size().x * 1.5f) << "slim, not a triangle as wide as long: the point reads";
     // A point forward on the middle line, the back corners out to the sides,
     // and a notch: the middle of the back is cut in.
     float tipX = 0.0f, cornerX = 0.0f, middleBack = b.max.z;
@@ -152,7 +152,7 @@ TEST_F(WayfindingTest, TheMinimapMarkerIsAnArrowAtLeast36PixelsLong) {
     }
     EXPECT_LT(tipX, 0.3f) << "the point";
     EXPECT_GT(cornerX, b.size().x * 0.4f) << "the back corners";
-    EXPECT_GT(middleBack - b.min.z, b.size().z * 0.08f) << "the notch";
+    EXPECT_GT(middleBack - b.min.z, b.size().z * 0.2f) << "a deep notch";
 }
 
 // North up until the map is tapped; then the map turns with the player (the
