@@ -141,9 +141,9 @@ TEST_F(WayfindingTest, TheMinimapMarkerIsAnArrowAtLeast36PixelsLong) {
     const Bounds b = mesh->bounds();
     const float pixelsPerMetre = camera->pixelViewport({1280, 720}).height / (2.0f * camera->orthographicSize);
     EXPECT_GE(b.size().z * pixelsPerMetre, 36.0f) << "long";
-    EXPECT_GT(b.size().z, b.size().x * 1.5f) << "slim, not a triangle as wide as long: the point reads";
     // A point forward on the middle line, the back corners out to the sides,
-    // and a notch: the middle of the back is cut in.
+    // and a deep notch: the middle of the back cut in a third of the length.
+    // Wide enough for the notch to show: slim darts read backwards at a glance.
     float tipX = 0.0f, cornerX = 0.0f, middleBack = b.max.z;
     for (const Vertex& v : mesh->vertices) {
         if (v.position.z >= b.max.z - 1e-3f) tipX = std::max(tipX, std::fabs(v.position.x));
@@ -152,7 +152,9 @@ TEST_F(WayfindingTest, TheMinimapMarkerIsAnArrowAtLeast36PixelsLong) {
     }
     EXPECT_LT(tipX, 0.3f) << "the point";
     EXPECT_GT(cornerX, b.size().x * 0.4f) << "the back corners";
-    EXPECT_GT(middleBack - b.min.z, b.size().z * 0.2f) << "a deep notch";
+    EXPECT_GT(middleBack - b.min.z, b.size().z * 0.25f) << "a deep notch";
+    EXPECT_GT(b.size().x, b.size().z * 0.6f) << "wide enough for the notch to show";
+    EXPECT_LT(b.size().x, b.size().z) << "longer than wide: the point leads";
 }
 
 // North up until the map is tapped; then the map turns with the player (the
