@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/ads/AdService.h"
 #include "game/play/LevelController.h"
+#include "game/play/UIFader.h"
 #include "game/sound/SongButtons.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
@@ -35,6 +36,7 @@ void LevelPause::pauseGameDialoug() {
         s->playGameplayBGSounds();
     }
     setActive(pauseScreen, true);
+    UIFader::LiftCover(true);
     paused_ = engine().clock().hold(ClockHold::Pause, kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
@@ -47,8 +49,14 @@ void LevelPause::resumeGameplay() {
         s->ResumeGamePlaySongsTrack();
     }
     setActive(pauseScreen, false);
+    UIFader::LiftCover(false);
     paused_.release();
     if (LevelController* c = levelController()) c->setPaused(false);
+}
+
+void LevelPause::releaseClock() {
+    paused_.release();
+    UIFader::LiftCover(false);
 }
 
 void LevelPause::HandleSound() {

@@ -2,7 +2,8 @@
 // The level's pause panel with its two volume sliders and the in-level music
 // buttons. Pausing holds the world at a hundredth of its speed (it does not
 // stop) and plays the background loop; resuming gives the hold back and
-// brings the songs back.
+// brings the songs back. A pause in the middle of a fade lifts the fader's
+// cover while the panel is up, or the panel would sit under it out of reach.
 #include "engine/core/Component.h"
 #include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
@@ -23,8 +24,9 @@ public:
     void pauseGameDialoug();
     void resumeGameplay();
     bool shown() const { return pauseScreen && pauseScreen->activeSelf(); }
-    // Lets the clock run again without the panel's other steps (leaving the level).
-    void releaseClock() { paused_.release(); }
+    // Lets the clock run again without the panel's other steps (leaving the
+    // level), and gives the fader's cover back.
+    void releaseClock();
     // The sliders' change handlers: both store the value.
     void HandleSound();
     void HandleMusic();

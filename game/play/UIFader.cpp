@@ -23,6 +23,27 @@ void UIFader::FadeScreen(FADE fadeDir, float fadeDuration) {
     if (hub && hub->ref_UIFader) hub->ref_UIFader->Fade(fadeDir, fadeDuration, 0.0f);
 }
 
+void UIFader::LiftCover(bool lifted) {
+    auto* hub = Game_Controller::Instance();
+    if (hub && hub->ref_UIFader) hub->ref_UIFader->lift(lifted);
+}
+
+void UIFader::lift(bool lifted) {
+    if (lifted == lifted_ || !img) return;
+    if (lifted) {
+        shownUnder_ = img->enabled();
+        img->setEnabled(false);
+    }
+    lifted_ = lifted;
+    if (!lifted) img->setEnabled(shownUnder_);
+}
+
+void UIFader::showCover(bool shown) {
+    if (!img) return;
+    if (lifted_) shownUnder_ = shown;
+    else img->setEnabled(shown);
+}
+
 void UIFader::FadeByNumber(int fadeDir, float fadeDuration, float StartDelay) {
     if (fadeDir != 0 && fadeDir != 1) return;
     Fade(static_cast<FADE>(fadeDir), fadeDuration, StartDelay);
@@ -51,7 +72,7 @@ Sequence UIFader::FadeSequence(float From, float To, float Duration, float Start
     float t = 0.0f;
     if (!img) co_return;
     Colour c = img->colour;
-    img->setEnabled(true);
+    showCover(true);
     img->colour = withAlpha(c, From);
     while (t < 1.0f) {
         if (!img) co_return;
@@ -62,7 +83,7 @@ Sequence UIFader::FadeSequence(float From, float To, float Duration, float Start
     }
     if (!img) co_return;
     img->colour = withAlpha(img->colour, To);
-    img->setEnabled(!DisableOnFinish);
+    showCover(!DisableOnFinish);
 }
 
 }  // namespace furrow::game

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
+#include "game/play/UIFader.h"
 #include "kits/minimap/MinimapView.h"
 #include "tests/game/GameplayFixture.h"
 
@@ -112,6 +113,40 @@ TEST_F(GameplayTest, KeysCloseTheMessageBoardPauseAndResume) {
     run("key Escape tap");
     EXPECT_FALSE(active("/UI/Screens/PauseScreen"));
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
+}
+
+// A pause in the middle of a fade (boarding, a tool, a cut scene) lifts the
+// fader's cover while the panel is up: the panel would sit under it, dimmed
+// and out of reach of a tap, with the paused world holding the cover there.
+// Resumed, the cover is back as the fade then is.
+TEST_F(GameplayTest, APauseDuringAFadeLiftsTheCoverOffThePanel) {
+    startLevel(0);
+    run("until 2 expect active /UI/Screens/InstructionPanel true\nkey Enter tap");
+    game::UIFader* fader = get<game::UIFader>("/FaderHost");
+    ASSERT_NE(fader, nullptr);
+    fader->Fade(game::UIFader::FADE::FadeOut, 1.0f, 0.0f);
+    advance(0.5);
+    ASSERT_TRUE(fader->covering());
+    run("key P tap");
+    ASSERT_TRUE(active("/UI/Screens/PauseScreen"));
+    EXPECT_FALSE(fader->covering()) << "the panel in sight, over no cover";
+    run("click /UI/Screens/PauseScreen/Window/ResumeButton");
+    EXPECT_FALSE(active("/UI/Screens/PauseScreen")) << "RESUME is in reach";
+    EXPECT_TRUE(fader->covering()) << "the fade goes on";
+    advance(1.0);
+    EXPECT_TRUE(fader->covering()) << "a fade out leaves the screen covered";
+
+    // A fade in that ends while the panel is up leaves the screen clear.
+    fader->Fade(game::UIFader::FADE::FadeIn, 0.05f, 0.0f);
+    run("frames 2");
+    ASSERT_TRUE(fader->covering()) << "under way";
+    run("key P tap");
+    ASSERT_TRUE(active("/UI/Screens/PauseScreen"));
+    advanceReal(5.0);  // at a hundredth of the speed, more than the fade's length
+    EXPECT_FALSE(fader->covering());
+    run("key P tap");
+    EXPECT_FALSE(active("/UI/Screens/PauseScreen"));
+    EXPECT_FALSE(fader->covering()) << "the fade ended under the panel";
 }
 
 }  // namespace
