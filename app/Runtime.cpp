@@ -88,8 +88,7 @@ private:
 
 struct Runtime::Impl {
     RuntimeOptions options;
-    std::optional<DataFolderLock> folderLock;  // held for the whole run
-    std::string refusal;                       // why start() must fail: another copy holds the folder
+    std::optional<DataFolderLock> folderLock;  // held for the whole run; none: the store is only read
     std::unique_ptr<Window> window;
     std::shared_ptr<Renderer> renderer;
     std::unique_ptr<Engine> engine;
@@ -167,18 +166,19 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
+    // Without the folder's lock this run writes nothing there: it shows the
+    // progress saved in the folder and says that its own will not be kept.
+    SettingsStore::Options storeOptions;
     auto lock = DataFolderLock::take(Platform::dataFolder());
     if (auto* held = std::get_if<DataFolderLock>(&lock)) {
         impl_->folderLock.emplace(std::move(*held));
-    } else if (const auto& refused = std::get<DataFolderLock::Refused>(lock); refused.otherCopy) {
-        impl_->refusal = refused.reason;
     } else {
-        logError("{}; a second copy of the game on this folder would not be stopped", refused.reason);
+        const auto& refused = std::get<DataFolderLock::Refused>(lock);
+        logError("{}; this run only reads the saved progress and keeps none of its own", refused.reason);
+        storeOptions.readOnlyBecause = refused.otherCopy ? "another copy of Furrow is running on this data folder"
+                                                         : "the data folder could not be locked";
     }
-    // With another copy running, its store file is not touched at all.
-    impl_->store = impl_->refusal.empty()
-                       ? &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"))
-                       : &e.setService(std::make_shared<SettingsStore>(SettingsStore::memoryOnly()));
+    impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db", storeOptions));
     impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
     e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {
         const auto start = std::chrono::steady_clock::now();
@@ -291,10 +291,6 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
 }
 
 bool Runtime::start() {
-    if (!impl_->refusal.empty()) {
-        logError("{}", impl_->refusal);
-        return false;
-    }
     std::vector<SceneEntry> list;
     if (auto error = impl_->loader->loadBuildList(list)) {
         logError("cannot read the scene list: {}", *error);

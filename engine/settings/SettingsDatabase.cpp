@@ -1,6 +1,7 @@
 #include "engine/settings/SettingsDatabase.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -23,6 +24,10 @@ namespace {
 // Bumped when the table layout changes; a file with another version is not
 // one this build can read.
 constexpr int kSchemaVersion = 1;
+
+// Less free room than this on the disk counts as a full disk: a write of the
+// store needs a few pages of journal and the -shm file.
+constexpr unsigned long long kRoomToWrite = 64 * 1024;
 
 // `value` has no declared type on purpose: a column without affinity keeps
 // every value exactly as bound (a string "12" stays text, 1.0 stays real).
@@ -264,6 +269,19 @@ ReadOnlyOpen openReadOnly(const std::filesystem::path& file, bool immutable) {
     return opened;
 }
 
+// Why `file` cannot be written, in plain words where the cause is a plain
+// one; otherwise what SQLite said.
+std::string whyReadOnly(const std::filesystem::path& file, const std::string& reported) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? "the data folder is on a read-only disk" : "the data folder cannot be written";
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return "the save file is read-only";
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail * disk.f_frsize < kRoomToWrite) return "the disk is full";
+    return reported;
+}
+
 bool isThere(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::exists(file, ec);
@@ -300,7 +318,7 @@ std::variant<SettingsDatabase::Opened, SettingsDatabase::OpenError> SettingsData
     // A file that cannot be written (its own bits, a read-only folder, a full
     // disk) still holds the player's progress: read it without writing.
     if (error && error->failure == Failure::Unavailable && isThere(file)) {
-        auto read = openForReading(file, error->reason);
+        auto read = openForReading(file, whyReadOnly(file, error->reason));
         if (std::holds_alternative<Opened>(read)) return read;
     }
     return result;

@@ -125,7 +125,7 @@ void SettingsStore::Impl::adopt(SettingsDatabase::Opened opened) {
                      row.reason);
     }
     if (opened.readOnlyBecause) {
-        notKept = fmt::format("{} can only be read: {}", file.string(), *opened.readOnlyBecause);
+        notKept = *opened.readOnlyBecause;
         logError("SettingsStore: {} is read-only; read {} settings from it, but progress of this run will not be kept "
                  "({}; the file is left as it is)",
                  file.string(), opened.rows.size(), *opened.readOnlyBecause);
@@ -142,7 +142,7 @@ bool SettingsStore::Impl::tryOpen() {
     }
     const auto& error = std::get<SettingsDatabase::OpenError>(result);
     if (error.failure == SettingsDatabase::Failure::Unavailable) {
-        notKept = fmt::format("cannot use {}: {}", file.string(), error.reason);
+        notKept = fmt::format("the saved progress cannot be read ({})", error.reason);
         logError("SettingsStore: cannot use {} ({}); the file is left as it is, and progress of this run will not be "
                  "kept",
                  file.string(), error.reason);
@@ -150,7 +150,7 @@ bool SettingsStore::Impl::tryOpen() {
     }
     auto moved = quarantineStoreFile(file, std::chrono::system_clock::now());
     if (const auto* why = std::get_if<std::string>(&moved)) {
-        notKept = fmt::format("{} is damaged and cannot be moved aside: {}", file.string(), *why);
+        notKept = "the saved progress is damaged and could not be moved aside";
         logError("SettingsStore: {} is damaged ({}) and {}; settings will not be kept after this run",
                  file.string(), error.reason, *why);
         return false;

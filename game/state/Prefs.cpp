@@ -76,6 +76,11 @@ SettingsStore::Transaction Prefs::transaction() {
     return s ? s->transaction() : SettingsStore::Transaction();
 }
 
+std::optional<std::string> Prefs::notKeptBecause() {
+    auto* s = store();
+    return s ? s->notKeptBecause() : std::nullopt;
+}
+
 void Prefs::afterCommit(std::function<void()> action) {
     if (auto* s = store()) s->afterCommit(std::move(action));
     else action();

@@ -50,6 +50,9 @@ public:
     // outside one; never for one that ends unkept): where a listener is told
     // of a changed value, so that it never sees an action half done.
     static void afterCommit(std::function<void()> action);
+    // Why what this run writes will not be kept (the store only reads the
+    // saved progress, or could not be used); nothing while it is kept.
+    static std::optional<std::string> notKeptBecause();
 
 private:
     friend struct IntPref;
