@@ -274,7 +274,8 @@ TEST_F(ScenarioTest, RefusesNonFiniteOutOfRangeAndAbsurdNumbers) {
         {"advance 1e300", "the time in seconds must be a number from 0 to 3600, not 1e300"},
         {"advance nan", "the time in seconds must be a number from 0 to 3600, not nan"},
         {"until nan expect scene First", "the time in seconds must be a number from 0 to 3600, not nan"},
-        {"frames 99999999999", "the count must be a whole number from 0 to 1000000, not 99999999999"},
+        {"frames 99999999999", "the count must be a whole number from 0 to 216000, not 99999999999"},
+        {"frames 500000", "the count must be a whole number from 0 to 216000, not 500000"},
         {"set /Counter ScriptCounter.count 99999999999",
          "99999999999 is out of range for an int (-2147483648 to 2147483647)"},
         {"set /Crate Rigidbody.mass 1e400", "1e400 holds a number too large to store"},
@@ -293,9 +294,44 @@ TEST_F(ScenarioTest, RefusesNonFiniteOutOfRangeAndAbsurdNumbers) {
     const uint64_t before = runtime->engine().clock().frameCount();
     expectEach({{"speed 0.000001", nullptr},
                 {"advance 10",
-                 "10 s of game time at speed 1e-06 takes 6e+08 frames; one command runs at most 1000000 (raise the "
-                 "speed, or advance real time)"}});
+                 "cannot advance 10 s of game time: at 1.66667e-08 s a frame that is 6e+08 frames, more than the "
+                 "216000 one call may run (raise the speed, or advance real time)"}});
     EXPECT_EQ(runtime->engine().clock().frameCount(), before);
+}
+
+// What the engine refuses fails the script at that line: `speed 0.25` then
+// `advance 3600` used to end with the clock at 0.03 s and report success.
+TEST_F(ScenarioTest, AStepTheEngineRefusesFailsTheScriptWithItsLine) {
+    const double before = runtime->engine().clock().time();
+    const auto r = run("speed 0.25\nadvance 3600\necho never");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_NE(r.error.find("t.txt:2: advance 3600: cannot advance 3600 s of game time"), std::string::npos) << r.error;
+    EXPECT_EQ(printed().find("never"), std::string::npos);
+    EXPECT_EQ(runtime->engine().clock().time(), before) << "nothing ran";
+    EXPECT_TRUE(run("advance 30").ok) << "within the limit it runs";
+}
+
+// Holds the game clock stopped after a few frames, as an advert's panel does.
+class ClockStopper : public Component {
+public:
+    int after = 3;
+    Hold stop;
+    void onUpdate() override {
+        if (--after == 0) stop = engine().clock().hold(ClockHold::Ad, 0.0f);
+    }
+    static void reflect(Reflector<ClockStopper>&) {}
+};
+
+TEST_F(ScenarioTest, AnAdvanceTheGameStopsShortFailsTheScript) {
+    TypeRegistry::global().add<ClockStopper>();
+    runtime->engine().createObject("Stopper").addComponent<ClockStopper>();
+    const auto r = run("advance 2\necho never");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_NE(r.error.find("advance 2: stopped"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("the game clock was stopped on the way"), std::string::npos) << r.error;
+    EXPECT_TRUE(run("advance 1 real").ok);
 }
 
 TEST_F(ScenarioTest, NetworkOverrideAndLogChecks) {
