@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PlainText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
@@ -129,7 +130,7 @@ Scenario::Result Scenario::runFile(const std::string& path) {
     if (!in) {
         Result r;
         r.ok = false;
-        r.error = fmt::format("{}: cannot read the script", path);
+        r.error = fmt::format("{}: cannot read the script", escapedForTerminal(path));
         return r;
     }
     std::ostringstream text;
@@ -139,6 +140,12 @@ Scenario::Result Scenario::runFile(const std::string& path) {
 
 Scenario::Result Scenario::run(std::string_view text, std::string_view name) {
     Result r;
+    // A binary file given by mistake is said to be one, not read line by line.
+    if (auto why = notPlainText(text)) {
+        r.ok = false;
+        r.error = fmt::format("{}: not a text file ({})", escapedForTerminal(name), *why);
+        return r;
+    }
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size() && !quit_) {
@@ -161,7 +168,9 @@ Scenario::Result Scenario::run(std::string_view text, std::string_view name) {
         if (error) {
             r.ok = false;
             r.line = lineNo;
-            r.error = fmt::format("{}:{}: {}: {}", name, lineNo, std::string(line.substr(first)), *error);
+            // Escaped: the line and what it named reach a terminal.
+            r.error = fmt::format("{}:{}: {}: {}", escapedForTerminal(name), lineNo,
+                                  escapedForTerminal(line.substr(first)), escapedForTerminal(*error));
             return r;
         }
         if (end == text.size()) break;

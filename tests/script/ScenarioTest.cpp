@@ -387,6 +387,52 @@ TEST(Executable, ANonFiniteNumberEndsTheScriptWithItsStatus) {
     EXPECT_EQ(text.find("never"), std::string::npos);
 }
 
+// Runs the executable on a script of these exact bytes; what it printed, every byte of it.
+struct ScriptRun {
+    int status = -1;
+    std::string output;
+};
+ScriptRun runScriptBytes(const std::string& bytes) {
+    test::TempDir dir;
+    test::writeFile(dir / "s.txt", bytes);
+    const std::string cmd = std::string(FURROW_BINARY) + " --headless --data-dir " + dir.path().string() +
+                            " --script " + (dir / "s.txt").string() + " 2>&1";
+    ScriptRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
+    char buf[512];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) run.output.append(buf, n);
+    const int status = pclose(p);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A program given as a script is said to be one; its bytes never reach the
+// terminal (it used to print "\177ELF" and stop at the first NUL, with no reason).
+TEST(Executable, ABinaryFileIsNotATextFile) {
+    const std::string elf("\x7f" "ELF\x02\x01\x01\0\0\0\x1b[2J\xff\xfe", 16);
+    const ScriptRun run = runScriptBytes(elf);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.output.find("s.txt: not a text file (a NUL byte at line 1, byte 8)"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ELF"), std::string::npos) << "nothing of the file is printed";
+    const ScriptRun latin1 = runScriptBytes("echo caf\xe9\n");
+    EXPECT_NE(latin1.output.find("not a text file (byte 0xe9 at line 1, byte 9 is not UTF-8)"), std::string::npos)
+        << latin1.output;
+}
+
+// A failing line is printed with its control bytes escaped, so a line that
+// holds terminal commands cannot clear the screen or hide the reason.
+TEST(Executable, AFailingLineIsPrintedWithItsControlBytesEscaped) {
+    const ScriptRun run = runScriptBytes("echo start\nclick /No\x1b[2J\x07Such \xe2\x80\xae" "txt.exe\n");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.output.find("s.txt:2: click /No\\x1b[2J\\x07Such \\xe2\\x80\\xaetxt.exe: no object /No\\x1b[2J\\x07Such"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.output.find('\x07'), std::string::npos);
+    EXPECT_EQ(run.output.find("\xe2\x80\xae"), std::string::npos) << "no direction override reaches the terminal";
+}
+
 TEST(PlatformTest, OnlyPlainWebAddressesAreOpened) {
     test::LogCapture logs;
     std::vector<std::string> opened;
