@@ -43,22 +43,38 @@ void StoreScriptHandler::firstTimeComing(int temp) {
     keys::FirstTimeComing_1.set(1);
     // Added, not set: coins earned before the grant was made stay the player's.
     totalEarnedCoins = keys::TotalCoinsEarned.add(temp);
+    announceBalance();
     grant.commit();
 }
 
 void StoreScriptHandler::setTotalEarnedCoins(int temp) {
-    if (keys::TotalCoinsEarned.set(temp)) totalEarnedCoins = temp;
+    if (!keys::TotalCoinsEarned.set(temp)) return;
+    totalEarnedCoins = temp;
+    announceBalance();
 }
 
 bool StoreScriptHandler::spend(int price) {
     const auto left = keys::TotalCoinsEarned.take(price);
-    if (left) totalEarnedCoins = *left;
-    return left.has_value();
+    if (!left) return false;
+    totalEarnedCoins = *left;
+    announceBalance();
+    return true;
 }
 
 void StoreScriptHandler::AddRandomCoins(int coinAmount) {
     // One step in the store, saturating there: a second copy of the game adding too loses nothing.
     keys::TotalCoinsEarned.add(coinAmount);
+    announceBalance();
+}
+
+// Listeners hear of the change once it is in the store: after the action's
+// transaction commits (never for one rolled back), so that no label shows a
+// purchase or a level's reward half done. Read straight from the store:
+// announcing leaves totalEarnedCoins as the last figure read.
+void StoreScriptHandler::announceBalance() {
+    Prefs::afterCommit([wallet = Ref<StoreScriptHandler>(this)] {
+        if (StoreScriptHandler* w = wallet.get()) w->balanceChanged.emit(keys::TotalCoinsEarned.get());
+    });
 }
 
 void StoreScriptHandler::AddRewardedCoins() { AddRandomCoins(rewardPerVideo); }

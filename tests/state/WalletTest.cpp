@@ -11,6 +11,7 @@
 #include "game/state/DataAssets.h"
 #include "game/state/GameData.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/state/StoreScriptHandler.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/platform/SqlFile.h"
@@ -59,6 +60,54 @@ TEST_F(WalletTest, RewardedVideoAddsExactlyItsAmount) {
     w->rewardPerVideo = 350;
     w->AddRewardedCoins();
     EXPECT_EQ(keys::TotalCoinsEarned.get(), 590);
+}
+
+// Every change made through the wallet announces the stored balance.
+TEST_F(WalletTest, EveryChangeAnnouncesTheStoredBalance) {
+    StoreScriptHandler* w = makeWallet();
+    struct Listener : Component {
+        std::vector<int> heard;
+        void hear(int coins) { heard.push_back(coins); }
+        static void reflect(Reflector<Listener>&) {}
+    };
+    auto* l = engine->createObject("Label").addComponent<Listener>();
+    StoreScriptHandler::watchBalance(*l, &Listener::hear);
+    StoreScriptHandler::watchBalance(*l, &Listener::hear);  // watching twice is one watch
+    w->setTotalEarnedCoins(10);
+    w->AddRandomCoins(15);
+    w->AddRewardedCoins();
+    w->firstTimeComing(5);
+    w->firstTimeComing(5);  // paid once: nothing changes, nothing announced
+    EXPECT_EQ(l->heard, (std::vector<int>{0, 0, 10, 25, 225, 230}));
+}
+
+// Inside a player action the labels hear of the balance once the action is
+// kept, and never of one that was rolled back.
+TEST_F(WalletTest, TheBalanceIsAnnouncedOnceTheActionIsKeptAndNeverForOneRolledBack) {
+    StoreScriptHandler* w = makeWallet();
+    w->setTotalEarnedCoins(6000);
+    struct Listener : Component {
+        std::vector<int> heard;
+        void hear(int coins) { heard.push_back(coins); }
+        static void reflect(Reflector<Listener>&) {}
+    };
+    auto* l = engine->createObject("Label").addComponent<Listener>();
+    StoreScriptHandler::watchBalance(*l, &Listener::hear);
+    l->heard.clear();
+    {
+        auto purchase = Prefs::transaction();
+        ASSERT_TRUE(w->spend(5000));
+        keys::UnlockedPlayer(1).set(1);
+        EXPECT_TRUE(l->heard.empty()) << "nothing is told before the tractor is owned too";
+        purchase.commit();
+    }
+    EXPECT_EQ(l->heard, std::vector<int>{1000});
+    {
+        auto dropped = Prefs::transaction();
+        w->AddRandomCoins(300);
+    }
+    EXPECT_EQ(l->heard, std::vector<int>{1000}) << "a rolled-back change is never announced";
+    EXPECT_EQ(w->getTotalEarnedCoins(), 1000);
 }
 
 TEST_F(WalletTest, AddingWritesTheStoreAtOnceAndLeavesTheShownFigure) {
