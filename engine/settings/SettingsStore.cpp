@@ -513,10 +513,19 @@ std::string SettingsStore::getText(std::string_view key) const {
 
 void SettingsStore::save() {
     if (!impl_->database) return;
-    if (!impl_->unsaved.empty()) impl_->flushUnsaved();
-    if (auto error = impl_->database->checkpoint()) {
-        logError("SettingsStore: cannot flush {}: {}", impl_->file.string(), *error);
+    // Asked for inside an action (a reward's claim): once the action is in the file.
+    if (!impl_->steps.empty()) {
+        impl_->steps.back().after.push_back([impl = std::weak_ptr<Impl>(impl_)] {
+            if (auto live = impl.lock(); live && live->steps.empty() && live->database) SettingsStore::saveNow(*live);
+        });
+        return;
     }
+    saveNow(*impl_);
+}
+
+void SettingsStore::saveNow(Impl& impl) {
+    if (!impl.unsaved.empty()) impl.flushUnsaved();
+    if (auto error = impl.database->checkpoint()) logError("SettingsStore: cannot flush {}: {}", impl.file.string(), *error);
 }
 
 bool SettingsStore::isPersistent() const { return impl_->database != nullptr; }

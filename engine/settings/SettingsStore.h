@@ -133,7 +133,8 @@ public:
     std::string getText(std::string_view key) const;
 
     // Writes are already on disk; this also makes them safe against power
-    // loss (a WAL checkpoint with fsync).
+    // loss (a WAL checkpoint with fsync). Inside a transaction it happens
+    // once the outermost one commits.
     void save();
 
     // False when the store lives in memory only.
@@ -150,6 +151,7 @@ public:
 
 private:
     explicit SettingsStore(std::shared_ptr<Impl> impl);
+    static void saveNow(Impl& impl);
     std::shared_ptr<Impl> impl_;
 };
 

@@ -192,6 +192,29 @@ TEST_F(SettingsStoreTransaction, AnActionTheFileRefusesIsKeptWholeAndWrittenWhol
     EXPECT_TRUE(log.errors().empty());
 }
 
+// A claim that asks for an explicit save inside its transaction gets it once
+// the claim is in the file (the checkpoint copies it into the file proper).
+TEST_F(SettingsStoreTransaction, ASaveAskedForInsideHappensOnceItCommits) {
+    SettingsStore store(file);
+    {
+        auto claim = store.transaction();
+        store.addInt("MY_REWARD_KEY", 50);
+        store.setString("LastWatchedTime", "638412345678901234");
+        store.save();
+        claim.commit();
+    }
+    const std::string immutable = "file:" + file.string() + "?immutable=1";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(immutable.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'MY_REWARD_KEY'", -1, &row, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW) << "in the file itself, not only in its journal";
+    EXPECT_EQ(sqlite3_column_int(row, 0), 50);
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    EXPECT_TRUE(log.errors().empty());
+}
+
 TEST_F(SettingsStoreTransaction, TakeNeverGoesBelowTheRulesMinimum) {
     SettingsStore store(file);
     EXPECT_EQ(store.takeInt("TotalCoinsEarned", 1, kCoins), std::nullopt) << "an absent balance is 0";
