@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 struct PlatformState {
     std::optional<fs::path> dataFolder;
+    bool dataFolderReadOnly = false;
     std::optional<NetworkReachability> network;
     std::function<void(const std::string&)> urlOpener;
     std::vector<std::string> openedUrls;
@@ -153,6 +154,9 @@ void Platform::setDataFolder(const fs::path& folder) {
     state().dataFolder = folder;
     ensureFolder(folder);
 }
+
+bool Platform::dataFolderReadOnly() { return state().dataFolderReadOnly; }
+void Platform::setDataFolderReadOnly(bool readOnly) { state().dataFolderReadOnly = readOnly; }
 
 NetworkReachability Platform::networkReachability() {
     if (state().network) return *state().network;

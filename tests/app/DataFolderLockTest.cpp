@@ -90,6 +90,9 @@ TEST(DataFolderLock, TheExecutableSaysWhyAndLeavesTheFolderAlone) {
         << text;
     EXPECT_NE(text.find("this run only reads the saved progress and keeps none of its own"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.db")) << "nothing of the store was made";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), std::string(DataFolderLock::kFileName))
+            << "the second copy wrote nothing to the folder, not even its log";
 }
 
 // Whatever becomes of the lock file, the folder stays locked: each of these
