@@ -2,6 +2,9 @@
 // The level's pause panel with its two volume sliders and the in-level music
 // buttons. Pausing slows the world to a hundredth of its speed (it does not
 // stop) and plays the background loop; resuming brings the songs back.
+// Both song toggles (the panel's, on = the song plays, and the level
+// screen's music widget's, on = paused) show the sound manager's state
+// whenever the panel changes it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/util/Ui.h"
@@ -15,6 +18,8 @@ public:
     Ref<Object> pauseScreen;
     Ref<Slider> soundSlider;
     Ref<Slider> musicSlider;
+    Ref<ui::Toggle> songToggle;        // the panel's play/pause: on = the song plays
+    Ref<ui::Toggle> widgetSongToggle;  // the level screen's music widget: on = paused
 
     void onStart() override;
 
@@ -30,6 +35,9 @@ public:
     void PlayPreviousGPSongsTrack();
 
     static void reflect(Reflector<LevelPause>& r);
+
+private:
+    void showSongState();
 };
 
 }  // namespace furrow::game
