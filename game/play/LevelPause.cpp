@@ -38,7 +38,7 @@ void LevelPause::pauseGameDialoug() {
     }
     setActive(pauseScreen, true);
     showSongState();
-    engine().clock().setSpeed(kPausedSpeed);
+    engine().clock().setBaseSpeed(kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
 
@@ -51,7 +51,7 @@ void LevelPause::resumeGameplay() {
     }
     setActive(pauseScreen, false);
     showSongState();
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     if (LevelController* c = levelController()) c->setPaused(false);
 }
 
