@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/ads/AdService.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/LevelController.h"
-#include "game/play/SongButtons.h"
+#include "game/sound/SongButtons.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 
 namespace furrow::game {
@@ -38,7 +38,7 @@ void LevelPause::pauseGameDialoug() {
     }
     setActive(pauseScreen, true);
     showSongState();
-    engine().clock().setBaseSpeed(kPausedSpeed);
+    paused_ = engine().clock().hold(ClockHold::Pause, kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
 
@@ -51,7 +51,7 @@ void LevelPause::resumeGameplay() {
     }
     setActive(pauseScreen, false);
     showSongState();
-    engine().clock().setBaseSpeed(1.0);
+    paused_.release();
     if (LevelController* c = levelController()) c->setPaused(false);
 }
 

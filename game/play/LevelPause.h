@@ -1,11 +1,12 @@
 #pragma once
 // The level's pause panel with its two volume sliders and the in-level music
-// buttons. Pausing slows the world to a hundredth of its speed (it does not
-// stop) and plays the background loop; resuming brings the songs back.
-// Both song toggles (the panel's, on = the song plays, and the level
-// screen's music widget's, on = paused) show the sound manager's state
-// whenever the panel changes it.
+// buttons. Pausing holds the world at a hundredth of its speed (it does not
+// stop) and plays the background loop; resuming gives the hold back and
+// brings the songs back. Both song toggles (the panel's, on = the song
+// plays, and the level screen's music widget's, on = paused) show the sound
+// manager's state whenever the panel changes it.
 #include "engine/core/Component.h"
+#include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
 #include "game/util/Ui.h"
 
@@ -26,6 +27,8 @@ public:
     void pauseGameDialoug();
     void resumeGameplay();
     bool shown() const { return pauseScreen && pauseScreen->activeSelf(); }
+    // Lets the clock run again without the panel's other steps (leaving the level).
+    void releaseClock() { paused_.release(); }
     // The sliders' change handlers: both store the value.
     void HandleSound();
     void HandleMusic();
@@ -38,6 +41,7 @@ public:
 
 private:
     void showSongState();
+    Hold paused_;  // held while the panel is up
 };
 
 }  // namespace furrow::game
