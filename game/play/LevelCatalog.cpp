@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneOutline.h"
 #include "game/frontend/SceneNumbers.h"
-#include "game/play/GamePlayManager.h"
-#include "game/play/LevelMeta.h"
+#include "game/play/LevelControllerSwitch.h"
 #include "game/state/DataAssets.h"
 #include "game/state/StoreScriptHandler.h"
 
@@ -20,66 +22,99 @@ namespace {
 constexpr int kGameplayScene = scenes::kGameplay;
 
 // The gameplay scene's file, from the build list.
-std::optional<std::string> gameplayFile(Engine& engine, SceneLoader& loader) {
+std::optional<std::string> gameplayFile(Engine& engine) {
     if (const SceneEntry* e = engine.scenes().entry(kGameplayScene)) return e->file;
     std::vector<SceneEntry> list;
-    if (loader.loadBuildList(list)) return std::nullopt;
+    std::unique_ptr<SceneLoader> own;
+    SceneLoader* loader = engine.service<SceneLoader>();
+    if (!loader) loader = (own = std::make_unique<SceneLoader>(engine, Platform::assetFolder().string())).get();
+    if (loader->loadBuildList(list)) return std::nullopt;
     for (const SceneEntry& e : list)
         if (e.index == kGameplayScene) return e.file;
     return std::nullopt;
 }
 
-std::vector<int> rewardsOf(const Scene& scene) {
-    for (const auto& root : scene.roots())
-        if (auto* w = root->getComponentInChildren<StoreScriptHandler>(true)) {
-            if (w->priceListAsset.empty()) return w->rewardPerLevels;
+// A bare copy of a registered component type, filled from an object's data.
+template <class T>
+std::unique_ptr<T> filled(const SceneOutline::Node& node) {
+    auto c = std::make_unique<T>();
+    if (!node.fill(*c, typeInfoOf<T>())) return nullptr;
+    return c;
+}
+
+std::vector<int> rewardsOf(const SceneOutline& scene) {
+    const std::string wallet = typeInfoOf<StoreScriptHandler>().name;
+    for (const SceneOutline::Node* root : scene.roots()) {
+        if (!root->has(wallet)) continue;
+        auto w = filled<StoreScriptHandler>(*root);
+        if (!w->priceListAsset.empty())
             if (auto prices = loadGameData<StorePrices>(w->priceListAsset)) return prices->rewardPerLevels;
-            return w->rewardPerLevels;
+        return w->rewardPerLevels;
+    }
+    return {};
+}
+
+// One level's entry: every component of the level that describes it adds what it knows.
+LevelInfo describe(const SceneOutline::Node& level) {
+    LevelInfo info;
+    for (const std::string& type : level.componentTypes()) {
+        const TypeInfo* t = TypeRegistry::global().find(type);
+        if (!t || !t->isComponent || !t->create) continue;
+        std::unique_ptr<Component> c(t->create());
+        if (!level.fill(*c, *t)) continue;
+        if (auto* d = dynamic_cast<const LevelDescription*>(c.get())) d->describe(info);
+    }
+    if (info.title.empty()) info.title = level.name();
+    return info;
+}
+
+// The switch's level container of each mode, in mode order (empty paths for modes without one).
+std::vector<std::string> levelContainers(const SceneOutline& scene, const SceneOutline::Node*& holder) {
+    const std::string type = typeInfoOf<LevelControllerSwitch>().name;
+    for (const SceneOutline::Node* root : scene.roots())
+        if (root->has(type)) {
+            holder = root;
+            return root->references(type, fieldNameOf(&LevelControllerSwitch::modes), fieldNameOf(&ModeController::levels));
         }
     return {};
 }
 }  // namespace
 
 std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
-    std::unique_ptr<SceneLoader> own;
-    SceneLoader* loader = engine.service<SceneLoader>();
-    if (!loader) loader = (own = std::make_unique<SceneLoader>(engine, Platform::assetFolder().string())).get();
-    const auto file = gameplayFile(engine, *loader);
+    const auto file = gameplayFile(engine);
     if (!file) {
         logError("level list: the scene list has no gameplay scene");
         return {};
     }
-    // Built, never started: nothing in it wakes.
-    std::unique_ptr<Scene> scene = engine.makeScene("LevelCatalog", kGameplayScene);
-    if (auto error = loader->loadScene(*file, *scene)) {
-        logError("level list: {}", *error);
+    std::string error;
+    const SceneLoader* loader = engine.service<SceneLoader>();
+    const std::string assets = loader ? loader->assetDir() : Platform::assetFolder().string();
+    std::unique_ptr<SceneOutline> scene = SceneOutline::read(assets, *file, &error);
+    if (!scene) {
+        logError("level list: {}", error);
         return {};
     }
-    GamePlayManager* controller = nullptr;
-    for (const auto& root : scene->roots())
-        if ((controller = root->getComponentInChildren<GamePlayManager>(true))) break;
-    if (!controller) {
-        logError("level list: {} has no level controller", *file);
+    const SceneOutline::Node* holder = nullptr;
+    const std::vector<std::string> containers = levelContainers(*scene, holder);
+    if (!holder) {
+        logError("level list: {} has no level controller switch", *file);
         return {};
     }
     const std::vector<int> rewards = rewardsOf(*scene);
     std::vector<LevelInfo> out;
-    for (size_t m = 0; m < controller->modeLevels.size(); ++m) {
-        const Object* container = controller->modeLevels[m].get();
+    for (size_t m = 0; m < containers.size(); ++m) {
+        const SceneOutline::Node* container = containers[m].empty() ? nullptr : scene->resolve(*holder, containers[m]);
         if (!container) continue;
-        for (size_t i = 0; i < container->childCount(); ++i) {
-            const LevelMeta* meta = container->child(i)->getComponent<LevelMeta>();
-            if (!meta) continue;
-            LevelInfo info;
+        const auto& levels = container->children();
+        for (size_t i = 0; i < levels.size(); ++i) {
+            LevelInfo info = describe(*levels[i]);
             info.mode = static_cast<int>(m) + 1;
             info.level = static_cast<int>(i);
-            info.tasks = static_cast<int>(meta->levelTasks.size());
-            if (meta->isTimeOn) info.timeLimit = meta->timeAlotedPerLevel;
             info.reward = i < rewards.size() ? rewards[i] : 0;
-            info.title = meta->title.empty() ? container->child(i)->name() : meta->title;
             out.push_back(std::move(info));
         }
     }
+    if (!scene->error().empty()) logError("level list: {}", scene->error());
     return out;
 }
 
