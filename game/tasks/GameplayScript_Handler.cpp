@@ -60,18 +60,15 @@ void GameplayScript_Handler::reflect(Reflector<GameplayScript_Handler>& r) {
         .op("next", &G::next);
 }
 
-// Every change of the game clock's speed goes through here.
-void GameplayScript_Handler::setClockSpeed(double speed) { engine().clock().setSpeed(speed); }
-
 LevelGoal* GameplayScript_Handler::goal() const {
     return currentLevelModel ? currentLevelModel->getComponent<LevelGoal>() : nullptr;
 }
 
 // ---- when created, first frame ----
 
+// A new controller holds nothing: the clock runs at its normal speed.
 void GameplayScript_Handler::onCreate() {
-    setClockSpeed(1.0);
-    if (!gsh) gsh = Ref<GameplayScript_Handler>(this);
+    gsh.registerFirst(*this);
     registerWithHub();
     hideButtons();
 }
@@ -210,14 +207,14 @@ void GameplayScript_Handler::ShowReviveRewardedVideo() {
 void GameplayScript_Handler::pauseGameDialoug() {
     SoundManager::click();
     setActive(pauseScreen, true);
-    setClockSpeed(kPausedSpeed);
+    pauseHold_ = engine().clock().hold(ClockHold::Pause, kPausedSpeed);
     setPaused(true);
 }
 
 void GameplayScript_Handler::resumeGameplay() {
     SoundManager::click();
     setActive(pauseScreen, false);
-    setClockSpeed(1.0);
+    pauseHold_.release();
     setPaused(false);
 }
 
@@ -233,7 +230,8 @@ void GameplayScript_Handler::home() {
 
 void GameplayScript_Handler::leave(bool toMainMenu) {
     setActive(loadingScreen, true);
-    setClockSpeed(1.0);
+    pauseHold_.release();
+    resultHold_.release();
     SceneManager& scenes = engine().scenes();
     startSequence(ReloadSequence(toMainMenu ? scenes.loadAsync(kMainMenuScene) : scenes.loadAsync(scenes.activeName())));
 }
@@ -249,7 +247,8 @@ Sequence GameplayScript_Handler::ReloadSequence(std::shared_ptr<SceneLoad> load)
 
 void GameplayScript_Handler::next() {
     SoundManager::click();
-    setClockSpeed(1.0);
+    pauseHold_.release();
+    resultHold_.release();
     const int selected = keys::SelectedLevel.get();
     if (selected >= levelCount() - 1) {
         leave(/*toMainMenu=*/true);
@@ -285,7 +284,7 @@ Sequence GameplayScript_Handler::ResultSequence(bool won) {
 void GameplayScript_Handler::failedDialog() {
     setActive(failedScreen, true);
     if (SoundManager* s = SoundManager::Get()) s->playLevelFailedSound();
-    setClockSpeed(kPausedSpeed);
+    resultHold_ = engine().clock().hold(ClockHold::Results, kPausedSpeed);
 }
 
 void GameplayScript_Handler::completeDialog() {

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
 #include "game/play/LevelController.h"
 #include "game/tasks/LevelModel_Handler.h"
+#include "game/util/SingletonRef.h"
 #include "game/util/Ui.h"
 #include "kits/minimap/MinimapRoute.h"
 
@@ -32,7 +34,7 @@ class LevelGoal;
 
 class GameplayScript_Handler : public LevelController {
 public:
-    static constexpr double kPausedSpeed = 0.01;
+    static constexpr float kPausedSpeed = 0.01f;  // pause and the failed screen slow the world, never stop it
     static constexpr float kResultDelay = 2.0f;     // seconds from the level's end to its screen
     static constexpr float kSliderStep = 0.006f;    // the loading bar, per physics step
     static constexpr int kCountStep = 25;           // the coin count-up counts in 25s
@@ -40,7 +42,7 @@ public:
     static constexpr int kMainMenuScene = 1;
 
     // The first controller created in the scene (empty again once its scene is gone).
-    static inline Ref<GameplayScript_Handler> gsh;
+    static inline SingletonRef<GameplayScript_Handler> gsh;
 
     Ref<Object> objDialoug;
     Ref<Text> objText;
@@ -111,7 +113,6 @@ public:
     static void reflect(Reflector<GameplayScript_Handler>& r);
 
 private:
-    void setClockSpeed(double speed);
     void showLevel();
     void leave(bool toMainMenu);
     void completeDialog();
@@ -122,6 +123,10 @@ private:
     Sequence CountUp(int total);
 
     Ref<LevelModel_Handler> currentLevelModel;
+    // The game clock held slow while the pause screen / the failed screen is
+    // up; leaving the level lets both go.
+    Hold pauseHold_;
+    Hold resultHold_;
     bool primaryObjectives = false;
     bool resultStarted_ = false;
     int totalCoins = 0;
