@@ -79,6 +79,11 @@ public:
     // goods taken on or handed over, a crop set down, a gate passed). The
     // level-model controller counts it towards its level's goal.
     virtual void volumeDone(Object& /*volume*/) {}
+    // Where the level ends on a goal: what it still asks of the player (its
+    // open targets, as the minimap and the markers show them) and how far
+    // along it is ("2 of 5 done"); nothing for a task chain.
+    virtual std::vector<Object*> goalTargets() const { return {}; }
+    virtual std::string goalProgress() const { return {}; }
     // Before the controller's object is activated: the object whose children,
     // in order, are the levels it plays (the controller switch hands it over).
     virtual void useLevels(Object* container) = 0;

@@ -265,6 +265,16 @@ void GameplayScript_Handler::volumeDone(Object& volume) {
     if (LevelGoal* g = goal()) g->count(volume);
 }
 
+std::vector<Object*> GameplayScript_Handler::goalTargets() const {
+    const LevelGoal* g = goal();
+    return g ? g->openTargets() : std::vector<Object*>{};
+}
+
+std::string GameplayScript_Handler::goalProgress() const {
+    const LevelGoal* g = goal();
+    return g ? std::to_string(g->done()) + " of " + std::to_string(g->total()) + " done" : std::string();
+}
+
 void GameplayScript_Handler::levelFail_CompleteStatusEvent(bool won) {
     // The first end wins: a goal met after the water (or the clock) cannot turn a loss into a win.
     if (resultStarted_ || (won && GameOver()) || (!won && GameCompleted())) return;

@@ -108,6 +108,8 @@ public:
     int levelCount() const override { return static_cast<int>(Levels.size()); }
     bool runsTaskChain() const override { return false; }
     void volumeDone(Object& volume) override;
+    std::vector<Object*> goalTargets() const override;
+    std::string goalProgress() const override;
     void useLevels(Object* container) override;
 
     static void reflect(Reflector<GameplayScript_Handler>& r);
