@@ -130,12 +130,23 @@ void GameplayScript_Handler::onFixedUpdate() {
 void GameplayScript_Handler::onLateUpdate() {
     if (phase() == LevelPhase::OpeningCutScene && !(currentLevelModel && currentLevelModel->cutScenePlaying()))
         setPhase(LevelPhase::Playing);
-    Input* in = Input::of(engine());
-    if (!in || !(in->pressed("Back") || in->pressed("Pause"))) return;
+    if (Input* in = Input::of(engine())) handleKeys(*in);
+}
+
+// Keys for players at a keyboard or gamepad: the back key (Escape here, the
+// phone's back button there) and Pause open the pause screen and close it
+// again; Submit or Action press the skip button or the objective's GO.
+void GameplayScript_Handler::handleKeys(Input& in) {
     if (isOver() || (loadingScreen && loadingScreen->activeInHierarchy())) return;
-    // The back key opens the pause screen, and closes it again.
-    if (pauseScreen && pauseScreen->activeSelf()) resumeGameplay();
-    else pauseGameDialoug();
+    const bool paused = pauseScreen && pauseScreen->activeSelf();
+    if (in.pressed("Back") || in.pressed("Pause")) {
+        if (paused) resumeGameplay();
+        else pauseGameDialoug();
+        return;
+    }
+    if (paused || !(in.pressed("Submit") || in.pressed("Action"))) return;
+    if (skipCutScene && skipCutScene->activeInHierarchy()) SkipCutScene();
+    else if (objDialoug && objDialoug->activeInHierarchy()) DisableObjectivePanel();
 }
 
 // ---- buttons, objective, cut scene ----
@@ -154,12 +165,14 @@ void GameplayScript_Handler::ObjectiveDialoug() {
     if (primaryObjectives) return;
     primaryObjectives = true;
     setActive(objDialoug, true);
+    objectiveHold_ = engine().clock().hold(ClockHold::Dialog, 0.0f);
     setText(objText, currentLevelModel ? currentLevelModel->primaryObjective : std::string());
 }
 
 void GameplayScript_Handler::DisableObjectivePanel() {
     SoundManager::click();
     setActive(objDialoug, false);
+    objectiveHold_.release();
     if (!isOver()) showButtons();
 }
 
@@ -232,6 +245,7 @@ void GameplayScript_Handler::leave(bool toMainMenu) {
     setActive(loadingScreen, true);
     pauseHold_.release();
     resultHold_.release();
+    objectiveHold_.release();
     SceneManager& scenes = engine().scenes();
     startSequence(ReloadSequence(toMainMenu ? scenes.loadAsync(kMainMenuScene) : scenes.loadAsync(scenes.activeName())));
 }

@@ -25,6 +25,7 @@
 #include "kits/minimap/MinimapRoute.h"
 
 namespace furrow {
+class Input;
 class SceneLoad;
 }
 
@@ -116,6 +117,7 @@ public:
 
 private:
     void showLevel();
+    void handleKeys(Input& in);
     void leave(bool toMainMenu);
     void completeDialog();
     void failedDialog();
@@ -129,6 +131,8 @@ private:
     // up; leaving the level lets both go.
     Hold pauseHold_;
     Hold resultHold_;
+    // The world waits while the objective is read: its countdown starts at GO.
+    Hold objectiveHold_;
     bool primaryObjectives = false;
     bool resultStarted_ = false;
     int totalCoins = 0;

@@ -162,7 +162,9 @@ TEST_F(ModelLevelTest, TheLoadingScreenCoversTheStartThenTheObjectiveOpensOnce) 
     ASSERT_TRUE(shown("Screens/ObjectiveDialog"));
     EXPECT_EQ(text(kUi + "/Screens/ObjectiveDialog/Window/Text"), model().primaryObjective);
     EXPECT_FALSE(shown("HUD/PauseButton")) << "the buttons wait for the objective to be read";
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 0.0f) << "the world waits while it is read";
     closeObjective();
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 1.0f);
     EXPECT_FALSE(shown("Screens/ObjectiveDialog"));
     EXPECT_TRUE(shown("HUD/PauseButton"));
     EXPECT_TRUE(shown("HUD/GoalBar"));
@@ -176,8 +178,9 @@ TEST_F(ModelLevelTest, TheLoadingBarFillsBySixThousandthsAPhysicsStep) {
     const float start = bar->value;
     advance(1.0);  // 50 physics steps
     EXPECT_NEAR(bar->value - start, 50 * 0.006f, 0.013f);
-    advance(3.0);
-    EXPECT_FLOAT_EQ(bar->value, 1.0f);
+    bar->value = 0.997f;
+    advance(0.1);
+    EXPECT_FLOAT_EQ(bar->value, 1.0f) << "full, and no further";
     EXPECT_FALSE(controller().Isloading) << "full: the bar stops";
 }
 
@@ -221,14 +224,25 @@ TEST_F(ModelLevelTest, TheSkipButtonEndsTheCutSceneAndShowsButtonsAndObjectiveAt
     EXPECT_FALSE(shown("SkipButton"));
     EXPECT_TRUE(shown("Screens/ObjectiveDialog"));
     EXPECT_TRUE(shown("HUD/PauseButton"));
-    advance(5.0);
     closeObjective();
-    controller().ObjectiveDialoug();
+    advance(5.0);
     EXPECT_FALSE(shown("Screens/ObjectiveDialog")) << "the cut scene's own end does not open it a second time";
     EXPECT_EQ(controller().phase(), game::LevelPhase::Playing);
 }
 
 // ---------------------------------------------------------------- pause, timer, ends
+
+TEST_F(ModelLevelTest, KeysSkipTheCutSceneAndCloseTheObjective) {
+    startModelLevel(kSlalom);
+    pastLoading();
+    advance(4.1);
+    run("key Enter tap");
+    EXPECT_FALSE(active(levelPath(4, kSlalom) + "/FlyOver")) << "skipped";
+    ASSERT_TRUE(shown("Screens/ObjectiveDialog"));
+    run("frames 2\nkey Space tap");
+    EXPECT_FALSE(shown("Screens/ObjectiveDialog"));
+    EXPECT_TRUE(shown("HUD/PauseButton"));
+}
 
 TEST_F(ModelLevelTest, TheBackKeyPausesAtAHundredthAndResumes) {
     startPlaying(kThreeBays);
@@ -243,12 +257,20 @@ TEST_F(ModelLevelTest, TheBackKeyPausesAtAHundredthAndResumes) {
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
 }
 
-TEST_F(ModelLevelTest, TheCountdownRunsFromTheLevelsFirstFrameAndRunningOutFailsTheLevel) {
+// The countdown runs from the level's first frame and stands still with the
+// world while the objective is read.
+TEST_F(ModelLevelTest, TheCountdownRunsFromTheLevelsStartAndRunningOutFailsTheLevel) {
     startModelLevel(kThreeBays);
     EXPECT_TRUE(active("/ModelGame/Timer"));
     EXPECT_TRUE(shown("HUD/TimeBar"));
     EXPECT_FALSE(timer().stopTimer);
     EXPECT_NEAR(timer().time, model().timeAloted, 0.1f);
+    pastLoading();
+    const float reading = timer().time;
+    EXPECT_NEAR(reading, model().timeAloted - controller().loadingScreenDisplayTime, 0.15f);
+    advanceReal(3.0);
+    EXPECT_FLOAT_EQ(timer().time, reading) << "the objective is up";
+    closeObjective();
     timer().time = 1.0f;
     advance(0.6);
     EXPECT_TRUE(shown("Screens/RevivePanel")) << "out of time: the offer of more time";
