@@ -29,7 +29,7 @@ struct SetEntry {
     std::string path;  // "" for the object itself
     std::string component;
     std::string field;
-    json value;
+    const json* value;
 };
 
 std::optional<SetEntry> setEntry(const std::string& key, const json& value) {
@@ -38,7 +38,7 @@ std::optional<SetEntry> setEntry(const std::string& key, const json& value) {
     if (dot == std::string::npos) return std::nullopt;
     std::string path = key.substr(0, colon);
     if (path == ".") path.clear();
-    return SetEntry{path, key.substr(colon + 1, dot - colon - 1), key.substr(dot + 1), value};
+    return SetEntry{path, key.substr(colon + 1, dot - colon - 1), key.substr(dot + 1), &value};
 }
 
 // Whether a value of this type holds a reference to an object anywhere in it.
@@ -55,19 +55,22 @@ bool holdsReference(const FieldType& t) {
     }
 }
 
-const json* componentData(const json& body, std::string_view type) {
-    auto cs = body.find("components");
-    if (cs == body.end() || !cs->is_array()) return nullptr;
-    for (const json& c : *cs)
-        if (c.is_object())
-            if (auto t = c.find("type"); t != c.end() && t->is_string() && t->get<std::string>() == type) return &c;
-    return nullptr;
+const json* member(const json& o, const char* key) {
+    if (!o.is_object()) return nullptr;
+    auto it = o.find(key);
+    return it == o.end() ? nullptr : &*it;
+}
+
+void appendItems(std::vector<const json*>& into, const json& o, const char* key) {
+    if (const json* list = member(o, key); list && list->is_array())
+        for (const json& e : *list) into.push_back(&e);
 }
 }  // namespace
 
 struct SceneOutline::Files {
     std::string assetDir;
-    std::map<std::string, json, std::less<>> prefabs;
+    json scene;
+    std::map<std::string, json, std::less<>> prefabs;  // map nodes stay put: the outline points into them
     std::string error;
 
     void fail(std::string what) {
@@ -81,12 +84,12 @@ struct SceneOutline::Files {
         }
         std::ostringstream text;
         text << in.rdbuf();
+        // The quick reader first; the careful one only to say where a refused file goes wrong.
+        json j = json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+        if (!j.is_discarded()) return j;
         auto parsed = JsonReader::parse(text.str());
-        if (auto* e = std::get_if<std::string>(&parsed)) {
-            fail(fmt::format("{}: {}", file, *e));
-            return std::nullopt;
-        }
-        return std::move(std::get<json>(parsed));
+        fail(fmt::format("{}: {}", file, std::get_if<std::string>(&parsed) ? std::get<std::string>(parsed) : "not JSON"));
+        return std::nullopt;
     }
     const json* prefab(const std::string& name) {
         if (auto it = prefabs.find(name); it != prefabs.end()) return &it->second;
@@ -100,97 +103,98 @@ struct SceneOutline::Files {
     }
 };
 
-// One object's data with its prefab opened: its own body, and the set
-// overrides that still have to reach its descendants.
+// One object's data as the loader builds it, pointing into the parsed files
+// (nothing is copied): for a prefab use, the template's body with the use's
+// name, components and children on top, and the "set" overrides, own ones
+// (path "") and those still on their way to descendants.
 struct SceneOutline::Node::Data {
-    json body;
+    const json* use = nullptr;  // the object as written where it is used
+    bool opened = false;
+    std::optional<std::string> name;
+    std::vector<const json*> components;
+    std::vector<const json*> children;
     std::vector<SetEntry> sets;
 };
 
 namespace {
 using Data = SceneOutline::Node::Data;
 
-void appendArray(json& into, const json& from, const char* key) {
-    auto f = from.find(key);
-    if (f == from.end() || !f->is_array()) return;
-    json& list = into[key];
-    if (!list.is_array()) list = json::array();
-    for (const json& e : *f) list.push_back(e);
-}
-
 void collectSets(const json& j, std::vector<SetEntry>& out) {
-    auto s = j.find("set");
-    if (s == j.end() || !s->is_object()) return;
-    for (const auto& [key, value] : s->items())
-        if (auto e = setEntry(key, value)) out.push_back(std::move(*e));
+    if (const json* s = member(j, "set"); s && s->is_object())
+        for (const auto& [key, value] : s->items())
+            if (auto e = setEntry(key, value)) out.push_back(std::move(*e));
 }
 
-// The object as the loader builds it: a prefab use is its template with the
-// use's name, components, children and overrides on top.
-std::optional<Data> open(SceneOutline::Files& files, const json& j, std::vector<std::string>& chain) {
+bool open(SceneOutline::Files& files, const json& j, Data& d, std::vector<std::string>& chain) {
     if (!j.is_object()) {
         files.fail("an object must be a JSON object");
-        return std::nullopt;
+        return false;
     }
-    auto p = j.find("prefab");
-    if (p == j.end()) {
-        Data d{j, {}};
-        collectSets(j, d.sets);
-        return d;
+    if (const json* p = member(j, "prefab")) {
+        if (!p->is_string()) {
+            files.fail("\"prefab\" must be a prefab name");
+            return false;
+        }
+        const std::string name = p->get<std::string>();
+        if (std::find(chain.begin(), chain.end(), name) != chain.end() || chain.size() >= kMaxDepth) {
+            files.fail(fmt::format("prefab \"{}\" contains itself", name));
+            return false;
+        }
+        const json* tpl = files.prefab(name);
+        if (!tpl) return false;
+        chain.push_back(name);
+        const bool ok = open(files, *tpl, d, chain);
+        chain.pop_back();
+        if (!ok) return false;
     }
-    if (!p->is_string()) {
-        files.fail("\"prefab\" must be a prefab name");
-        return std::nullopt;
-    }
-    const std::string name = p->get<std::string>();
-    if (std::find(chain.begin(), chain.end(), name) != chain.end() || chain.size() >= kMaxDepth) {
-        files.fail(fmt::format("prefab \"{}\" contains itself", name));
-        return std::nullopt;
-    }
-    const json* tpl = files.prefab(name);
-    if (!tpl) return std::nullopt;
-    chain.push_back(name);
-    std::optional<Data> d = open(files, *tpl, chain);
-    chain.pop_back();
-    if (!d) return std::nullopt;
-    for (const char* key : {"name", "tag", "active"})
-        if (auto v = j.find(key); v != j.end()) d->body[key] = *v;
-    appendArray(d->body, j, "components");
-    appendArray(d->body, j, "children");
-    collectSets(j, d->sets);
-    return d;
+    if (const json* n = member(j, "name"); n && n->is_string()) d.name = n->get<std::string>();
+    appendItems(d.components, j, "components");
+    appendItems(d.children, j, "children");
+    collectSets(j, d.sets);
+    return true;
 }
 
-void applyOwnSets(Data& d) {
-    std::vector<SetEntry> rest;
-    for (SetEntry& s : d.sets) {
-        if (!s.path.empty()) {
-            rest.push_back(std::move(s));
-            continue;
-        }
-        auto cs = d.body.find("components");
-        if (cs == d.body.end() || !cs->is_array()) continue;
-        for (json& c : *cs)
-            if (c.is_object() && c.value("type", std::string()) == s.component) {
-                c[s.field] = s.value;
-                break;
-            }
-    }
-    d.sets = std::move(rest);
+// The component of that type the loader's overrides reach (the last of that type).
+const json* componentOf(const Data& d, std::string_view type) {
+    const json* found = nullptr;
+    for (const json* c : d.components)
+        if (const json* t = member(*c, "type"); t && t->is_string() && t->get<std::string>() == type) found = c;
+    return found;
+}
+
+// A field's value: the last own override of it, else the component's data.
+const json* fieldOf(const Data& d, const json& component, std::string_view type, std::string_view field) {
+    for (auto it = d.sets.rbegin(); it != d.sets.rend(); ++it)
+        if (it->path.empty() && it->component == type && it->field == field) return it->value;
+    if (const json* v = member(component, std::string(field).c_str())) return v;
+    return nullptr;
 }
 }  // namespace
 
 SceneOutline::SceneOutline() : files_(std::make_unique<Files>()) {}
 SceneOutline::~SceneOutline() = default;
 
-SceneOutline::Node::Node(const SceneOutline& outline, const Node* parent, std::unique_ptr<Data> data, int depth)
-    : outline_(outline), parent_(parent), data_(std::move(data)), depth_(depth) {
-    applyOwnSets(*data_);
-    auto n = data_->body.find("name");
-    name_ = n != data_->body.end() && n->is_string() ? n->get<std::string>() : "Object";
+SceneOutline::Node::Node(const SceneOutline& outline, const Node* parent, std::unique_ptr<Data> d, int depth)
+    : outline_(outline), parent_(parent), data_(std::move(d)), depth_(depth) {
+    // The name as written where the object is used saves opening a prefab only to learn it.
+    if (const json* n = member(*data_->use, "name"); n && n->is_string()) name_ = n->get<std::string>();
+    else name_ = data().name.value_or("Object");
 }
 
 SceneOutline::Node::~Node() = default;
+
+const SceneOutline::Node::Data& SceneOutline::Node::data() const {
+    if (!data_->opened) {
+        data_->opened = true;
+        std::vector<SetEntry> inherited = std::move(data_->sets);
+        data_->sets.clear();
+        std::vector<std::string> chain;
+        open(*outline_.files_, *data_->use, *data_, chain);
+        // Overrides from further out come after the object's own: they win.
+        for (SetEntry& s : inherited) data_->sets.push_back(std::move(s));
+    }
+    return *data_;
+}
 
 std::unique_ptr<SceneOutline> SceneOutline::read(std::string assetDir, std::string_view file, std::string* error) {
     std::unique_ptr<SceneOutline> outline(new SceneOutline());
@@ -203,13 +207,14 @@ std::unique_ptr<SceneOutline> SceneOutline::read(std::string assetDir, std::stri
     if (!safeName(file)) return fail(fmt::format("\"{}\" is not a valid scene file name", file));
     std::optional<json> scene = files.parse(std::string(file));
     if (!scene) return fail(files.error);
-    auto objects = scene->find("objects");
-    if (objects == scene->end() || !objects->is_array()) return fail(fmt::format("{}: no \"objects\" list", file));
+    files.scene = std::move(*scene);
+    const json* objects = member(files.scene, "objects");
+    if (!objects || !objects->is_array()) return fail(fmt::format("{}: no \"objects\" list", file));
     for (const json& o : *objects) {
-        std::vector<std::string> chain;
-        std::optional<Data> d = open(files, o, chain);
-        if (!d) return fail(fmt::format("{}: {}", file, files.error));
-        outline->owned_.push_back(std::make_unique<Node>(*outline, nullptr, std::make_unique<Data>(std::move(*d)), 0));
+        if (!o.is_object()) return fail(fmt::format("{}: an object must be a JSON object", file));
+        auto d = std::make_unique<Data>();
+        d->use = &o;
+        outline->owned_.push_back(std::make_unique<Node>(*outline, nullptr, std::move(d), 0));
         outline->roots_.push_back(outline->owned_.back().get());
     }
     return outline;
@@ -221,32 +226,36 @@ const std::string& SceneOutline::error() const { return files_->error; }
 const std::vector<const SceneOutline::Node*>& SceneOutline::Node::children() const {
     if (opened_) return children_;
     opened_ = true;
-    auto list = data_->body.find("children");
-    if (list == data_->body.end() || !list->is_array()) return children_;
+    const Data& d = data();
+    if (d.children.empty()) return children_;
     if (depth_ + 1 >= kMaxDepth) {
         outline_.files_->fail(fmt::format("{}: objects are nested more than {} deep", path(), kMaxDepth));
         return children_;
     }
-    for (const json& c : *list) {
-        std::vector<std::string> chain;
-        std::optional<Data> d = open(*outline_.files_, c, chain);
-        if (!d) continue;
-        auto node = std::make_unique<Node>(outline_, this, std::make_unique<Data>(std::move(*d)), depth_ + 1);
+    for (const json* c : d.children) {
+        if (!c->is_object()) {
+            outline_.files_->fail(fmt::format("{}: an object must be a JSON object", path()));
+            continue;
+        }
+        auto cd = std::make_unique<Data>();
+        cd->use = c;
+        auto node = std::make_unique<Node>(outline_, this, std::move(cd), depth_ + 1);
         // This object's overrides that reach into the child go down with it.
-        for (const SetEntry& s : data_->sets) {
-            const std::string& p = s.path;
-            const size_t slash = p.find('/');
-            if (p.substr(0, slash) != node->name_) continue;
+        for (const SetEntry& s : d.sets) {
+            if (s.path.empty()) continue;
+            const size_t slash = s.path.find('/');
+            if (std::string_view(s.path).substr(0, slash) != node->name_) continue;
             SetEntry down = s;
-            down.path = slash == std::string::npos ? std::string() : p.substr(slash + 1);
+            down.path = slash == std::string::npos ? std::string() : s.path.substr(slash + 1);
             node->data_->sets.push_back(std::move(down));
         }
-        applyOwnSets(*node->data_);
         owned_.push_back(std::move(node));
         children_.push_back(owned_.back().get());
     }
     return children_;
 }
+
+size_t SceneOutline::Node::childCount() const { return data().children.size(); }
 
 const SceneOutline::Node* SceneOutline::Node::child(std::string_view name) const {
     for (const Node* c : children())
@@ -258,31 +267,27 @@ std::string SceneOutline::Node::path() const { return (parent_ ? parent_->path()
 
 std::vector<std::string> SceneOutline::Node::componentTypes() const {
     std::vector<std::string> out;
-    auto cs = data_->body.find("components");
-    if (cs == data_->body.end() || !cs->is_array()) return out;
-    for (const json& c : *cs)
-        if (c.is_object())
-            if (auto t = c.find("type"); t != c.end() && t->is_string()) out.push_back(t->get<std::string>());
+    for (const json* c : data().components)
+        if (const json* t = member(*c, "type"); t && t->is_string()) out.push_back(t->get<std::string>());
     return out;
 }
 
-bool SceneOutline::Node::has(std::string_view componentType) const {
-    return componentData(data_->body, componentType) != nullptr;
-}
+bool SceneOutline::Node::has(std::string_view componentType) const { return componentOf(data(), componentType); }
 
 bool SceneOutline::Node::fill(Component& c, const TypeInfo& info) const {
-    const json* data = componentData(data_->body, info.name);
-    if (!data) return false;
-    for (const auto& [key, value] : data->items()) {
-        const FieldInfo* f = info.findField(key);
-        if (!f) continue;  // "type", "enabled", and anything the loader would refuse
-        void* field = f->address(info.self(&c));
-        if (holdsReference(*f->type)) {
-            if (f->type->kind == FieldKind::Array && value.is_array()) f->type->resize(field, value.size());
+    const Data& d = data();
+    const json* component = componentOf(d, info.name);
+    if (!component) return false;
+    for (const FieldInfo& f : info.fields) {
+        const json* value = fieldOf(d, *component, info.name, f.name);
+        if (!value) continue;
+        void* field = f.address(info.self(&c));
+        if (holdsReference(*f.type)) {
+            if (f.type->kind == FieldKind::Array && value->is_array()) f.type->resize(field, value->size());
             continue;
         }
-        if (auto e = SceneLoader::setFieldFromText(*f->type, field, value.dump(), nullptr))
-            outline_.files_->fail(fmt::format("{}:{}.{}: {}", path(), info.name, key, *e));
+        if (auto e = SceneLoader::setPlainField(*f.type, field, value->dump()))
+            outline_.files_->fail(fmt::format("{}:{}.{}: {}", path(), info.name, f.name, *e));
     }
     return true;
 }
@@ -290,18 +295,13 @@ bool SceneOutline::Node::fill(Component& c, const TypeInfo& info) const {
 std::vector<std::string> SceneOutline::Node::references(std::string_view componentType, std::string_view field,
                                                         std::string_view recordField) const {
     std::vector<std::string> out;
-    const json* data = componentData(data_->body, componentType);
-    if (!data) return out;
-    auto v = data->find(std::string(field));
-    if (v == data->end()) return out;
+    const Data& d = data();
+    const json* component = componentOf(d, componentType);
+    const json* v = component ? fieldOf(d, *component, componentType, field) : nullptr;
+    if (!v) return out;
     auto text = [&](const json& e) -> std::string {
-        const json* r = &e;
-        if (!recordField.empty()) {
-            auto f = e.is_object() ? e.find(std::string(recordField)) : e.end();
-            if (f == e.end()) return {};
-            r = &*f;
-        }
-        return r->is_string() ? r->get<std::string>() : std::string();
+        const json* r = recordField.empty() ? &e : member(e, std::string(recordField).c_str());
+        return r && r->is_string() ? r->get<std::string>() : std::string();
     };
     if (v->is_array())
         for (const json& e : *v) out.push_back(text(e));

@@ -3,9 +3,10 @@
 // children and component data, each prefab copy opened from its file the way
 // the loader builds it (the template, then the copy's name, components,
 // children and "set" overrides). Objects are opened one at a time, when first
-// asked for, so reading a few objects of a big scene costs little more than
-// reading the scene file. For lists that need to know what a scene holds
-// without paying for building it (the level list of the gameplay scene).
+// asked for, and point into the parsed files rather than copy them, so
+// reading a few objects of a big scene costs little more than reading the
+// scene file. For lists that need to know what a scene holds without paying
+// for building it (the level list of the gameplay scene).
 //
 //   auto outline = SceneOutline::read(assetDir, "scenes/gameplay.json", &error);
 //   const SceneOutline::Node* levels = outline->find("/Levels/Mode1");
@@ -47,6 +48,8 @@ public:
         const Node* parent() const { return parent_; }
         // The children, in order (opened on first use).
         const std::vector<const Node*>& children() const;
+        // How many children, without opening them.
+        size_t childCount() const;
         const Node* child(std::string_view name) const;
         std::string path() const;
         // The type names of the object's components, in order.
@@ -65,10 +68,12 @@ public:
                                             std::string_view recordField = {}) const;
 
         struct Data;
-        Node(const SceneOutline& outline, const Node* parent, std::unique_ptr<Data> data, int depth);
+        Node(const SceneOutline& outline, const Node* parent, std::unique_ptr<Data> d, int depth);
         ~Node();
 
     private:
+        // The object's data with its prefab opened, on first use.
+        const Data& data() const;
         const SceneOutline& outline_;
         const Node* parent_;
         std::unique_ptr<Data> data_;

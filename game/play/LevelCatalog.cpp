@@ -80,32 +80,48 @@ std::vector<std::string> levelContainers(const SceneOutline& scene, const SceneO
 }
 }  // namespace
 
-std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
+namespace {
+// The gameplay scene read as data, with the switch's level container of each
+// mode; nothing (the reason logged) when it cannot be read.
+struct Containers {
+    std::unique_ptr<SceneOutline> scene;
+    std::vector<const SceneOutline::Node*> byMode;  // null for a mode without a container
+};
+
+std::optional<Containers> readContainers(Engine& engine) {
     const auto file = gameplayFile(engine);
     if (!file) {
         logError("level list: the scene list has no gameplay scene");
-        return {};
+        return std::nullopt;
     }
     std::string error;
     const SceneLoader* loader = engine.service<SceneLoader>();
     const std::string assets = loader ? loader->assetDir() : Platform::assetFolder().string();
-    std::unique_ptr<SceneOutline> scene = SceneOutline::read(assets, *file, &error);
-    if (!scene) {
+    Containers c;
+    c.scene = SceneOutline::read(assets, *file, &error);
+    if (!c.scene) {
         logError("level list: {}", error);
-        return {};
+        return std::nullopt;
     }
     const SceneOutline::Node* holder = nullptr;
-    const std::vector<std::string> containers = levelContainers(*scene, holder);
+    const std::vector<std::string> paths = levelContainers(*c.scene, holder);
     if (!holder) {
         logError("level list: {} has no level controller switch", *file);
-        return {};
+        return std::nullopt;
     }
-    const std::vector<int> rewards = rewardsOf(*scene);
+    for (const std::string& p : paths) c.byMode.push_back(p.empty() ? nullptr : c.scene->resolve(*holder, p));
+    return c;
+}
+}  // namespace
+
+std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
+    std::optional<Containers> c = readContainers(engine);
+    if (!c) return {};
+    const std::vector<int> rewards = rewardsOf(*c->scene);
     std::vector<LevelInfo> out;
-    for (size_t m = 0; m < containers.size(); ++m) {
-        const SceneOutline::Node* container = containers[m].empty() ? nullptr : scene->resolve(*holder, containers[m]);
-        if (!container) continue;
-        const auto& levels = container->children();
+    for (size_t m = 0; m < c->byMode.size(); ++m) {
+        if (!c->byMode[m]) continue;
+        const auto& levels = c->byMode[m]->children();
         for (size_t i = 0; i < levels.size(); ++i) {
             LevelInfo info = describe(*levels[i]);
             info.mode = static_cast<int>(m) + 1;
@@ -114,7 +130,14 @@ std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
             out.push_back(std::move(info));
         }
     }
-    if (!scene->error().empty()) logError("level list: {}", scene->error());
+    if (!c->scene->error().empty()) logError("level list: {}", c->scene->error());
+    return out;
+}
+
+std::vector<int> LevelCatalog::readCounts(Engine& engine) {
+    std::vector<int> out;
+    if (std::optional<Containers> c = readContainers(engine))
+        for (const SceneOutline::Node* container : c->byMode) out.push_back(container ? static_cast<int>(container->childCount()) : 0);
     return out;
 }
 
@@ -124,9 +147,8 @@ const std::vector<LevelInfo>& LevelCatalog::all(Engine& engine) {
 }
 
 int LevelCatalog::count(Engine& engine, int mode) {
-    int n = 0;
-    for (const LevelInfo& l : all(engine)) n += l.mode == mode;
-    return n;
+    static const std::vector<int> counts = readCounts(engine);
+    return mode >= 1 && mode <= static_cast<int>(counts.size()) ? counts[static_cast<size_t>(mode - 1)] : 0;
 }
 
 namespace {

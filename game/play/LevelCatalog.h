@@ -25,11 +25,14 @@ public:
     // Read once per process (the scene data does not change while it runs);
     // empty, with the reason logged, when the scene cannot be read.
     static const std::vector<LevelInfo>& all(Engine& engine);
-    // How many levels a mode has (0 for a mode without levels).
+    // How many levels a mode has (0 for a mode without levels). Read once per
+    // process from the level containers alone, without reading the levels.
     static int count(Engine& engine, int mode);
 
     // Reads the catalog from scratch (tests; the game uses all()).
     static std::vector<LevelInfo> read(Engine& engine);
+    // Reads the number of levels of each mode (index = mode - 1) from scratch.
+    static std::vector<int> readCounts(Engine& engine);
     // One line per level: "<mode> <level> <tasks> <time limit or -> <reward> <title>".
     static std::string listing(const std::vector<LevelInfo>& levels);
     // The table of docs/levels.md.
