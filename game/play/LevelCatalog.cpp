@@ -11,9 +11,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneOutline.h"
-#include "game/frontend/SceneNumbers.h"
+#include "game/state/SceneNumbers.h"
 #include "game/play/LevelControllerSwitch.h"
 #include "game/state/DataAssets.h"
+#include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
 
 namespace furrow::game {

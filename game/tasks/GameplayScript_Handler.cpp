@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "game/ads/AdService.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/play/TimerScript.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/PrefKeys.h"

@@ -5,7 +5,7 @@
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TimerScript.h"
-#include "game/tasks/ForkLifter.h"
+#include "game/play/ForkLifter.h"
 #include "game/tasks/GameplayScript_Handler.h"
 #include "game/util/Ui.h"
 

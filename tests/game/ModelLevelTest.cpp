@@ -13,7 +13,7 @@
 #include "game/play/TimerScript.h"
 #include "game/state/LevelChoice.h"
 #include "game/tasks/FarmTriggers.h"
-#include "game/tasks/ForkLifter.h"
+#include "game/play/ForkLifter.h"
 #include "game/tasks/GameplayScript_Handler.h"
 #include "game/tasks/LevelGoal.h"
 #include "game/tasks/LevelModel_Handler.h"
