@@ -331,6 +331,7 @@ void GameplayScript_Handler::completeDialog() {
 std::vector<int> GameplayScript_Handler::countUpNumbers(int total) {
     std::vector<int> out;
     for (int i = 0; i < total; i += kCountStep) out.push_back(i);
+    if (total > 0) out.push_back(total);
     return out;
 }
 

@@ -94,8 +94,8 @@ public:
     void next();
     LevelModel_Handler* returnLevelModelHandler() const { return currentLevelModel.get(); }
     LevelGoal* goal() const;
-    // The count-up's numbers: 0, 25, 50 ... while below `total` (the last is
-    // the largest multiple of 25 below it).
+    // The count-up's numbers: 0, 25, 50 ... while below `total`, then `total`
+    // itself, so the label ends on the balance the wallet holds.
     static std::vector<int> countUpNumbers(int total);
 
     // ---- the level controller ----

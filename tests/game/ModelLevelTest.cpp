@@ -326,8 +326,9 @@ TEST_F(ModelLevelTest, CompletingRaisesTotalLevelsUnlockedOnlyFromTheHighestOpen
 
 TEST_F(ModelLevelTest, TheRewardIsPaidAndTheCountUpStopsBelowTheBalance) {
     EXPECT_EQ(game::GameplayScript_Handler::countUpNumbers(0), std::vector<int>{});
-    EXPECT_EQ(game::GameplayScript_Handler::countUpNumbers(75), (std::vector<int>{0, 25, 50}));
-    EXPECT_EQ(game::GameplayScript_Handler::countUpNumbers(76).back(), 75);
+    EXPECT_EQ(game::GameplayScript_Handler::countUpNumbers(75), (std::vector<int>{0, 25, 50, 75}));
+    EXPECT_EQ(game::GameplayScript_Handler::countUpNumbers(160), (std::vector<int>{0, 25, 50, 75, 100, 125, 150, 160}))
+        << "in 25s while below the balance, then the balance itself";
 
     startPlaying(kCircuit);
     const int before = wallet().getTotalEarnedCoins();
@@ -338,8 +339,7 @@ TEST_F(ModelLevelTest, TheRewardIsPaidAndTheCountUpStopsBelowTheBalance) {
     EXPECT_EQ(text(kUi + "/Screens/CompleteScreen/Window/Reward/Value"), "+" + std::to_string(reward));
     advance(10.0);
     const int balance = before + reward;
-    EXPECT_EQ(text(kUi + "/Screens/CompleteScreen/Window/Total/Value"),
-              std::to_string(game::GameplayScript_Handler::countUpNumbers(balance).back()));
+    EXPECT_EQ(text(kUi + "/Screens/CompleteScreen/Window/Total/Value"), std::to_string(balance)) << "it ends on the wallet";
 }
 
 TEST_F(ModelLevelTest, NextGoesToTheFollowingLevelAndFromTheLastOneHome) {
