@@ -23,6 +23,8 @@
 #include "engine/ui/Controls.h"
 #include "game/frontend/Countries.h"
 #include "game/frontend/Profile.h"
+#include "game/tasks/GameplayScript_Handler.h"
+#include "game/tasks/LevelModel_Handler.h"
 #include "tests/frontend/FrontEndFixture.h"
 #include "tests/platform/WriteCounter.h"
 
@@ -148,6 +150,34 @@ TEST_F(KillPointTest, CompletingALevel) {
               const int coins = s.getInt("TotalCoinsEarned");
               return judge(unlocked == 0 && coins == 40, unlocked == 1 && coins == 40 + reward);
           });
+}
+
+// The fourth mode's level-model controller: its own unlock key and the reward.
+TEST_F(KillPointTest, CompletingALevelOfTheFourthMode) {
+    game::keys::TotalCoinsEarned.set(40);
+    game::keys::InitialCutScenePlayed.set(1);
+    run("play 4 0 0\nuntil 2 expect active " + levelPath(4, 0) + " true");
+    auto* controller = game::GameplayScript_Handler::gsh.get();
+    ASSERT_NE(controller, nullptr);
+    // Past the loading screen, and the cut scene if the level has one, to the objective read.
+    advance(controller->loadingScreenDisplayTime + 0.05);
+    if (game::LevelModel_Handler* model = controller->returnLevelModelHandler(); model && model->containsCutScene) {
+        advance(model->cutSceneDuration * 0.5 + 0.05);
+        run("click /ModelGame/UI/SkipButton");
+    }
+    run("click /ModelGame/UI/Screens/ObjectiveDialog/Window/GoButton");
+    const int reward = wallet().getRewardOfLevel(0);
+    ASSERT_GT(reward, 0);
+    sweep(
+        [&] {
+            controller->levelFail_CompleteStatusEvent(true);
+            script("advance 2.1");
+        },
+        [&](const SettingsStore& s) {
+            const int unlocked = s.getInt("TotalLevelsUnlocked");
+            const int coins = s.getInt("TotalCoinsEarned");
+            return judge(unlocked == 0 && coins == 40, unlocked == 1 && coins == 40 + reward);
+        });
 }
 
 TEST_F(KillPointTest, SkippingALevelForAVideo) {
