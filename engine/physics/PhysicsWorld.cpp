@@ -585,7 +585,13 @@ public:
         PhysicsWorldImpl* w = nullptr;
         const btCollisionObject* self = nullptr;
         std::optional<BodyHandle> ignore;
+        const btCollisionObject* ignoreObject = nullptr;  // the body of `ignore`
         std::vector<OverlapKey>* out = nullptr;
+        // A riding volume never reports its own body, so that body is not
+        // tested at all (every step, and a compound one allocates to be tested).
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != ignoreObject && ContactResultCallback::needsCollision(proxy);
+        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
             if (cp.getDistance() > 0.0f) return 0;  // only closest points, not touching
@@ -699,6 +705,8 @@ public:
         cb.w = this;
         cb.self = t.obj.get();
         cb.ignore = t.follow;
+        if (t.follow)
+            if (const BodyRec* b = bodies.get(*t.follow)) cb.ignoreObject = b->rb.get();
         cb.out = &out;
         cb.m_collisionFilterGroup = static_cast<int>(t.filter.layer);
         cb.m_collisionFilterMask = static_cast<int>(t.filter.mask);
