@@ -16,7 +16,19 @@ std::string withHeader(GraphicsApi api, Stage stage, const char* body, const std
   return out;
 }
 
-// Shared by the mesh and sprite fragment shaders, compiled in only for FOG.
+// The mesh vertex shader's fog: how far into the fog a corner is, which the
+// pixels between corners interpolate. Compiled in only for FOG.
+#define FURROW_FOG_VERTEX_GLSL                                               \
+  "#ifdef FOG\n"                                                            \
+  "uniform vec4 uFog;        // mode (1 linear, 2 exp), start, end, density\n" \
+  "out float vFog;\n"                                                       \
+  "float fogAmount(float dist) {\n"                                         \
+  "  return uFog.x > 1.5 ? 1.0 - exp(-uFog.w * max(dist - uFog.y, 0.0))\n"   \
+  "                      : clamp((dist - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);\n" \
+  "}\n"                                                                     \
+  "#endif\n"
+
+// Shared by the sprite fragment shaders, compiled in only for FOG.
 #define FURROW_FOG_GLSL                                                      \
   "#ifdef FOG\n"                                                            \
   "uniform vec4 uFog;        // mode (1 linear, 2 exp), start, end, density\n" \
@@ -28,6 +40,13 @@ std::string withHeader(GraphicsApi api, Stage stage, const char* body, const std
   "}\n"                                                                     \
   "#endif\n"
 
+// The farm's light is worked out per vertex: its models are flat-shaded
+// (every corner of a face has the face's normal), where that is exactly the
+// per-pixel result, and the wrapped, highlight-free light changes too gently
+// across a face of a round part for the difference to show. A pixel then only
+// reads its colour (and its texture, and its fog): on a software renderer,
+// where shading pixels is most of a frame, that is the cheapest there is.
+// Light and the unlit mix scale the colour, so the texture multiplies after.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -45,53 +64,56 @@ layout(location = 11) in vec4 iColour;
 layout(location = 12) in vec4 iUvTransform;  // scale xy, offset zw
 layout(location = 13) in float iUnlit;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-// xyz the normal, w 1 for unlit: sharing one varying keeps what the
-// rasteriser sets up and interpolates per triangle and per pixel small.
-out vec4 vNormal;
-out vec2 vUv;
-out vec4 vColour;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = vec4(mat3(iNormal0, iNormal1, iNormal2) * aNormal, iUnlit);
-  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-  vColour = aColour * iColour;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec4 vNormal;  // xyz normal, w unlit
-in vec2 vUv;
-in vec4 vColour;
-out vec4 fragColour;
-#ifdef TEXTURED
-uniform sampler2D uTexture;
-#endif
 uniform vec3 uToLight;      // unit vector towards the sun
 uniform vec3 uLightColour;  // colour x intensity
 uniform vec3 uAmbientSky;   // x ambient intensity
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
-)" FURROW_FOG_GLSL R"(
-void main() {
+out vec4 vColour;  // lit
 #ifdef TEXTURED
-  vec4 base = vColour * texture(uTexture, vUv);
-#else
-  vec4 base = vColour;
+out vec2 vUv;
 #endif
-  vec3 n = normalize(vNormal.xyz);
+)" FURROW_FOG_VERTEX_GLSL R"(
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   float wrapped = max((dot(n, uToLight) + 0.5) / 1.5, 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + uLightColour * wrapped);
-  vec3 rgb = mix(lit, base.rgb, vNormal.w);
-#ifdef FOG
-  rgb = applyFog(rgb, distance(vWorld, uCameraPos));
+  vec3 light = mix(ambient + uLightColour * wrapped, vec3(1.0), iUnlit);
+  vec4 base = aColour * iColour;
+  vColour = vec4(base.rgb * light, base.a);
+#ifdef TEXTURED
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
 #endif
-  fragColour = vec4(rgb, base.a);
+#ifdef FOG
+  vFog = fogAmount(distance(world.xyz, uCameraPos));
+#endif
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec4 vColour;
+out vec4 fragColour;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef FOG
+in float vFog;
+uniform vec3 uFogColour;
+#endif
+void main() {
+#ifdef TEXTURED
+  vec4 colour = vColour * texture(uTexture, vUv);
+#else
+  vec4 colour = vColour;
+#endif
+#ifdef FOG
+  colour.rgb = mix(colour.rgb, uFogColour, vFog);
+#endif
+  fragColour = colour;
 }
 )";
 
@@ -250,5 +272,6 @@ void main() {
 )";
 
 #undef FURROW_FOG_GLSL
+#undef FURROW_FOG_VERTEX_GLSL
 
 }  // namespace furrow::glsl
