@@ -85,7 +85,7 @@ echo
 
 # ---- 2, 3. start-up ----
 echo "== start-up in a 1280x720 window, 3 cores (load $(load))"
-firsts=() menus=() menuRss=() bareFirst=() bareRss=()
+firsts=() menus=() menuRss=() bareFirst=() bareRss=() drawnRss=()
 data=$(returning)
 for r in $(seq "$runs"); do
   log=$scratch/start-$r.log
@@ -99,9 +99,11 @@ for r in $(seq "$runs"); do
   menus+=("$(sed -n 's/.*scene 1 (MainMenu): switch.*on screen \([0-9]*\) ms after.*/\1/p' "$log" | head -1)")
   b=$(LP_NUM_THREADS=3 taskset -c 0,1,2 "$baseline" 2>/dev/null)
   bareFirst+=("$(sed -n 's/.*first frame \([0-9]*\) ms.*/\1/p' <<<"$b")")
-  bareRss+=("$(sed -n 's/.*RSS \([0-9.]*\) MB.*/\1/p' <<<"$b")")
+  bareRss+=("$(sed -n 's/.*, RSS \([0-9.]*\) MB;.*/\1/p' <<<"$b")")
+  drawnRss+=("$(sed -n 's/.*rectangle: RSS \([0-9.]*\) MB.*/\1/p' <<<"$b")")
 done
 bareMb=$(printf '%s\n' "${bareRss[@]}" | median)
+drawnMb=$(printf '%s\n' "${drawnRss[@]}" | median)
 echo "exec to the first frame: median $(printf '%s\n' "${firsts[@]}" | median) ms of $runs ($(echo "${firsts[@]}")); a bare window and GL context: $(printf '%s\n' "${bareFirst[@]}" | median) ms"
 echo "exec to the main menu, returning player: median $(printf '%s\n' "${menus[@]}" | median) ms ($(echo "${menus[@]}"))"
 echo
@@ -143,5 +145,6 @@ SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 "$bench" --benchmark_f
        printf " MB; %+.2f MB a level from the second on\n", v["growth_per_level_mb"]}'
 menuMb=$(printf '%s\n' "${menuRss[@]}" | median)
 levelMb=$(median <"$levelRss")
-awk -v b="$bareMb" -v m="$menuMb" -v l="$levelMb" 'BEGIN {
-  printf "bare window and GL context %.0f MB; the game %.0f MB in the main menu (+%.0f), %.0f MB in a level (+%.0f)\n", b, m, m - b, l, l - b }'
+awk -v b="$bareMb" -v d="$drawnMb" -v m="$menuMb" -v l="$levelMb" 'BEGIN {
+  printf "a bare window and GL context %.0f MB, the same drawing one rectangle (the shader compiler in use) %.0f MB\n", b, d
+  printf "the game: %.0f MB in the main menu (+%.0f above the bare context, +%.0f above the drawing one), %.0f MB in a level (+%.0f, +%.0f)\n", m, m - b, m - d, l, l - b, l - d }'
