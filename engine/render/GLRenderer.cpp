@@ -135,6 +135,11 @@ constexpr GLuint kInstanceAttributes = 10;
 // window's swap waits by itself. Two keeps the CPU building one frame while
 // the last one is rasterised.
 constexpr std::size_t kMaxFramesInFlight = 2;
+
+// The sky's grid (kColumns x kRows in its vertex shader), and the most a cell
+// spans of a 90-degree view, with room to spare (radians).
+constexpr int kSkyCells = 16 * 12;
+constexpr float kSkyCellAngle = 0.3f;
 constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
 
 struct PendingSprites {
@@ -177,7 +182,7 @@ struct GLRenderer::Impl {
   UiProgram uiPrograms[kUiKinds];   // by UiKind
   GLProgram skyProgram;
   struct {
-    GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness;
+    GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness, sunNear;
   } su{};
 
   ResourcePool<GpuMesh, MeshTag> meshes;
@@ -323,7 +328,7 @@ struct GLRenderer::Impl {
     if (!skyProgram.id() && !linkOnce(skyBroken, "the sky", [&] {
           GLProgram s(api, "sky", glsl::kSkyVertex, glsl::kSkyFragment);
           su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
-                s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness")};
+                s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness"), s.at("uSunNear")};
           skyProgram = std::move(s);
         }))
       return nullptr;
@@ -658,13 +663,15 @@ struct GLRenderer::Impl {
     setVec4(su.sun, glm::vec4(toLight, sky->sunDisc ? sky->sunSize : 0.0f));
     setVec3(su.sunColour, glm::vec3(sky->sunColour));
     glUniform1f(su.sharpness, std::max(sky->sharpness, 0.01f));
+    // Past the disc by more than the angle a grid cell spans of a wide view.
+    glUniform1f(su.sunNear, std::cos(std::min(sky->sunSize + kSkyCellAngle, 3.14f)));
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyCells * 6);
     ++stats.drawCalls;
-    ++stats.triangles;
+    stats.triangles += kSkyCells * 2;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

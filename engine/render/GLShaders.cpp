@@ -117,42 +117,64 @@ void main() {
 }
 )";
 
+// The sky is a grid over the viewport at the far plane whose corners work
+// out the colour (the gradient and the sun's glow, both gentle): a pixel
+// only reads it, and only pixels near the sun work out the disc's edge.
+// The far plane's world point is affine in the screen position, so the view
+// direction is worked out at the corners and interpolated.
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
-out vec3 vDirection;
-void main() {
-  // One triangle over the whole viewport, at the far plane. The far plane's
-  // world point is affine in the screen position, so the view direction is
-  // worked out at the corners and interpolated rather than per pixel.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDirection = far.xyz / far.w - uCameraPos;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec3 vDirection;
-out vec4 fragColour;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec4 uSun;  // direction towards the sun xyz, angular radius w (0 for no disc)
 uniform vec3 uSunColour;
 uniform float uSharpness;
+out vec3 vColour;
+out vec3 vDirection;
+out float vSunCos;  // of the angle to the sun, to find the pixels near it
+const int kColumns = 16;  // keep in step with kSkyCells in the renderer
+const int kRows = 12;
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
+  int cell = gl_VertexID / 6;
+  ivec2 at = ivec2(cell % kColumns, cell / kColumns) + kCorner[gl_VertexID % 6];
+  vec2 p = vec2(at) / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPos;
   vec3 dir = normalize(vDirection);
   vec3 colour;
   if (dir.y >= 0.0) colour = mix(uHorizon, uZenith, pow(dir.y, uSharpness));
   else colour = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+  vSunCos = dot(dir, uSun.xyz);
   if (uSun.w > 0.0) {
     // The chord to the sun stands in for the angle: equal to well under a
-    // per cent where the disc and its glow show, and no acos per pixel.
+    // per cent where the glow shows.
+    float angle = sqrt(max(2.0 - 2.0 * vSunCos, 0.0));
+    float glow = exp(-angle / max(uSun.w * 4.0, 0.0001)) * 0.35;
+    colour = mix(colour, uSunColour, clamp(glow, 0.0, 1.0));
+  }
+  vColour = colour;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vColour;
+in vec3 vDirection;
+in float vSunCos;
+out vec4 fragColour;
+uniform vec4 uSun;
+uniform vec3 uSunColour;
+uniform float uSunNear;  // cosine of an angle past the disc and a grid cell
+void main() {
+  vec3 colour = vColour;
+  if (uSun.w > 0.0 && vSunCos > uSunNear) {
+    vec3 dir = normalize(vDirection);
     float angle = sqrt(max(2.0 - 2.0 * dot(dir, uSun.xyz), 0.0));
     float disc = 1.0 - smoothstep(uSun.w * 0.8, uSun.w, angle);
-    float glow = exp(-angle / max(uSun.w * 4.0, 0.0001)) * 0.35;
-    colour = mix(colour, uSunColour, clamp(disc + glow, 0.0, 1.0));
+    colour = mix(colour, uSunColour, disc);
   }
   fragColour = vec4(colour, 1.0);
 }
