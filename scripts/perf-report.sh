@@ -44,6 +44,11 @@ export ALSOFT_DRIVERS=null MESA_GLES_VERSION_OVERRIDE=3.0
 scratch=$(mktemp -d /tmp/furrow-perf-report-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
+# Google Benchmark's counters: "2.22k" is 2220, "1.5M" 1500000, "950/s" 950.
+counter() { awk -v name="$1" '{for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) {
+  v = substr($i, length(name) + 2); sub(/\/s$/, "", v); m = 1
+  if (v ~ /k$/) m = 1e3; if (v ~ /M$/) m = 1e6; if (v ~ /G$/) m = 1e9
+  sub(/[kMG]$/, "", v); print v * m; exit }}'; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 # A data folder of a returning player: consent given, profile done, the opening fly-over seen.
@@ -60,9 +65,9 @@ echo
 
 # ---- 1. headless ----
 echo "== headless play, one core"
-SDL_VIDEODRIVER=offscreen taskset -c 0 "$bench" --benchmark_filter=AutoplaySweep 2>/dev/null |
-  awk '/BM_AutoplaySweep/ {for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-       printf "sweep of every level in one run: %d levels, %.0f s of game time, %.0fx real time\n", v["levels"], v["game_s"], v["game_s_per_wall_s"] + 0}'
+sweep=$(SDL_VIDEODRIVER=offscreen taskset -c 0 "$bench" --benchmark_filter=AutoplaySweep 2>/dev/null | grep BM_AutoplaySweep)
+printf 'sweep of every level in one run: %s levels, %.0f s of game time, %.0fx real time\n' \
+  "$(counter levels <<<"$sweep")" "$(counter game_s <<<"$sweep")" "$(counter game_s_per_wall_s <<<"$sweep")"
 levelList=$("$game" --levels --data-dir "$scratch" 2>/dev/null | awk '{print $1, $2}')
 perLevel=$scratch/levels.txt
 : >"$perLevel"
@@ -138,11 +143,10 @@ echo
 
 # ---- 5. memory ----
 echo "== memory (load $(load))"
-SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 "$bench" --benchmark_filter=TenLevels 2>/dev/null |
-  awk '/BM_TenLevelsInARow/ {for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-       printf "ten levels in a row (drawn offscreen, real sound device), RSS after each:"
-       for (k = 1; k <= 10; k++) if (("rss_mb_" k) in v) printf " %.1f", v["rss_mb_" k]
-       printf " MB; %+.2f MB a level from the second on\n", v["growth_per_level_mb"]}'
+ten=$(SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 "$bench" --benchmark_filter=TenLevels 2>/dev/null | grep BM_TenLevels)
+printf 'ten levels in a row (drawn offscreen, real sound device), RSS after each:'
+for k in $(seq 10); do printf ' %.0f' "$(counter "rss_mb_$k" <<<"$ten")"; done
+printf ' MB; %+.1f MB a level from the second on\n' "$(counter growth_per_level_mb <<<"$ten")"
 menuMb=$(printf '%s\n' "${menuRss[@]}" | median)
 levelMb=$(median <"$levelRss")
 awk -v b="$bareMb" -v d="$drawnMb" -v m="$menuMb" -v l="$levelMb" 'BEGIN {
