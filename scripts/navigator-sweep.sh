@@ -16,11 +16,11 @@ only=${1:-}
 furrow="$root/build/release/app/furrow"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null EGL_PLATFORM=surfaceless
 
-# "autoplay: complete after 46.5 s: ..." -> 46.5; nothing unless complete.
+# "autoplay: complete: ... (46.5 s of game time)" -> 46.5; nothing unless complete.
 play() {
   local data
   data=$(mktemp -d)
-  "$furrow" --headless --autoplay "$@" --data-dir "$data" 2>/dev/null | sed -nE 's/^autoplay: complete after ([0-9.]+) s.*/\1/p' || true
+  "$furrow" --headless --autoplay "$@" --data-dir "$data" 2>/dev/null | sed -nE 's/^autoplay: complete: .*\(([0-9.]+) s of game time\)$/\1/p' || true
   rm -rf "$data"
 }
 

@@ -142,6 +142,7 @@ class MeshRenderer : public Component {
   // Kept by RenderSystem: what the fields above resolved to on the GPU.
   struct Resolved {
     const void* owner = nullptr;  // the RenderSystem that resolved it
+    std::uint64_t generation = 0; // of that system's mesh and texture caches when it did
     std::string shape, model, texture;
     glm::vec3 size{0.0f};
     int segments = 0;
@@ -161,6 +162,11 @@ class MeshRenderer : public Component {
     MaterialDesc seenMaterial;
     int stillFrames = 0;
     bool batched = false;
+    // Riding on a moving body, it is drawn where the body is drawn between
+    // two physics steps (DrawnPlacement): this placement, in the frame the
+    // render system numbers drawnFrame.
+    std::uint64_t drawnFrame = 0;
+    glm::mat4 drawnWorld{1.0f};
   };
   Resolved& resolved() { return resolved_; }
   const Resolved& resolved() const { return resolved_; }

@@ -1,7 +1,5 @@
 #include "game/frontend/LevelSelection.h"
 
-#include "game/frontend/ScrollRectScript.h"
-
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -11,6 +9,7 @@
 #include "game/ads/AdService.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
+#include "game/frontend/ScrollRectScript.h"
 #include "game/play/LevelCatalog.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
@@ -106,8 +105,7 @@ void LevelSelection::addMissingButtons() {
 }
 
 void LevelSelection::onEnable() {
-    const int last = std::max(levelCount_ - 1, 0);
-    totalLevelsUnlocked = storedInt(keys::levelProgress(UnlockedLevelsPref), 0, last, 0);
+    totalLevelsUnlocked = storedLevelProgress(keys::levelProgress(UnlockedLevelsPref), levelCount_);
     if (Game_Controller* hub = Game_Controller::Instance()) hub->totalUnlockedLevelsPref = UnlockedLevelsPref;
     setActive(comingSoon, levelCount_ == 0);
     UpdateLevelSelection();
@@ -162,7 +160,9 @@ void LevelSelection::PlayButtonClickSound() { SoundManager::click(); }
 
 void LevelSelection::selectLevel(int temp) {
     if (loadRequested_) return;  // one tap leads on; the loading panel is already up
-    if (temp < 0 || temp >= levelCount_ || temp > totalLevelsUnlocked || !modeOpen(mode)) {
+    // A locked mode's levels open like an unlocked one's: its lock is the
+    // video offer on the mode panel, not a wall in front of its levels.
+    if (temp < 0 || temp >= levelCount_ || temp > totalLevelsUnlocked) {
         logError("level panel of mode {}: level {} is not open", mode, temp);
         return;
     }

@@ -13,7 +13,9 @@ namespace furrow::game {
 void LevelPause::reflect(Reflector<LevelPause>& r) {
     r.field("pauseScreen", &LevelPause::pauseScreen)
         .field("soundSlider", &LevelPause::soundSlider)
-        .field("musicSlider", &LevelPause::musicSlider);
+        .field("musicSlider", &LevelPause::musicSlider)
+        .field("songToggle", &LevelPause::songToggle)
+        .field("widgetSongToggle", &LevelPause::widgetSongToggle);
     r.op("pauseGameDialoug", &LevelPause::pauseGameDialoug)
         .op("resumeGameplay", &LevelPause::resumeGameplay)
         .op("HandleSound", &LevelPause::HandleSound)
@@ -37,6 +39,7 @@ void LevelPause::pauseGameDialoug() {
     }
     setActive(pauseScreen, true);
     UIFader::LiftCover(true);
+    showSongState();
     paused_ = engine().clock().hold(ClockHold::Pause, kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
@@ -50,6 +53,7 @@ void LevelPause::resumeGameplay() {
     }
     setActive(pauseScreen, false);
     UIFader::LiftCover(false);
+    showSongState();
     paused_.release();
     if (LevelController* c = levelController()) c->setPaused(false);
 }
@@ -68,8 +72,27 @@ void LevelPause::HandleMusic() {
 }
 
 // On the pause panel a toggle that is on means the song plays.
-void LevelPause::PlayOrPauseGPSongsTrack(bool playing) { songs::setPlaying(playing); }
-void LevelPause::PlayNextGPSongsTrack() { songs::next(); }
-void LevelPause::PlayPreviousGPSongsTrack() { songs::previous(); }
+void LevelPause::PlayOrPauseGPSongsTrack(bool playing) {
+    songs::setPlaying(playing);
+    showSongState();
+}
+
+// Skipping starts the chosen song at once, paused or not.
+void LevelPause::PlayNextGPSongsTrack() {
+    songs::next();
+    showSongState();
+}
+
+void LevelPause::PlayPreviousGPSongsTrack() {
+    songs::previous();
+    showSongState();
+}
+
+void LevelPause::showSongState() {
+    const SoundManager* s = SoundManager::Get();
+    if (!s) return;
+    if (ui::Toggle* t = songToggle.get()) t->setIsOnWithoutNotify(!s->songsPaused);
+    if (ui::Toggle* t = widgetSongToggle.get()) t->setIsOnWithoutNotify(s->songsPaused);
+}
 
 }  // namespace furrow::game

@@ -36,13 +36,18 @@ public:
     void InitilizeVehicle(Object* pos);
     void AfterCropLoaded();
     void AfterOrderCompletion();
+    // The player's driving controls: shown, they drive whichever vehicle is
+    // live (pedals, wheel and keys alike); off, they are hidden and nothing
+    // the player presses moves it. Through the vehicle kit's switch, which
+    // would otherwise show the widgets again on its next frame.
+    void showTruckControls(bool shown);
     void LiftForkUp(bool status) { moveLifterUp = status; }
     void LetForkDown(bool status) { moveLifterDown = status; }
     // The player drives the fork-lifter from `pos`; the tractor stays parked
     // with its trolley ready for the crop.
     void InitilizeForkLifter(Object* pos);
-    // The fork-lifter is put away (hidden, kept for the next crop) and the
-    // driving camera follows the tractor again.
+    // The fork-lifter is put away (hidden, kept for the next crop); the
+    // driving camera and the minimap marker follow the tractor again.
     void DestroyForkLifter();
 
     static void reflect(Reflector<PlayerManager>& r);

@@ -161,6 +161,7 @@ Sequence VehicleActions::EnableToolSteps() {
     fade(UIFader::FADE::FadeIn, 2.0f);
     setKinematic(truck.get(), false);
     setVehicleEnabled(truck.get(), true);
+    level::setTruckControls(true);  // the tool area took them when it parked the tractor
     if (ToolsHandler* t = tools(truck.get())) t->EnableTractorTool(Game_Controller::Instance()->toolNum);
     advanceTask();
 }
@@ -170,6 +171,7 @@ void VehicleActions::DisableTool() {
     Object* truck = currentTruck();
     setKinematic(truck, false);
     setVehicleEnabled(truck, true);
+    level::setTruckControls(true);
     if (ToolsHandler* t = tools(truck)) t->DisableAllTools();
     advanceTask();
 }

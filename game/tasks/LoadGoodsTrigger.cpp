@@ -50,6 +50,7 @@ Sequence LoadGoodsTrigger::itemLoadDelay(Ref<LoadGoodsTrigger> self) {
             if (auto* tools = truck->getComponent<ToolsHandler>()) tools->ShowTrolleyCargo(self->cargoOnTrolley);
     if (!self->GameComplete) {
         advanceTask();
+        if (LevelController* c = levelController()) c->volumeDone(self->object());
         co_return;
     }
     co_await wait(1.0f);

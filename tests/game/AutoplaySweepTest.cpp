@@ -29,7 +29,8 @@ protected:
     };
     void watchInstruction(InstructionWatch& w) {
         game::LevelMeta* meta = game::Game_Controller::Instance()->ref_LevelMeta.get();
-        const game::TaskDetails* task = meta ? meta->currentTask() : nullptr;
+        // Only a task-chain level that is playing has tasks to show.
+        const game::TaskDetails* task = meta && meta->object().activeInHierarchy() ? meta->currentTask() : nullptr;
         if (!task) return;
         if (meta->checkPointnum != w.task) w = InstructionWatch{meta->checkPointnum, 0, false, std::move(w.faults)};
         if (++w.frames < 2 || w.reported) return;
@@ -72,8 +73,9 @@ TEST_F(AutoplaySweepTest, TheBotFinishesEveryLevelOfEveryMode) {
         EXPECT_EQ(bot->outcome(), game::AutoplayBot::Outcome::Won)
             << (bot->outcome() == game::AutoplayBot::Outcome::Lost ? "failed: " : "out of time: ") << bot->where();
         for (const std::string& fault : instructions.faults) ADD_FAILURE() << fault;
-        EXPECT_EQ(instructions.task + 1, static_cast<int>(levelIn(l.mode, l.level).levelTasks.size()))
-            << "the level ends on its last task";
+        // Task-chain levels end on their last task; the others have no tasks.
+        if (const auto* meta = get<game::LevelMeta>(levelPath(l.mode, l.level)))
+            EXPECT_EQ(instructions.task + 1, static_cast<int>(meta->levelTasks.size())) << "the level ends on its last task";
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A figure for docs/performance.md, not a check: timings are the benchmarks' business.

@@ -30,7 +30,7 @@ void PrintTo(const Screen& c, std::ostream* os) { *os << c.name; }
 
 const Screen kScreens[] = {
     {"SplashConsent", "frames 1", {"/SplashUI/ConsentPanel"}},
-    {"SplashBar", "pref set int consent 1\nload Splash\nadvance 1", {"/SplashUI/SplashPanel"}},
+    {"SplashBar", "pref set int consent 1\nload Splash\nadvance 0.5", {"/SplashUI/SplashPanel"}},
     {"ProfileConsent", "load Profile\nframes 1", {"/ProfileUI/ConsentPanel"}},
     {"ProfileForm", "pref set int consent 1\nload Profile\nframes 1", {"/ProfileUI/ProfileForm"}},
     {"ProfileCountries",
@@ -43,6 +43,7 @@ const Screen kScreens[] = {
     {"MainMenu", "pref set string PlayerName WWWWWWWWWWWWWW\nload MainMenu\nframes 1", {"/MenuUI/Main"}},
     {"Settings", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/SettingsButton", {"/MenuUI/Panels/SettingsPanel"}},
     {"MenuFreeCoins", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/FreeCoinsButton", {"/MenuUI/Panels/FreeCoinsPanel"}},
+    {"Shop", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/ShopButton", {"/MenuUI/Panels/ShopPanel"}},
     {"Exit", "load MainMenu\nframes 1\nkey Escape", {"/MenuUI/Panels/ExitPanel"}},
     {"SpinWheel", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/SpinButton", {"/MenuUI/Panels/SpinWheelPanel"}},
     {"RewardBox", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/RewardBoxButton", {"/MenuUI/Panels/RewardBoxPanel"}},
