@@ -208,7 +208,7 @@ private:
 
 class VehicleImpl {
 public:
-    VehicleImpl(const VehicleSetup& s) : setup(s), drive(s.ratings, s.feel) {}
+    VehicleImpl(const VehicleSetup& s) : setup(s), drive(s.ratings, s.feel, wheelbase(s)) {}
     VehicleSetup setup;
     DriveModel drive;
     VehicleInput input;
