@@ -85,17 +85,14 @@ void Autopilot::onUpdate() {
     const float remaining = glm::distance(glm::vec2(path.back().x, path.back().z), glm::vec2(from.x, from.z));
     if (remaining < arriveRadius || glm::length(d) < 0.01f) d = glm::vec2(0.0f);
     else d = glm::normalize(d);
-    // The stick is read in the frame of the walker's camera, when it has one.
+    // The stick is read in the frame the walker reads it in (his camera's,
+    // as it was when the stick went over), when he has one.
     // The walker is looked up once (and again only once it is gone), not every frame.
     if (!walker_) walker_ = Ref<CharacterMover>(engine().findComponent<CharacterMover>());
     if (CharacterMover* walker = walker_.get(); walker && walker->relativeTo && d != glm::vec2(0.0f)) {
-        const Transform& cam = walker->relativeTo->transform();
-        glm::vec2 f(cam.forward().x, cam.forward().z), r(cam.right().x, cam.right().z);
-        if (glm::length(f) > 0.01f && glm::length(r) > 0.01f) {
-            f = glm::normalize(f);
-            r = glm::normalize(r);
-            d = glm::vec2(glm::dot(d, r), glm::dot(d, f));
-        }
+        const float yaw = walker->stickFrameYaw();
+        const glm::vec2 f(std::sin(yaw), std::cos(yaw)), r(std::cos(yaw), -std::sin(yaw));
+        d = glm::vec2(glm::dot(d, r), glm::dot(d, f));
     }
     in->setAxis("Throttle", 0.0f, kSource);
     in->setAxis("Steer", 0.0f, kSource);

@@ -54,12 +54,19 @@ float wrap(float a) {
 glm::vec3 alongYaw(float yaw) { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
 }  // namespace
 
-float FollowCamera::followRate(const Object& t, float wantYaw) const {
-    const bool walker = t.getComponent<CharacterMover>() != nullptr;
+float FollowCamera::turnShare(const Object& t, float wantYaw, float dt) const {
+    // Someone walked by a stick is swung after only as far as the stick
+    // points away from the camera: straight up the screen, the view settles
+    // in behind him; sideways or back towards the camera, it holds still.
+    // One turned by keys (in his own frame) is followed as a tractor is.
+    if (const auto* mover = t.getComponent<CharacterMover>(); mover && mover->steering() == CharacterMover::Steering::Stick) {
+        const std::optional<float> push = mover->stickPush();
+        const float away = push ? std::cos(*push) : 0.0f;
+        return away > 0.0f ? ease(walkerRotationSmoothing * away, dt) : 0.0f;
+    }
     // How far the target faces the way the camera looks: 1 straight ahead, 0 sideways.
     const float facing = std::cos(wrap(wantYaw - yaw_));
-    return walker ? walkerRotationSmoothing * std::max(facing, 0.0f)
-                  : rotationSmoothing * std::clamp(facing, kLeastVehicleFollow, 1.0f);
+    return ease(rotationSmoothing * std::clamp(facing, kLeastVehicleFollow, 1.0f), dt);
 }
 
 float FollowCamera::clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const {
@@ -86,7 +93,7 @@ void FollowCamera::place(float dt, bool immediate) {
         reach_ = distance;
         pull_ = 1.0f;
     } else {
-        yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * ease(followRate(*t, wantYaw), dt));
+        yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * turnShare(*t, wantYaw, dt));
         rise_ += (height - rise_) * ease(smoothing, dt);
         reach_ += (distance - reach_) * ease(smoothing, dt);
         pull_ += (1.0f - pull_) * ease(smoothing, dt);

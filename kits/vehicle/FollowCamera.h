@@ -9,13 +9,14 @@
 // (a tool on the tractor wants the camera further back) and ease in; with no
 // target the camera stays where it is.
 //
-// A walking target (one with a CharacterMover) is trailed more loosely
-// (walkerRotationSmoothing): the farmer's stick is read in this camera's
-// frame, so a camera that swung after him as fast as after a tractor would
-// turn every sideways step into a circle. The camera swings only as far as
-// the target faces away from it: a farmer walking sideways or towards the
-// camera is followed without the view turning at all, one walking ahead and to
-// the side turns it gently; a tractor that has spun round is swung after slowly.
+// A target walked by a stick (a CharacterMover last steered by one) is
+// trailed more loosely (walkerRotationSmoothing): the stick points in this
+// camera's frame, so a view that swung round after every sideways step would
+// leave the player chasing it. The camera swings only as far as the target
+// faces away from it: a farmer walking sideways or towards the camera is
+// followed without the view turning at all, one walking ahead and to the
+// side turns it gently. One turned by the keys is trailed like a vehicle;
+// a vehicle (or farmer) that has spun round is swung after slowly.
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -51,7 +52,8 @@ public:
 
 private:
     void place(float dt, bool immediate);
-    float followRate(const Object& t, float wantYaw) const;
+    // Share (0..1) of the way round to the target's heading the camera swings this frame.
+    float turnShare(const Object& t, float wantYaw, float dt) const;
     // Share (0..1) of the way from the pivot to `want` that is clear of obstacles.
     float clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const;
 
