@@ -11,7 +11,6 @@ void registerAdsTypes() {
                                                      {"BothBannerShowAfterAd", 3}, {"SimpleBannerHideAfterAd", 4},
                                                      {"RectBannerHideAfterAd", 5}, {"BothBannerHideAfterAd", 6}});
     auto& r = TypeRegistry::global();
-    r.add<AdService>();
     r.add<RequiresAds>();
 }
 
