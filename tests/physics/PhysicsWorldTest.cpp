@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/DriveModel.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -56,6 +58,28 @@ TEST(PhysicsWorldTest, TriggerEventsComeExitsThenEntersThenStays) {
     EXPECT_EQ(w.triggerEvents()[0].phase, TriggerPhase::Exit) << "a destroyed volume ends its overlaps";
     w.step(0.02f);
     EXPECT_TRUE(w.triggerEvents().empty());
+}
+
+// A box swept down onto a post finds it by its full width, turned or not;
+// the same box beside the post, or the post's own body ignored, finds nothing.
+TEST(PhysicsWorldTest, ABoxSweptDownFindsWhatLiesUnderItsWholeFootprint) {
+    PhysicsWorld w;
+    BodyDesc post;
+    post.type = BodyType::Static;
+    post.shape = w.createShape(BoxShape{{0.1f, 1.0f, 0.1f}});
+    post.pose.position = {1.3f, 1.0f, 0.0f};  // its top at y = 2, 1.3 m off the box's middle
+    const BodyHandle p = w.createBody(post);
+    const glm::vec3 half{1.5f, 0.5f, 0.5f};
+    const glm::quat level(1, 0, 0, 0);
+    const glm::quat across = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    auto hit = w.boxCast({0, 10, 0}, half, level, {0, -1, 0}, 20.0f);
+    ASSERT_TRUE(hit.has_value()) << "the post is under the box's end";
+    EXPECT_NEAR(hit->distance, 10.0f - 2.0f - half.y, 0.05f);
+    EXPECT_EQ(hit->body, p);
+    EXPECT_FALSE(w.boxCast({0, 10, 0}, half, across, {0, -1, 0}, 20.0f)) << "turned across, it misses the post";
+    QueryFilter ignorePost;
+    ignorePost.ignore = p;
+    EXPECT_FALSE(w.boxCast({0, 10, 0}, half, level, {0, -1, 0}, 20.0f, ignorePost));
 }
 
 struct PedalCase {
