@@ -18,6 +18,7 @@
 #include "game/play/SeedShop.h"
 #include "game/play/TimerScript.h"
 #include "game/play/VehicleActions.h"
+#include "game/play/WorldBounds.h"
 
 namespace furrow::game {
 
@@ -47,6 +48,7 @@ void registerPlayTypes() {
     r.add<GamePlayMusicPlayer>();
     r.add<HideWhileActive>();
     r.add<Spinner>();
+    r.add<WorldBounds>();
 }
 
 }  // namespace furrow::game

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterMover.h"
+#include "kits/minimap/RouteLine.h"
 #include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -15,16 +16,6 @@ namespace furrow {
 
 namespace {
 constexpr const char* kSource = "autopilot";
-
-// The point `ahead` metres along the path from its start (flat distance).
-glm::vec3 pointAlong(const std::vector<glm::vec3>& path, float ahead) {
-    for (size_t i = 1; i < path.size(); ++i) {
-        const float seg = glm::distance(glm::vec2(path[i - 1].x, path[i - 1].z), glm::vec2(path[i].x, path[i].z));
-        if (ahead <= seg && seg > 0.0f) return path[i - 1] + (path[i] - path[i - 1]) * (ahead / seg);
-        ahead -= seg;
-    }
-    return path.back();
-}
 
 // Signed angle (radians) from `forward` to `to` around +Y; positive to the right.
 float headingError(glm::vec3 forward, glm::vec3 to) {
@@ -65,7 +56,7 @@ void Autopilot::onUpdate() {
     }
     if (VehicleController* v = DrivingControls::activeVehicle(engine())) {
         const Transform& t = v->object().transform();
-        const glm::vec3 aim = pointAlong(path, lookAhead);
+        const glm::vec3 aim = RouteLine(path).pointAt(lookAhead);
         const glm::vec3 to = aim - t.position();
         if (glm::length(glm::vec2(to.x, to.z)) < 0.1f) return;
         const float err = headingError(t.forward(), to);
@@ -80,7 +71,7 @@ void Autopilot::onUpdate() {
         return;
     }
     // On foot: walk along the route with the stick, in world directions.
-    const glm::vec3 from = path.front(), to = pointAlong(path, 2.5f);
+    const glm::vec3 from = path.front(), to = RouteLine(path).pointAt(2.5f);
     glm::vec2 d(to.x - from.x, to.z - from.z);
     const float remaining = glm::distance(glm::vec2(path.back().x, path.back().z), glm::vec2(from.x, from.z));
     if (remaining < arriveRadius || glm::length(d) < 0.01f) d = glm::vec2(0.0f);
