@@ -873,6 +873,10 @@ void PhysicsWorld::setPose(BodyHandle body, const Pose& pose, TeleportVelocity v
     if (b->inWorld) {
         impl_->world.updateSingleAabb(b->rb.get());
         b->rb->activate(true);
+        // The contacts of where it was would otherwise still push (and turn a
+        // vehicle along a wall it no longer touches) in the next step.
+        if (btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle(); proxy && b->type == BodyType::Dynamic)
+            impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, impl_->world.getDispatcher());
     }
     if (b->vehicle)
         if (Vehicle* v = impl_->vehicles.get(b->vehicle)) v->impl_->vehicle->resetSuspension();
