@@ -16,6 +16,8 @@ void FollowCamera::reflect(Reflector<FollowCamera>& r) {
         .field("height", &FollowCamera::height)
         .field("lookHeight", &FollowCamera::lookHeight)
         .field("lookAhead", &FollowCamera::lookAhead)
+        .field("lookAheadTime", &FollowCamera::lookAheadTime)
+        .field("maxLookAhead", &FollowCamera::maxLookAhead)
         .field("smoothing", &FollowCamera::smoothing)
         .field("rotationSmoothing", &FollowCamera::rotationSmoothing)
         .field("walkerRotationSmoothing", &FollowCamera::walkerRotationSmoothing)
@@ -69,6 +71,16 @@ float FollowCamera::turnShare(const Object& t, float wantYaw, float dt) const {
     return ease(rotationSmoothing * std::clamp(facing, kLeastVehicleFollow, 1.0f), dt);
 }
 
+float FollowCamera::wantAhead(glm::vec3 at, float dt) const {
+    if (lookAheadTime <= 0.0f || dt <= 0.0f) return lookAhead;
+    // Its speed the way the camera trails; backing up looks no further, and
+    // a jump (the target put somewhere else) is no speed at all.
+    constexpr float kPutElsewhere = 60.0f;  // m/s, past anything that drives or walks
+    float speed = std::max(glm::dot(at - lastAt_, alongYaw(yaw_)) / dt, 0.0f);
+    if (speed > kPutElsewhere) speed = 0.0f;
+    return std::clamp(lookAhead + speed * lookAheadTime, lookAhead, std::max(maxLookAhead, lookAhead));
+}
+
 float FollowCamera::clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const {
     if (!avoidObstacles) return 1.0f;
     PhysicsSystem* sys = PhysicsSystem::of(const_cast<FollowCamera*>(this)->engine());
@@ -87,18 +99,21 @@ void FollowCamera::place(float dt, bool immediate) {
     const glm::vec3 fwd = tt.forward();
     const bool level = glm::length(glm::vec2(fwd.x, fwd.z)) > 1e-4f;
     const float wantYaw = level ? std::atan2(fwd.x, fwd.z) : yaw_;
+    const glm::vec3 base = tt.position();
     if (immediate) {
         yaw_ = wantYaw;
         rise_ = height;
         reach_ = distance;
         pull_ = 1.0f;
+        ahead_ = lookAhead;
     } else {
         yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * turnShare(*t, wantYaw, dt));
         rise_ += (height - rise_) * ease(smoothing, dt);
         reach_ += (distance - reach_) * ease(smoothing, dt);
         pull_ += (1.0f - pull_) * ease(smoothing, dt);
+        ahead_ += (wantAhead(base, dt) - ahead_) * ease(smoothing, dt);
     }
-    const glm::vec3 base = tt.position();
+    lastAt_ = base;
     const glm::vec3 pivot = base + glm::vec3(0.0f, lookHeight, 0.0f);
     const glm::vec3 want = base - alongYaw(yaw_) * reach_ + glm::vec3(0.0f, rise_, 0.0f);
     // In front of any wall at once; out again only as fast as the easing allows.
@@ -106,7 +121,7 @@ void FollowCamera::place(float dt, bool immediate) {
     const glm::vec3 at = pivot + (want - pivot) * pull_;
     // Ahead along the way the camera trails, not the target's own heading: the
     // camera's frame is then steady, which matters to a farmer whose stick is read in it.
-    const glm::vec3 lookAt = pivot + alongYaw(yaw_) * lookAhead;
+    const glm::vec3 lookAt = pivot + alongYaw(yaw_) * ahead_;
     Transform& me = transform();
     me.setPosition(at);
     if (glm::distance(lookAt, at) > 1e-3f) me.lookAt(lookAt);

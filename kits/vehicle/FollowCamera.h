@@ -29,6 +29,11 @@ public:
     float height = 2.5f;         // m above the target's origin
     float lookHeight = 1.0f;     // the point looked at, above the target's origin...
     float lookAhead = 3.0f;      // ...and this far ahead of it along its heading
+    // At speed the view looks further on: the point looked at goes ahead by
+    // as far as the target travels in lookAheadTime, up to maxLookAhead in
+    // all, so a bend comes into the picture in good time.
+    float lookAheadTime = 0.0f;  // seconds; 0 keeps lookAhead at any speed
+    float maxLookAhead = 20.0f;  // metres
     float smoothing = 4.0f;      // per second: how quickly distance and height follow a change (0: at once)
     float rotationSmoothing = 5.0f;         // per second: how quickly it swings after a vehicle's heading
     float walkerRotationSmoothing = 1.5f;   // the same behind someone on foot
@@ -56,12 +61,16 @@ private:
     float turnShare(const Object& t, float wantYaw, float dt) const;
     // Share (0..1) of the way from the pivot to `want` that is clear of obstacles.
     float clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const;
+    // How far ahead to look for a target now at `at`, `dt` after the last frame.
+    float wantAhead(glm::vec3 at, float dt) const;
 
     bool placed_ = false;
     float yaw_ = 0.0f;     // radians, the heading the camera trails
     float rise_ = 0.0f;    // current height above the target
     float reach_ = 0.0f;   // current distance behind it
     float pull_ = 1.0f;    // share of the way out it may go after a wall pulled it in
+    float ahead_ = 0.0f;   // how far ahead it looks now, eased
+    glm::vec3 lastAt_{0.0f};  // the target's place at the last frame, for its speed
 };
 
 }  // namespace furrow

@@ -2,13 +2,15 @@
 // farmer and the tractor start facing the first leg of their way, and no leg
 // of a task's minimap route or of its arrow path runs through a fence, a
 // building or another solid thing (the farm has gates where roads cross
-// fences). A sphere as wide as a tractor is swept along each leg.
+// fences), and every route stays well inside the hedge round the farm. A
+// sphere as wide as a tractor is swept along each leg.
 #include <glm/geometric.hpp>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/play/LevelCatalog.h"
+#include "game/play/WorldBounds.h"
 #include "game/util/Ui.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "tests/game/GameplayFixture.h"
@@ -41,6 +43,15 @@ protected:
         return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(f), glm::normalize(t)), -1.0f, 1.0f)));
     }
     void checkLevel(const game::LevelInfo& l);
+    // Inside the farm's boundary with room to spare: a tractor on the way
+    // there is well clear of the hedge.
+    bool insideTheHedge(glm::vec3 p) {
+        auto* bounds = engine().findComponent<game::WorldBounds>();
+        if (!bounds) return false;
+        constexpr float kRoom = 8.0f;
+        const glm::vec3 c = bounds->transform().position();
+        return std::fabs(p.x - c.x) < bounds->halfSize.x - kRoom && std::fabs(p.z - c.z) < bounds->halfSize.y - kRoom;
+    }
 };
 
 void LevelRoutesTest::checkLevel(const game::LevelInfo& l) {
@@ -69,6 +80,8 @@ void LevelRoutesTest::checkLevel(const game::LevelInfo& l) {
         ASSERT_TRUE(task.map_DesPoint) << "every task has a minimap destination";
         const glm::vec3 to = task.map_DesPoint->transform().position();
         const std::vector<glm::vec3> legs = route->routeBetween(from, to);
+        for (const glm::vec3& p : legs)
+            EXPECT_TRUE(insideTheHedge(p)) << "the route passes " << p.x << ", " << p.z << ", outside the farm's hedge";
         if (i == 0) {
             const Object* starter = onFoot ? meta->tpPos.get() : meta->truckPos.get();
             if (starter && legs.size() >= 2) {
