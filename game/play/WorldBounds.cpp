@@ -10,7 +10,7 @@
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/RouteReturn.h"
-#include "game/tasks/UIFader.h"
+#include "game/play/UIFader.h"
 
 namespace furrow::game {
 
