@@ -16,6 +16,7 @@ void FollowCamera::reflect(Reflector<FollowCamera>& r) {
         .field("height", &FollowCamera::height)
         .field("lookHeight", &FollowCamera::lookHeight)
         .field("lookAhead", &FollowCamera::lookAhead)
+        .field("side", &FollowCamera::side)
         .field("lookAheadTime", &FollowCamera::lookAheadTime)
         .field("maxLookAhead", &FollowCamera::maxLookAhead)
         .field("smoothing", &FollowCamera::smoothing)
@@ -35,6 +36,14 @@ void FollowCamera::setTarget(Object* t) {
 }
 
 void FollowCamera::snap() { place(0.0f, true); }
+
+void FollowCamera::setView(const View& v) {
+    distance = v.distance;
+    height = v.height;
+    side = v.side;
+    lookHeight = v.lookHeight;
+    lookAhead = v.lookAhead;
+}
 
 void FollowCamera::onLateUpdate() { place(engine().clock().frameTime(), !placed_); }
 
@@ -106,16 +115,21 @@ void FollowCamera::place(float dt, bool immediate) {
         reach_ = distance;
         pull_ = 1.0f;
         ahead_ = lookAhead;
+        aside_ = side;
+        lookUp_ = lookHeight;
     } else {
         yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * turnShare(*t, wantYaw, dt));
         rise_ += (height - rise_) * ease(smoothing, dt);
         reach_ += (distance - reach_) * ease(smoothing, dt);
         pull_ += (1.0f - pull_) * ease(smoothing, dt);
         ahead_ += (wantAhead(base, dt) - ahead_) * ease(smoothing, dt);
+        aside_ += (side - aside_) * ease(smoothing, dt);
+        lookUp_ += (lookHeight - lookUp_) * ease(smoothing, dt);
     }
     lastAt_ = base;
-    const glm::vec3 pivot = base + glm::vec3(0.0f, lookHeight, 0.0f);
-    const glm::vec3 want = base - alongYaw(yaw_) * reach_ + glm::vec3(0.0f, rise_, 0.0f);
+    const glm::vec3 pivot = base + glm::vec3(0.0f, lookUp_, 0.0f);
+    const glm::vec3 right(std::cos(yaw_), 0.0f, -std::sin(yaw_));
+    const glm::vec3 want = base - alongYaw(yaw_) * reach_ + right * aside_ + glm::vec3(0.0f, rise_, 0.0f);
     // In front of any wall at once; out again only as fast as the easing allows.
     pull_ = std::min(pull_, clearShare(*t, pivot, want));
     const glm::vec3 at = pivot + (want - pivot) * pull_;

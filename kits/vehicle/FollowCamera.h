@@ -29,6 +29,7 @@ public:
     float height = 2.5f;         // m above the target's origin
     float lookHeight = 1.0f;     // the point looked at, above the target's origin...
     float lookAhead = 3.0f;      // ...and this far ahead of it along its heading
+    float side = 0.0f;           // m to the right of the target's line (over a shoulder; negative: the left)
     // At speed the view looks further on: the point looked at goes ahead by
     // as far as the target travels in lookAheadTime, up to maxLookAhead in
     // all, so a bend comes into the picture in good time.
@@ -40,6 +41,15 @@ public:
     bool avoidObstacles = true;
     float collisionRadius = 0.3f;
     CollisionMask obstacleMask = layers::DefaultQuery & ~(layers::Character | layers::Trigger);
+
+    // Where it sits and what it looks at, as one: what a vehicle asks of it
+    // while it is driven (a fork-lifter shows its forks beside the mast).
+    struct View {
+        float distance = 6.0f, height = 2.5f, side = 0.0f, lookHeight = 1.0f, lookAhead = 3.0f;
+    };
+    View view() const { return {distance, height, side, lookHeight, lookAhead}; }
+    // Eases to it, as a change of distance and height does.
+    void setView(const View& v);
 
     static void reflect(Reflector<FollowCamera>& r);
 
@@ -70,6 +80,8 @@ private:
     float reach_ = 0.0f;   // current distance behind it
     float pull_ = 1.0f;    // share of the way out it may go after a wall pulled it in
     float ahead_ = 0.0f;   // how far ahead it looks now, eased
+    float aside_ = 0.0f;   // how far to the side it sits now, eased
+    float lookUp_ = 0.0f;  // the height it looks at now, eased
     glm::vec3 lastAt_{0.0f};  // the target's place at the last frame, for its speed
 };
 
