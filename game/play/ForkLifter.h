@@ -31,11 +31,11 @@ public:
     // The driving camera while the player drives it: high, behind and to the
     // right, looking at the tines, so the forks and the load show beside the
     // mast rather than behind it.
-    float camDistance = 7.0f;
-    float camHeight = 5.6f;
-    float camSide = 3.0f;
+    float camDistance = 6.5f;
+    float camHeight = 5.0f;
+    float camSide = 3.8f;
     float camLookHeight = 0.5f;
-    float camLookAhead = 3.0f;
+    float camLookAhead = 3.2f;
     // The moment a load is on the tines: this sound plays and this mark
     // (on the level screen) shows for cueSeconds.
     Ref<AudioSource> loadedSound;
