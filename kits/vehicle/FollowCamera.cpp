@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DrawnPlacement.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -104,11 +105,13 @@ float FollowCamera::clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want)
 void FollowCamera::place(float dt, bool immediate) {
     Object* t = target.get();
     if (!t) return;
-    const Transform& tt = t->transform();
-    const glm::vec3 fwd = tt.forward();
+    // Trailed where it is drawn (between physics steps), so the view moves as
+    // smoothly as the target does on the screen.
+    const DrawnPlacement::Pose drawn = DrawnPlacement::of(engine()).pose(*t);
+    const glm::vec3 fwd = drawn.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const bool level = glm::length(glm::vec2(fwd.x, fwd.z)) > 1e-4f;
     const float wantYaw = level ? std::atan2(fwd.x, fwd.z) : yaw_;
-    const glm::vec3 base = tt.position();
+    const glm::vec3 base = drawn.position;
     if (immediate) {
         yaw_ = wantYaw;
         rise_ = height;
