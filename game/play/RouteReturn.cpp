@@ -27,7 +27,9 @@ constexpr float kGroundGap = 0.25f;
 // is never in his own way (the tractor he is not in stands parked, solid).
 constexpr CollisionMask kSolid = layers::DefaultQuery & ~(layers::Trigger | layers::Character);
 
-glm::quat facingRotation(glm::vec3 facing) { return glm::angleAxis(std::atan2(facing.x, facing.z), glm::vec3(0, 1, 0)); }
+glm::quat facingRotation(glm::vec3 facing) {
+    return glm::angleAxis(std::atan2(facing.x, facing.z), glm::vec3(0, 1, 0));
+}
 
 // The way to follow: the route from where it joins the roads. Its first
 // point is where the player is (off the way, perhaps out of the world or in

@@ -51,7 +51,8 @@ void WorldBounds::watch(Object& body) {
         return;
     }
     const glm::vec3 c = transform().position();
-    const bool wellInside = std::fabs(p.x - c.x) <= halfSize.x - kSafeMargin && std::fabs(p.z - c.z) <= halfSize.y - kSafeMargin;
+    const bool wellInside =
+        std::fabs(p.x - c.x) <= halfSize.x - kSafeMargin && std::fabs(p.z - c.z) <= halfSize.y - kSafeMargin;
     if (!wellInside || p.y < c.y - 0.5f || verticalSpeedOf(body).y < -kFalling) return;
     SafePlace& s = safePlaceOf(body);
     const glm::vec3 f = body.transform().forward();

@@ -71,7 +71,8 @@ float FollowCamera::turnShare(const Object& t, float wantYaw, float dt) const {
     // points away from the camera: straight up the screen, the view settles
     // in behind him; sideways or back towards the camera, it holds still.
     // One turned by keys (in his own frame) is followed as a tractor is.
-    if (const auto* mover = t.getComponent<CharacterMover>(); mover && mover->steering() == CharacterMover::Steering::Stick) {
+    const auto* mover = t.getComponent<CharacterMover>();
+    if (mover && mover->steering() == CharacterMover::Steering::Stick) {
         const std::optional<float> push = mover->stickPush();
         const float away = push ? std::cos(*push) : 0.0f;
         return away > 0.0f ? ease(walkerRotationSmoothing * away, dt) : 0.0f;

@@ -19,8 +19,9 @@ namespace {
 constexpr int kDirections = 16;
 constexpr float kRunUp = 60.0f;       // metres of clear way before the hedge, at most
 constexpr double kPushOn = 3.0;       // seconds spent pushing against it
-constexpr float kTractorRadius = 1.1f;
-constexpr float kFarmerRadius = 0.4f;
+// The sphere that looks for a clear run: as wide as the body, this high.
+constexpr float kTractorRadius = 1.1f, kTractorHeight = 1.3f;
+constexpr float kFarmerRadius = 0.4f, kFarmerHeight = 0.9f;
 
 class BoundaryTest : public GameplayTest {
 protected:
@@ -72,6 +73,26 @@ protected:
         }
         return there;
     }
+    // From the centre out along `yaw`: `body` put down past the last thing in
+    // its way, facing out, and W held until it has been at the hedge for
+    // kPushOn seconds; it never leaves the farm, and the hedge holds it alone.
+    void straightOut(Object& body, float yaw, float radius, float height, const char* what) {
+        SCOPED_TRACE(testing::Message() << what << " heading " << yaw << " deg");
+        const glm::vec3 dir(std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw)));
+        const glm::vec3 start = runUpStart(dir, radius, height);
+        run("move " + body.path() + " " + std::to_string(start.x) + " 0 " + std::to_string(start.z) + " " +
+            std::to_string(yaw));
+        run("frames 20");  // a tractor settles on its springs
+        Input& in = *Input::of(engine());
+        in.keyDown("W");
+        const double atTheHedge = pushOn(body, what, 60.0);
+        in.keyUp("W");
+        run("frames 5");
+        const glm::vec3 end = body.transform().position();
+        EXPECT_GE(atTheHedge, kPushOn) << "it came to the hedge and pushed on against it, from " << start.x << ", "
+                                       << start.z << " to " << end.x << ", " << end.z;
+        EXPECT_EQ(bounds().rescues(), 0) << "the hedge held it, the safety net was not needed";
+    }
 };
 
 class TractorBoundaryTest : public BoundaryTest, public ::testing::WithParamInterface<int> {};
@@ -81,22 +102,9 @@ TEST_P(TractorBoundaryTest, DrivenStraightOutInSixteenDirectionsItStaysOnTheFarm
     game::keys::UnlockedPlayer(tractorIndex).set(1);
     startLevel(1, false, tractorIndex);  // at the wheel
     closeInstruction();
-    Input& in = *Input::of(engine());
     for (int k = 0; k < kDirections; ++k) {
         const float yaw = 360.0f * static_cast<float>(k) / kDirections;
-        SCOPED_TRACE(testing::Message() << "heading " << yaw << " deg");
-        const glm::vec3 dir(std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw)));
-        const glm::vec3 start = runUpStart(dir, kTractorRadius, 1.3f);
-        const std::string path = tractor().path();
-        run("move " + path + " " + std::to_string(start.x) + " 0 " + std::to_string(start.z) + " " + std::to_string(yaw));
-        run("frames 20");  // on its springs
-        in.keyDown("W");
-        const double atTheHedge = pushOn(tractor(), "the tractor", 40.0);
-        in.keyUp("W");
-        const glm::vec3 end = tractor().transform().position();
-        EXPECT_GE(atTheHedge, kPushOn) << "it came to the hedge and pushed on against it, from " << start.x << ", "
-                                       << start.z << " to " << end.x << ", " << end.z;
-        EXPECT_EQ(bounds().rescues(), 0) << "the hedge held it, the safety net was not needed";
+        straightOut(tractor(), yaw, kTractorRadius, kTractorHeight, "the tractor");
         if (HasFatalFailure()) return;
     }
 }
@@ -106,18 +114,9 @@ INSTANTIATE_TEST_SUITE_P(StoreTractors, TractorBoundaryTest, ::testing::Range(0,
 TEST_F(BoundaryTest, WalkedStraightOutInSixteenDirectionsTheFarmerStaysOnTheFarm) {
     startLevel(0);  // on foot
     closeInstruction();
-    Input& in = *Input::of(engine());
     for (int k = 0; k < kDirections; ++k) {
         const float yaw = 360.0f * static_cast<float>(k) / kDirections;
-        SCOPED_TRACE(testing::Message() << "heading " << yaw << " deg");
-        const glm::vec3 dir(std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw)));
-        const glm::vec3 start = runUpStart(dir, kFarmerRadius, 1.0f);
-        run("move /Farmer " + std::to_string(start.x) + " 0 " + std::to_string(start.z) + " " + std::to_string(yaw));
-        in.keyDown("W");
-        const double atTheHedge = pushOn(*find("/Farmer"), "the farmer", 60.0);
-        in.keyUp("W");
-        EXPECT_GE(atTheHedge, kPushOn) << "he came to the hedge and walked on against it";
-        EXPECT_EQ(bounds().rescues(), 0) << "the hedge held him, the safety net was not needed";
+        straightOut(*find("/Farmer"), yaw, kFarmerRadius, kFarmerHeight, "the farmer");
         if (HasFatalFailure()) return;
     }
 }

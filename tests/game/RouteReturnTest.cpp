@@ -65,10 +65,10 @@ protected:
         EXPECT_LT(glm::dot(flat(back), glm::normalize(flat(body.transform().forward()))), -2.0f) << "behind it";
         const glm::vec3 pivot = body.transform().position() + glm::vec3(0, 1.2f, 0);
         const glm::vec3 to = cam->transform().position() - pivot;
-        auto hit = PhysicsSystem::of(engine())->sphereCast(pivot, 0.25f, to, glm::length(to),
-                                                           layers::DefaultQuery & ~(layers::Trigger | layers::Character),
-                                                           bodyOf(body));
-        EXPECT_FALSE(hit.has_value()) << "the view is not inside " << (hit && hit->collider ? hit->collider->object().path() : "");
+        constexpr CollisionMask kSolid = layers::DefaultQuery & ~(layers::Trigger | layers::Character);
+        auto hit = PhysicsSystem::of(engine())->sphereCast(pivot, 0.25f, to, glm::length(to), kSolid, bodyOf(body));
+        EXPECT_FALSE(hit.has_value()) << "the view is not inside "
+                                      << (hit && hit->collider ? hit->collider->object().path() : "");
     }
     static Rigidbody* bodyOf(Object& o) { return o.getComponent<Rigidbody>(); }
     game::WorldBounds& bounds() { return *engine().findComponent<game::WorldBounds>(); }
@@ -88,7 +88,8 @@ TEST_F(RouteReturnTest, ResetPutsTheTractorOnTheRouteAtTheNearestPointFacingOn) 
     const glm::vec3 side = glm::cross(line.directionAt(15.0f), glm::vec3(0, 1, 0));
     const glm::vec3 off = line.pointAt(15.0f) + side * 6.0f;
     move(tractor().path(), off, 150.0f);
-    tractor().transform().setRotation(tractor().transform().rotation() * glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 0, 1)));
+    const glm::quat tipped = glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 0, 1));
+    tractor().transform().setRotation(tractor().transform().rotation() * tipped);
     run("frames 2");
     const std::vector<glm::vec3> from = way();  // the route from where it is now
     const float nearest = alongTheWay(from, off);
@@ -188,7 +189,8 @@ TEST_F(RouteReturnTest, TheSafetyNetPutsWhateverLeavesTheWorldBackOnTheRoute) {
         EXPECT_GT(body.transform().position().y, -0.2f) << "standing on the ground, not falling";
         EXPECT_EQ(bounds().rescues(), 1) << "once";
         const std::vector<std::string> lines = logs.take(LogLevel::Info);
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("put back on the way") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("put back on the way") != std::string::npos; }));
     }
 }
 

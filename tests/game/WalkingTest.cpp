@@ -76,7 +76,8 @@ TEST_F(WalkingTest, TheTurnKeysTurnHimSmoothlyAtASteadyRate) {
         for (float s : steps) EXPECT_LE(std::fabs(s), steady * 1.05f);
         if (c.seconds >= 1.0) {
             // Once up to speed, every frame turns him the same.
-            for (size_t i = 12; i < steps.size(); ++i) EXPECT_NEAR(std::fabs(steps[i]), steady, steady * 0.05f) << "frame " << i;
+            for (size_t i = 12; i < steps.size(); ++i)
+                EXPECT_NEAR(std::fabs(steps[i]), steady, steady * 0.05f) << "frame " << i;
         }
         EXPECT_LT(glm::length(get<CharacterMover>("/Farmer")->velocity()), 0.01f) << "turning on the spot";
     }
