@@ -4,6 +4,7 @@
 // nearest somewhere lies, and where it is and which way it goes a distance
 // along. The drivers, the reset and the safety net all read routes this way.
 #include <span>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -14,6 +15,8 @@ namespace furrow {
 class RouteLine {
 public:
     explicit RouteLine(std::span<const glm::vec3> points) : points_(points) {}
+    // Not from a route about to go away (the points would be gone at once).
+    explicit RouteLine(std::vector<glm::vec3>&&) = delete;
 
     std::span<const glm::vec3> points() const { return points_; }
     bool empty() const { return points_.size() < 2; }
