@@ -63,7 +63,7 @@ struct DriveRatings {
 // is not overshot.
 struct DriveFeel {
     float maxSteerAngleDegrees = 32.0f;
-    float maxYawRateDegrees = 38.0f;     // degrees a second the lock allows at any speed
+    float maxYawRateDegrees = 40.0f;     // degrees a second the lock allows at any speed
     float steerRate = 7.0f;              // stick units per second towards the stick, sensitivity 1
     float steerReturnRate = 12.0f;       // back to centre when the stick is let go
     float pedalRate = 8.0f;              // pedal units per second while pressing

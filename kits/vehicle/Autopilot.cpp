@@ -16,6 +16,7 @@ namespace furrow {
 
 namespace {
 constexpr const char* kSource = "autopilot";
+constexpr float kSharpTurnKmh = 8.0f;  // the most it takes a sharp turn at
 
 // Signed angle (radians) from `forward` to `to` around +Y; positive to the right.
 float headingError(glm::vec3 forward, glm::vec3 to) {
@@ -62,7 +63,9 @@ void Autopilot::onUpdate() {
         const float err = headingError(t.forward(), to);
         const float steer = std::clamp(err * 1.6f, -1.0f, 1.0f);
         const float sharp = std::min(std::abs(err) / 1.2f, 1.0f);
-        const bool tooFast = v->speedKmh() > 12.0f && sharp > 0.6f;
+        // Into a sharp turn slowly enough for the whole lock (the lock narrows
+        // with speed), or it circles round a point it cannot turn in to.
+        const bool tooFast = v->speedKmh() > kSharpTurnKmh && sharp > 0.6f;
         in->setAxis("Steer", steer, kSource);
         in->setAxis("Throttle", tooFast ? 0.0f : cruise * (1.0f - 0.6f * sharp), kSource);
         in->setAxis("Brake", tooFast ? 0.5f : 0.0f, kSource);
