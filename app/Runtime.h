@@ -33,6 +33,7 @@ struct RuntimeOptions {
     double frameTime = 1.0 / 60.0;  // simulated frame length when headless
     std::string shotsDir = ".";     // where relative screenshot names go
     bool drawEveryFrame = false;    // offscreen: draw every frame, not only the screenshots (benchmarks)
+    int drawInterval = 1;           // with drawEveryFrame: every this many frames (memory benchmarks)
     double perfLog = 0.0;           // window: a frame-time log line every this many seconds; 0 for none
 };
 
@@ -44,9 +45,10 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // Loads the scene list and opens the first scene; false (with the reason
-    // logged) when the game's data cannot be read, or when another copy of
-    // the game is running on the same data folder (each run holds
-    // <data folder>/furrow.lock; the second copy never touches the store).
+    // logged) when the game's data cannot be read. Each run holds the data
+    // folder's lock; a run that cannot take it (another copy of the game is
+    // running there) opens the store read-only: it shows the saved progress,
+    // writes nothing to the folder, and says so on screen.
     bool start();
 
     Engine& engine();

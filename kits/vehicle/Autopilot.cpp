@@ -81,8 +81,9 @@ void Autopilot::onUpdate() {
     else d = glm::normalize(d);
     // The stick is read in the frame the walker reads it in (his camera's,
     // as it was when the stick went over), when he has one.
-    // The walker is looked up once (and again only once it is gone), not every frame.
-    if (!walker_) walker_ = Ref<CharacterMover>(engine().findComponent<CharacterMover>());
+    // The walker is looked up once (and again only once it is gone), not every
+    // frame: inactive ones count, so a farmer sitting in the cab is found too.
+    if (!walker_) walker_ = Ref<CharacterMover>(engine().findComponent<CharacterMover>(true));
     if (CharacterMover* walker = walker_.get(); walker && walker->relativeTo && d != glm::vec2(0.0f)) {
         const float yaw = walker->stickFrameYaw();
         const glm::vec2 f(std::sin(yaw), std::cos(yaw)), r(std::cos(yaw), -std::sin(yaw));
