@@ -3,6 +3,7 @@
 // level the bot cannot finish is a level a player cannot finish: the failure
 // names the level, the task it was stuck on and where the tractor was. All
 // the way through, the instruction on screen is the running task's own.
+#include <cstdio>
 #include <algorithm>
 #include <chrono>
 
@@ -112,6 +113,8 @@ TEST_F(AutoplaySweepTest, AKeyboardDriverFinishesTheFirstThreeLevels) {
         }
         EXPECT_EQ(bot->outcome(), game::AutoplayBot::Outcome::Won) << bot->where();
         EXPECT_GT(keyboardSeconds, 10.0) << "the keyboard model did the driving";
+        std::printf("[keyboard] level %d finished after %.0f s of game time (%.0f s at the wheel)\n", l.level,
+                    engine().clock().time() - (end - limit), keyboardSeconds);
     }
 }
 
