@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/Primitives.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
 #include "kits/minimap/RoutePointer.h"
@@ -155,6 +156,42 @@ TEST_F(WayfindingTest, TheMinimapMarkerIsAnArrowAtLeast36PixelsLong) {
     EXPECT_GT(middleBack - b.min.z, b.size().z * 0.25f) << "a deep notch";
     EXPECT_GT(b.size().x, b.size().z * 0.6f) << "wide enough for the notch to show";
     EXPECT_LT(b.size().x, b.size().z) << "longer than wide: the point leads";
+}
+
+// A see-through beam fans out from the marker the way the player faces, so
+// which corner of the arrowhead leads is never in doubt, whatever way the map
+// is turned.
+TEST_F(WayfindingTest, TheMinimapMarkerCastsABeamTheWayThePlayerFaces) {
+    startLevel(1);
+    closeInstruction();
+    tractor().transform().setRotation(glm::angleAxis(glm::radians(120.0f), glm::vec3(0, 1, 0)));
+    advance(0.6);
+    Object* marker = players().miniMapPlayerIndicator.get();  // rides on whoever the player is
+    ASSERT_NE(marker, nullptr);
+    Object* beam = marker->findChild("Beam");
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(beam->activeInHierarchy());
+    auto* mr = beam->getComponent<MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    EXPECT_TRUE(mr->material.transparent);
+    EXPECT_LT(mr->material.colour.a, 0.8f) << "the map shows through";
+    EXPECT_EQ(mr->layer, marker->getComponent<MeshRenderer>()->layer) << "drawn by the minimap camera";
+    const std::optional<MeshData> mesh = primitives::shape(mr->shape, mr->size, mr->segments);
+    ASSERT_TRUE(mesh.has_value());
+    const glm::vec3 centre = marker->transform().position();
+    const glm::vec3 f = tractor().transform().forward();
+    const glm::vec2 ahead = glm::normalize(glm::vec2(f.x, f.z));
+    float nearest = 1e9f, reach = 0.0f, behind = 0.0f;
+    for (const Vertex& v : mesh->vertices) {
+        const glm::vec3 w = glm::vec3(beam->transform().localToWorld() * glm::vec4(v.position, 1.0f));
+        const glm::vec2 d(w.x - centre.x, w.z - centre.z);
+        nearest = std::min(nearest, glm::length(d));
+        reach = std::max(reach, glm::dot(d, ahead));
+        behind = std::min(behind, glm::dot(d, ahead));
+    }
+    EXPECT_LT(nearest, 1.5f) << "the beam starts at the player";
+    EXPECT_GT(reach, 25.0f) << "and reaches out ahead";
+    EXPECT_GT(behind, -1.5f) << "never behind";
 }
 
 // North up until the map is tapped; then the map turns with the player (the
