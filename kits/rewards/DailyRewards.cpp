@@ -1,0 +1,105 @@
+#include "kits/rewards/DailyRewards.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+
+namespace furrow::kits {
+
+namespace {
+using namespace std::chrono;
+// Local days of 1 January of year 1 and 31 December 9999, since 1970.
+constexpr std::int64_t kFirstDay = -719162, kLastDay = 2932896;
+constexpr std::int64_t kLongestStreak = 1'000'000;
+}  // namespace
+
+void DailyRewards::reflect(Reflector<DailyRewards>& r) {
+    using D = DailyRewards;
+    r.field("rewards", &D::rewards).field("storeKey", &D::storeKey).field("screen", &D::screen);
+    r.op("ClaimPrize", ValueKind::None, [](D& d, const Value&) { d.ClaimPrize(); })
+        .op("ShowScreen", &D::ShowScreen)
+        .op("HideScreen", &D::HideScreen);
+    r.check([](const D& d, const Object*) -> std::optional<std::string> {
+        if (d.rewards.empty()) return std::string("the daily rewards need at least one day's prize");
+        if (d.storeKey.empty()) return std::string("the daily rewards need a storeKey for their settings");
+        return std::nullopt;
+    });
+}
+
+DailyRewards* DailyRewards::shared() { return findService<DailyRewards>(); }
+
+void DailyRewards::onCreate() {
+    if (!engine().provide<DailyRewards>(*this))
+        logError("rewards kit: {} is a second daily rewards instance; the first one stays the shared one", object().path());
+}
+
+RewardsStore& DailyRewards::prefs() {
+    if (!prefs_) prefs_.emplace(engine());
+    return *prefs_;
+}
+
+std::optional<RewardEntry> DailyRewards::GetReward(int day) const {
+    if (day < 0 || static_cast<size_t>(day) >= rewards.size()) return std::nullopt;
+    return rewards[static_cast<size_t>(day)];
+}
+
+DailyCalendar DailyRewards::calendar() {
+    const WallClock::TimePoint now = WallClock::now();
+    const std::int64_t today = WallClock::localDay(now);
+    std::optional<std::int64_t> last = prefs().whole(lastDayKey(), kFirstDay, kLastDay, "day of the last daily prize");
+    const std::optional<std::int64_t> streak = prefs().whole(streakKey(), 1, kLongestStreak, "daily streak");
+    if (!streak) last.reset();  // a claim without its streak starts the calendar fresh
+    if (last && *last > today) {
+        logInfo("rewards kit: the last daily prize is dated {} day(s) after today (the phone's date went back); "
+                "today counts as claimed",
+                *last - today);
+        prefs().setInt(lastDayKey(), static_cast<std::int32_t>(today));
+        last = today;
+    }
+    DailyCalendar c;
+    c.days = static_cast<int>(rewards.size());
+    const WallClock::TimePoint midnight{floor<WallClock::Duration>(sys_days(days(today + 1)) - WallClock::utcOffset(now))};
+    c.untilTomorrow = std::max(WallClock::Duration(0), midnight - now);
+    if (c.days == 0) return c;
+    if (last && *last == today) {
+        c.streak = static_cast<int>(*streak);
+        c.day = static_cast<int>((*streak - 1) % c.days);
+        c.ticked = c.day + 1;
+        return c;
+    }
+    c.claimable = true;
+    if (last && *last == today - 1) {
+        c.streak = static_cast<int>(*streak);
+        c.day = static_cast<int>(*streak % c.days);
+        c.ticked = c.day;
+    } else {
+        c.streakBroken = last.has_value();
+    }
+    return c;
+}
+
+bool DailyRewards::ClaimPrize() {
+    const DailyCalendar c = calendar();
+    if (!c.claimable || !prefs().store()) return false;
+    const std::int64_t today = WallClock::localDay(WallClock::now());
+    const int streak = std::min<int>(c.streak + 1, static_cast<int>(kLongestStreak));
+    prefs().setInt(lastDayKey(), static_cast<std::int32_t>(today));
+    prefs().setInt(streakKey(), streak);
+    prizeClaimed.emit(c.day);
+    const RewardEntry& prize = rewards[static_cast<size_t>(c.day)];
+    logInfo("rewards kit: daily prize of day {} claimed ({} {}), {} day(s) in a row", c.day + 1, prize.amount, prize.unit,
+            streak);
+    changed.emit();
+    return true;
+}
+
+void DailyRewards::ShowScreen() {
+    if (Object* s = screen.get()) s->setActive(true);
+}
+
+void DailyRewards::HideScreen() {
+    if (Object* s = screen.get()) s->setActive(false);
+}
+
+}  // namespace furrow::kits
