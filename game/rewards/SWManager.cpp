@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/rewards/DateBinary.h"
+#include "game/frontend/MainMenu_Manager.h"
 #include "game/rewards/SpinResultsReceiver.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
@@ -84,6 +85,7 @@ void SWManager::reflect(Reflector<SWManager>& r) {
         .field("radiusY", &S::radiusY)
         .field("isCircular", &S::isCircular)
         .field("vertical", &S::vertical)
+        .field("faceOutward", &S::faceOutward)
         .field("claimText", &S::claimText)
         .field("spinPanelBackBtn", &S::spinPanelBackBtn)
         .field("claimPanel", &S::claimPanel)
@@ -93,7 +95,7 @@ void SWManager::reflect(Reflector<SWManager>& r) {
         .field("SpinButton", &S::SpinButton)
         .field("SendMessageGO", &S::SendMessageGO)
         .field("longestSpin", &S::longestSpin);
-    r.op("Spin", &S::Spin);
+    r.op("Spin", &S::Spin).op("Back", &S::Back);
     r.check([](const S& s, const Object*) -> std::optional<std::string> {
         if (!std::isfinite(s.longestSpin) || s.longestSpin <= 0.0f)
             return fmt::format("longestSpin must be a number of seconds above 0, not {}", s.longestSpin);
@@ -137,7 +139,8 @@ void SWManager::layOut() {
             rt->anchorMin = rt->anchorMax = glm::vec2(0.5f);
             rt->anchoredPosition = glm::vec2(pointPos);
         }
-        copy->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const float turn = faceOutward ? -angle : 0.0f;
+        copy->transform().setLocalRotation(glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)));
         go = Ref<Object>(copy);
     }
 }
@@ -152,6 +155,24 @@ void SWManager::Spin() {
     activate = true;
     setActive(spinPanelBackBtn, false);
     startSequence(winnerCheck());
+}
+
+void SWManager::Back() {
+    if (spinning_) return;
+    MainMenu_Manager* menu = MainMenu_Manager::msh.get();
+    if (!menu) return;
+    if (claimPanel && claimPanel->activeInHierarchy()) menu->ClaimSpinReward();
+    else menu->SpinWheel_Panel_Status(false);
+}
+
+void SWManager::onDisable() {
+    if (!spinning_) return;
+    spinning_ = false;
+    ++numOfDraws;
+    speed = glm::vec3(0.0f);
+    activate = false;
+    setInteractable(SpinButton, true);
+    setActive(spinPanelBackBtn, true);
 }
 
 void SWManager::onUpdate() {
@@ -199,12 +220,16 @@ Sequence SWManager::winnerCheck() {
     Object* bar = findNamed(engine(), "SWWinBar");
     if (!bar) {
         logError("SW: No winning bar found. Rename a canvas element as SWWinBar.");
+        setActive(spinPanelBackBtn, true);
         co_return;
     }
     Object* won = closestSegment(*bar);
-    if (!won) co_return;
+    if (!won) {
+        setActive(spinPanelBackBtn, true);
+        co_return;
+    }
     winner = Ref<Object>(won);
-    award(*won);
+    if (!award(*won)) setActive(spinPanelBackBtn, true);
     tellResults(won->name());
 }
 
@@ -224,20 +249,21 @@ Object* SWManager::closestSegment(Object& winBar) const {
     return best;
 }
 
-void SWManager::award(Object& won) {
+bool SWManager::award(Object& won) {
     const std::optional<int> number = segmentNumber(won);
     if (!number) {
         setText(claimText, "Winner " + won.name() + "!");
-        return;
+        return false;
     }
     const std::int64_t amount = std::int64_t{*number} * 100;
     if (amount < 0 || amount > std::numeric_limits<int>::max()) {
         logError("SW: segment {} holds {}, which pays no coins", won.path(), *number);
         setText(claimText, "Winner " + won.name() + "!");
-        return;
+        return false;
     }
     setText(claimText, fmt::format("You Won {} Cash", amount));
     AssignReward(static_cast<int>(amount));
+    return true;
 }
 
 void SWManager::AssignReward(int amount) {

@@ -10,6 +10,10 @@
 // Scene names looked up: "SWDebugText" (the message label, when `claimText`
 // is not set), "SWButton" (the spin button), "SWWinBar" (the pointer).
 //
+// The back button (`spinPanelBackBtn`) hides while the wheel turns; after a
+// win the pop-up leads out, and after a spin that won nothing it shows again,
+// so the player is never kept on the wheel.
+//
 // The wheel turns `speed.y * rotationSpeed` degrees a frame about the screen's
 // normal (anticlockwise), the speed falling by `friction` a second. It counts
 // as stopped once its turn, quantised to steps of 1/2000 of the rotation's
@@ -52,6 +56,9 @@ public:
     float radiusY = 100.0f;
     bool isCircular = true;
     bool vertical = true;
+    // Each copy turned to face out from the centre (its top towards the
+    // rim), so the prize at the pointer reads upright; false: laid upright.
+    bool faceOutward = false;
     Ref<ui::Text> claimText;
     Ref<Object> spinPanelBackBtn;
     Ref<Object> claimPanel;
@@ -64,9 +71,15 @@ public:
 
     // Bound to the spin button.
     void Spin();
+    // The back key on the wheel: nothing while it turns (its result is on
+    // the way), the win pop-up's COLLECT while that is up, else closes the wheel.
+    void Back();
 
     void onStart() override;
     void onUpdate() override;
+    // A wheel hidden while turning (the menu left) spun for nothing: that
+    // spin is given back and the wheel stands still.
+    void onDisable() override;
 
     static void reflect(Reflector<SWManager>& r);
 
@@ -75,7 +88,8 @@ private:
     Sequence winnerCheck();
     glm::ivec2 quantisedTurn() const;
     Object* closestSegment(Object& winBar) const;
-    void award(Object& won);
+    // Pays the segment's prize; false when it holds none.
+    bool award(Object& won);
     void AssignReward(int amount);
     void tellResults(const std::string& name);
     bool spinning_ = false;  // a spin is between its push and its result
