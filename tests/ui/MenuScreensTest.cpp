@@ -59,7 +59,8 @@ const Screen kScreens[] = {
      "click /MenuUI/Panels/SpinWheelPanel/Safe/Window/WheelArea/SWButton\n"
      "until 60 expect active /MenuUI/Panels/SpinWheelPanel/ClaimPanel true",
      {"/MenuUI/Panels/SpinWheelPanel/ClaimPanel"}},
-    {"SpinCooldown", "pref set string LastWatchedTime -8584028426407628008\nload MainMenu\nframes 1", {"/MenuUI/Main"}},
+    // A win dated in 2999 counts as won now: the menu shows the two-hour cooldown.
+    {"SpinCooldown", "pref set string LastWatchedTime -8277294628854775808\nload MainMenu\nframes 1", {"/MenuUI/Main"}},
     {"RewardBoxComplete",
      "pref set int CurrentRewardIndex 6\npref set string RewardsCompletionDateTime 2999-01-01 00:00:00\nload MainMenu\n"
      "frames 1\nclick /MenuUI/Main/Safe/RewardBoxButton",
