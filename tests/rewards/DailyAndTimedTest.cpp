@@ -39,6 +39,7 @@ public:
 };
 
 TEST_F(DailyAndTimedTest, TimedPrizesAreCountedWhileShownAndPaidIntoTheWallet) {
+    freezeWall();
     openDaily();
     EXPECT_EQ(text(kGift + "/Countdown"), "READY!");
     EXPECT_EQ(text(kGift + "/Amount"), "50");
@@ -48,6 +49,7 @@ TEST_F(DailyAndTimedTest, TimedPrizesAreCountedWhileShownAndPaidIntoTheWallet) {
     EXPECT_FALSE(interactable(kGift + "/ClaimButton"));
     EXPECT_EQ(text(kGift + "/Countdown"), "30:00");
     EXPECT_EQ(text(kGift + "/Amount"), "100") << "the next gift";
+    later(1s);
     advance(1.05);
     EXPECT_EQ(text(kGift + "/Countdown"), "29:59") << "counting down";
     run("call " + kGift + " TimedRewardsScreen.Claim");
@@ -74,6 +76,7 @@ TEST_F(DailyAndTimedTest, AGiftClaimedWhileTheStripIsHiddenCountsNothing) {
 // One prize per local day: a second claim the same day is refused up to
 // 23:59:59; from midnight day 2 waits.
 TEST_F(DailyAndTimedTest, OneDailyPrizePerLocalDay) {
+    freezeWall();
     openDaily();
     EXPECT_EQ(text(kClaim + "/Label"), "CLAIM DAY 1");
     EXPECT_TRUE(active(kWindow + "/Days/Day1/Today"));

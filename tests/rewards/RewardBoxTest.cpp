@@ -98,6 +98,7 @@ TEST_F(RewardBoxTest, AGemRewardGoesToTheGemsAndNotTheWallet) {
 // before the wait is over stays shut and says how long is left; after the
 // wait it starts again from the first reward.
 TEST_F(RewardBoxTest, TheSixthRewardShutsTheBoxUntilTheWaitIsOver) {
+    freezeWall();
     game::keys::CurrentRewardIndex.set(5);
     openBox();
     takeOne();
@@ -114,7 +115,7 @@ TEST_F(RewardBoxTest, TheSixthRewardShutsTheBoxUntilTheWaitIsOver) {
     logged("");
     openBox();
     EXPECT_TRUE(active(kBox + "/NoMoreRewards"));
-    EXPECT_TRUE(logged("wait for 19.9")) << "the minutes left";
+    EXPECT_TRUE(logged("wait for 20 Minutes")) << "the minutes left";
     EXPECT_EQ(text(kBox + "/NoMoreRewards/When"), "NEW REWARDS IN 20 MIN");
     EXPECT_FALSE(interactable(kButton));
 
@@ -180,6 +181,7 @@ TEST_F(RewardBoxTest, DamagedProgressStartsTheBoxFreshWithAnErrorLine) {
 // The phone's date set back a day after the sixth reward: the box neither
 // opens at once nor stays shut for a day; it waits the usual 30 minutes from now.
 TEST_F(RewardBoxTest, ACompletionTimeAfterNowWaitsFromNow) {
+    freezeWall();
     game::keys::CurrentRewardIndex.set(6);
     game::keys::RewardsCompletionDateTime.set(WallClock::localText(now() + 24h));
     openBox();

@@ -33,10 +33,12 @@ public:
         game::GameData::unloadForTests();
     }
 
-    // The wall clock stands still from now on (until moved with later()), so
-    // the frames a screen takes to open leave it where it is.
+    // The wall clock stands still from now on, on the whole second (until
+    // moved with later()), so the frames a screen takes to open leave it
+    // where it is and stored times read back exactly.
     void freezeWall() {
-        WallClock::setSource([t = WallClock::now() - WallClock::shifted()] { return t; });
+        const auto t = std::chrono::floor<std::chrono::seconds>(WallClock::now()) - WallClock::shifted();
+        WallClock::setSource([t] { return t; });
     }
     // The phone's clock moves on (or back) by `by` at once.
     void later(WallClock::Duration by) { WallClock::shift(by); }
