@@ -4,7 +4,6 @@
 #include "game/rewards/RewardPlay.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
-#include "game/rewards/PendingTransaction.h"
 #include "kits/rewards/TimedRewards.h"
 
 namespace furrow::game {
@@ -32,7 +31,7 @@ void IntegrationTimedRewards::OnClaimPrizeTimedRewards(int index) {
     logInfo("{}", prize->unit);
     logInfo("{}", prize->amount);
     keys::MY_REWARD_KEY.set(saturatingSum(keys::MY_REWARD_KEY.get(), prize->amount));
-    pending::afterCommit([] { Prefs::save(); });
+    Prefs::afterCommit([] { Prefs::save(); });
 }
 
 }  // namespace furrow::game

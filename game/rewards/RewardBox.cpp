@@ -13,7 +13,6 @@
 #include "game/state/GameData.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
-#include "game/rewards/PendingTransaction.h"
 #include "game/state/StoreScriptHandler.h"
 #include "game/util/Ui.h"
 
@@ -101,7 +100,7 @@ void RewardBox::CloseUI() {
 
 void RewardBox::startFresh(const std::string& why) {
     logError("reward box: {}; the rewards start again from the first", why);
-    auto fresh = pending::transaction();
+    auto fresh = Prefs::transaction();
     keys::CurrentRewardIndex.set(0);
     keys::RewardsCompletionDateTime.set("");
     fresh.commit();
@@ -128,7 +127,7 @@ void RewardBox::CheckForAvailableRewards() {
         }
         logInfo("Time Passed Since Last Reward: {}", minutes);
         if (minutes >= waitTimeToActivateRewards) {
-            auto restart = pending::transaction();
+            auto restart = Prefs::transaction();
             keys::RewardsCompletionDateTime.set("");
             keys::CurrentRewardIndex.set(0);
             restart.commit();
@@ -220,7 +219,7 @@ void RewardBox::AdClose() {
 void RewardBox::RewardUser() {
     const int amount = currentReward.Amount;
     {
-        auto reward = pending::transaction();
+        auto reward = Prefs::transaction();
         if (currentReward.RewardType == UserRewardType::Gems) {
             GameData::setGems(saturatingSum(GameData::Gems(), amount));
         } else {

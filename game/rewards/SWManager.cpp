@@ -21,7 +21,6 @@
 #include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
-#include "game/rewards/PendingTransaction.h"
 #include "game/state/StoreScriptHandler.h"
 #include "game/util/Ui.h"
 
@@ -268,7 +267,7 @@ bool SWManager::award(Object& won) {
 
 void SWManager::AssignReward(int amount) {
     {
-        auto win = pending::transaction();
+        auto win = Prefs::transaction();
         keys::LastWatchedTime.set(dateBinary::write(WallClock::now()));
         if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) wallet->AddRandomCoins(amount);
         win.commit();

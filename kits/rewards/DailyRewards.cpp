@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace furrow::kits {
 
@@ -81,12 +82,17 @@ DailyCalendar DailyRewards::calendar() {
 
 bool DailyRewards::ClaimPrize() {
     const DailyCalendar c = calendar();
-    if (!c.claimable || !prefs().store()) return false;
+    SettingsStore* store = prefs().store();
+    if (!c.claimable || !store) return false;
     const std::int64_t today = WallClock::localDay(WallClock::now());
     const int streak = std::min<int>(c.streak + 1, static_cast<int>(kLongestStreak));
-    prefs().setInt(lastDayKey(), static_cast<std::int32_t>(today));
-    prefs().setInt(streakKey(), streak);
-    prizeClaimed.emit(c.day);
+    {
+        SettingsStore::Transaction claim = store->transaction();
+        prefs().setInt(lastDayKey(), static_cast<std::int32_t>(today));
+        prefs().setInt(streakKey(), streak);
+        prizeClaimed.emit(c.day);  // the listeners pay inside the same transaction
+        claim.commit();
+    }
     const RewardEntry& prize = rewards[static_cast<size_t>(c.day)];
     logInfo("rewards kit: daily prize of day {} claimed ({} {}), {} day(s) in a row", c.day + 1, prize.amount, prize.unit,
             streak);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WallClock.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace furrow::kits {
 
@@ -68,10 +69,15 @@ TimedState TimedRewards::state() {
 
 bool TimedRewards::ClaimPrize() {
     const TimedState s = state();
-    if (!s.claimable || !prefs().store()) return false;
-    prefs().setText(lastClaimKey(), std::to_string(nowSeconds()));
-    prefs().setInt(nextKey(), static_cast<std::int32_t>((s.entry + 1) % static_cast<int>(rewards.size())));
-    prizeClaimed.emit(s.entry);
+    SettingsStore* store = prefs().store();
+    if (!s.claimable || !store) return false;
+    {
+        SettingsStore::Transaction claim = store->transaction();
+        prefs().setText(lastClaimKey(), std::to_string(nowSeconds()));
+        prefs().setInt(nextKey(), static_cast<std::int32_t>((s.entry + 1) % static_cast<int>(rewards.size())));
+        prizeClaimed.emit(s.entry);  // the listeners pay inside the same transaction
+        claim.commit();
+    }
     const RewardEntry& prize = rewards[static_cast<size_t>(s.entry)];
     logInfo("rewards kit: timed prize {} claimed ({} {}); the next in {} min", s.entry + 1, prize.amount, prize.unit, minutes);
     changed.emit();
