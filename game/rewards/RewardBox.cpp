@@ -98,44 +98,47 @@ void RewardBox::CloseUI() {
     setActive(mainMenuUIPanel, true);
 }
 
-void RewardBox::startFresh(const std::string& why) {
-    logError("reward box: {}; the rewards start again from the first", why);
-    auto fresh = Prefs::transaction();
+void RewardBox::restartSeries() {
+    auto restart = Prefs::transaction();
     keys::CurrentRewardIndex.set(0);
     keys::RewardsCompletionDateTime.set("");
-    fresh.commit();
+    restart.commit();
     currentRewardIndex = 0;
+}
+
+void RewardBox::startFresh(const std::string& why) {
+    logError("reward box: {}; the rewards start again from the first", why);
+    restartSeries();
+}
+
+std::optional<double> RewardBox::minutesSinceCompletion() {
+    const std::string text = keys::RewardsCompletionDateTime.get();
+    const auto completed = WallClock::parseLocalText(text);
+    if (!completed) {
+        logError("reward box: the stored completion time \"{}\" is not a date and time", text);
+        return std::nullopt;
+    }
+    const WallClock::TimePoint now = WallClock::now();
+    const double minutes = std::chrono::duration<double, std::ratio<60>>(now - *completed).count();
+    if (minutes >= 0.0) return minutes;
+    logInfo("reward box: the series was completed {:.1f} minutes from now (the phone's date went back); the wait "
+            "runs from now",
+            -minutes);
+    keys::RewardsCompletionDateTime.set(WallClock::localText(now));
+    return 0.0;
 }
 
 void RewardBox::CheckForAvailableRewards() {
     currentRewardIndex = storedInt(keys::CurrentRewardIndex, 0, TOTAL_REWARDS, 0);
-    if (holdsOtherThanInt(keys::CurrentRewardIndex) ||
-        keys::CurrentRewardIndex.get() != currentRewardIndex)
+    if (holdsOtherThanInt(keys::CurrentRewardIndex) || keys::CurrentRewardIndex.get() != currentRewardIndex)
         return startFresh("the stored progress is not a count of rewards");
     if (currentRewardIndex == TOTAL_REWARDS) {
-        const std::string text = keys::RewardsCompletionDateTime.get();
-        const auto completed = WallClock::parseLocalText(text);
-        if (!completed) return startFresh(fmt::format("the stored completion time \"{}\" is not a date and time", text));
-        const WallClock::TimePoint now = WallClock::now();
-        double minutes = std::chrono::duration<double, std::ratio<60>>(now - *completed).count();
-        if (minutes < 0.0) {
-            logInfo("reward box: the series was completed {:.1f} minutes from now (the phone's date went back); "
-                    "the wait runs from now",
-                    -minutes);
-            keys::RewardsCompletionDateTime.set(WallClock::localText(now));
-            minutes = 0.0;
-        }
-        logInfo("Time Passed Since Last Reward: {}", minutes);
-        if (minutes >= waitTimeToActivateRewards) {
-            auto restart = Prefs::transaction();
-            keys::RewardsCompletionDateTime.set("");
-            keys::CurrentRewardIndex.set(0);
-            restart.commit();
-            currentRewardIndex = 0;
-            return;
-        }
-        logInfo("wait for {} Minutes", waitTimeToActivateRewards - minutes);
-        showWait(waitTimeToActivateRewards - minutes);
+        const std::optional<double> minutes = minutesSinceCompletion();
+        if (!minutes) return startFresh("a shut box without its time");
+        logInfo("Time Passed Since Last Reward: {}", *minutes);
+        if (*minutes >= waitTimeToActivateRewards) return restartSeries();
+        logInfo("wait for {} Minutes", waitTimeToActivateRewards - *minutes);
+        showWait(waitTimeToActivateRewards - *minutes);
     }
     for (int i = 0; i < currentRewardIndex; ++i) MarkRewardAsCheked(i);
 }
@@ -216,27 +219,30 @@ void RewardBox::AdClose() {
                        [self = Ref<RewardBox>(this)] { if (RewardBox* b = self.get()) b->RewardUser(); });
 }
 
-void RewardBox::RewardUser() {
+// The reward, its tally and the box's count go in as one change of the store.
+void RewardBox::payCurrentReward() {
     const int amount = currentReward.Amount;
-    {
-        auto reward = Prefs::transaction();
-        if (currentReward.RewardType == UserRewardType::Gems) {
-            GameData::setGems(saturatingSum(GameData::Gems(), amount));
-        } else {
-            GameData::setCoins(saturatingSum(GameData::Coins(), amount));
-            if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) wallet->AddRandomCoins(amount);
-        }
-        keys::CurrentRewardIndex.set(currentRewardIndex);
-        if (currentRewardIndex == TOTAL_REWARDS) keys::RewardsCompletionDateTime.set(WallClock::localText(WallClock::now()));
-        reward.commit();
+    auto reward = Prefs::transaction();
+    if (currentReward.RewardType == UserRewardType::Gems) {
+        GameData::setGems(saturatingSum(GameData::Gems(), amount));
+    } else {
+        GameData::setCoins(saturatingSum(GameData::Coins(), amount));
+        if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) wallet->AddRandomCoins(amount);
     }
+    keys::CurrentRewardIndex.set(currentRewardIndex);
+    if (currentRewardIndex == TOTAL_REWARDS) keys::RewardsCompletionDateTime.set(WallClock::localText(WallClock::now()));
+    reward.commit();
+}
+
+void RewardBox::RewardUser() {
+    payCurrentReward();
     pending_ = false;
     setInteractable(watchAdButton, true);
     if (currentReward.RewardType == UserRewardType::Gems) {
-        logInfo("<color=green>Gems Reward : +{}</color>", amount);
+        logInfo("<color=green>Gems Reward : +{}</color>", currentReward.Amount);
         playRewardFx(gemssRewardFx);
     } else {
-        logInfo("<color=orange>Coins Reward : +{}</color>", amount);
+        logInfo("<color=orange>Coins Reward : +{}</color>", currentReward.Amount);
         playRewardFx(coinsRewardFx);
     }
     UpdateRemainingRewardsTextUI();

@@ -21,6 +21,7 @@
 // `rewardsCheckMarksParent`. The badge's child 0 and the watch button's child
 // 0 carry their texts. `menuBadge` (optional) is the main menu button's badge
 // showing the rewards left, hidden when none are.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,11 @@ private:
     void UpdateWatchedADsTextUI();
     void MarkRewardAsCheked(int rewardIndex);
     void RewardUser();
+    void payCurrentReward();
+    void restartSeries();
     void startFresh(const std::string& why);
+    // Minutes since the sixth reward; nothing (logged) when the stored time is none.
+    std::optional<double> minutesSinceCompletion();
     void showWait(double minutesLeft);
     Sequence watchWait();
     bool pending_ = false;  // a press is between its click and its reward

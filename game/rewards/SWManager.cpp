@@ -115,20 +115,20 @@ void SWManager::onStart() {
     layOut();
 }
 
+// Where the layout puts a segment at `angle` (clockwise from straight above the centre).
+glm::vec3 SWManager::pointAt(float angle) const {
+    const float across = centerPos.x + std::sin(angle) * radiusX, along = std::cos(angle) * radiusY;
+    if (vertical) return {across, centerPos.y + along, centerPos.z};
+    return {across, centerPos.y, centerPos.z + along};
+}
+
 void SWManager::layOut() {
     SceneLoader* loader = engine().service<SceneLoader>();
     const size_t n = drawElements.size();
     const float pi = static_cast<float>(M_PI);
     for (size_t i = 0; i < n; ++i) {
         const float angle = float(i) / float(n) * 2.0f * pi;
-        pointPos.x = centerPos.x + std::sin(angle) * radiusX;
-        if (vertical) {
-            pointPos.y = centerPos.y + std::cos(angle) * radiusY;
-            pointPos.z = centerPos.z;
-        } else {
-            pointPos.y = centerPos.y;
-            pointPos.z = centerPos.z + std::cos(angle) * radiusY;
-        }
+        pointPos = pointAt(angle);
         Object* copy = drawElements[i].empty() || !loader ? nullptr : loader->instantiate(drawElements[i], &object());
         if (!copy) {
             logInfo("SW: The element {} is null on the Spinning Wheel", i);
@@ -199,6 +199,14 @@ glm::ivec2 SWManager::quantisedTurn() const {
 
 Sequence SWManager::winnerCheck() {
     --numOfDraws;
+    co_await untilStill();
+    spinning_ = false;
+    if (numOfDraws > 0) setInteractable(SpinButton, true);
+    // A spin that pays nothing gives the way out back; a win leads out through its pop-up.
+    if (!showResult()) setActive(spinPanelBackBtn, true);
+}
+
+Sequence SWManager::untilStill() {
     glm::ivec2 r = quantisedTurn();
     float waited = 0.0f;
     for (;;) {
@@ -206,30 +214,28 @@ Sequence SWManager::winnerCheck() {
         waited += kStillCheck;
         const glm::ivec2 now = quantisedTurn();
         setText(claimText, "Spinning...");
-        if (now == r) break;
+        if (now == r) co_return;
         r = now;
         if (waited >= longestSpin) {
             logError("SW: the wheel was still turning after {:g} s (friction {:g}); it was stopped there", waited, friction);
             speed = glm::vec3(0.0f);
-            break;
+            co_return;
         }
     }
-    spinning_ = false;
-    if (numOfDraws > 0) setInteractable(SpinButton, true);
+}
+
+bool SWManager::showResult() {
     Object* bar = findNamed(engine(), "SWWinBar");
     if (!bar) {
         logError("SW: No winning bar found. Rename a canvas element as SWWinBar.");
-        setActive(spinPanelBackBtn, true);
-        co_return;
+        return false;
     }
     Object* won = closestSegment(*bar);
-    if (!won) {
-        setActive(spinPanelBackBtn, true);
-        co_return;
-    }
+    if (!won) return false;
     winner = Ref<Object>(won);
-    if (!award(*won)) setActive(spinPanelBackBtn, true);
+    const bool paid = award(*won);
     tellResults(won->name());
+    return paid;
 }
 
 Object* SWManager::closestSegment(Object& winBar) const {

@@ -85,7 +85,11 @@ public:
 
 private:
     void layOut();
+    glm::vec3 pointAt(float angle) const;
     Sequence winnerCheck();
+    Sequence untilStill();
+    // Finds and pays the winner; false when nothing was paid.
+    bool showResult();
     glm::ivec2 quantisedTurn() const;
     Object* closestSegment(Object& winBar) const;
     // Pays the segment's prize; false when it holds none.

@@ -45,38 +45,34 @@ std::optional<RewardEntry> DailyRewards::GetReward(int day) const {
     return rewards[static_cast<size_t>(day)];
 }
 
+std::optional<DailyRewards::LastClaim> DailyRewards::lastClaim(std::int64_t today) {
+    const auto day = prefs().whole(lastDayKey(), kFirstDay, kLastDay, "day of the last daily prize");
+    const auto streak = prefs().whole(streakKey(), 1, kLongestStreak, "daily streak");
+    if (!day || !streak) return std::nullopt;  // a claim without its streak starts the calendar fresh
+    if (*day <= today) return LastClaim{*day, static_cast<int>(*streak)};
+    logInfo("rewards kit: the last daily prize is dated {} day(s) after today (the phone's date went back); today "
+            "counts as claimed",
+            *day - today);
+    prefs().setInt(lastDayKey(), static_cast<std::int32_t>(today));
+    return LastClaim{today, static_cast<int>(*streak)};
+}
+
 DailyCalendar DailyRewards::calendar() {
     const WallClock::TimePoint now = WallClock::now();
     const std::int64_t today = WallClock::localDay(now);
-    std::optional<std::int64_t> last = prefs().whole(lastDayKey(), kFirstDay, kLastDay, "day of the last daily prize");
-    const std::optional<std::int64_t> streak = prefs().whole(streakKey(), 1, kLongestStreak, "daily streak");
-    if (!streak) last.reset();  // a claim without its streak starts the calendar fresh
-    if (last && *last > today) {
-        logInfo("rewards kit: the last daily prize is dated {} day(s) after today (the phone's date went back); "
-                "today counts as claimed",
-                *last - today);
-        prefs().setInt(lastDayKey(), static_cast<std::int32_t>(today));
-        last = today;
-    }
+    const std::optional<LastClaim> last = lastClaim(today);
     DailyCalendar c;
     c.days = static_cast<int>(rewards.size());
     const WallClock::TimePoint midnight{floor<WallClock::Duration>(sys_days(days(today + 1)) - WallClock::utcOffset(now))};
     c.untilTomorrow = std::max(WallClock::Duration(0), midnight - now);
     if (c.days == 0) return c;
-    if (last && *last == today) {
-        c.streak = static_cast<int>(*streak);
-        c.day = static_cast<int>((*streak - 1) % c.days);
-        c.ticked = c.day + 1;
-        return c;
-    }
-    c.claimable = true;
-    if (last && *last == today - 1) {
-        c.streak = static_cast<int>(*streak);
-        c.day = static_cast<int>(*streak % c.days);
-        c.ticked = c.day;
-    } else {
-        c.streakBroken = last.has_value();
-    }
+    c.claimable = !last || last->day < today;
+    c.streakBroken = last && last->day < today - 1;
+    if (!last || c.streakBroken) return c;  // day 1, nothing ticked
+    c.streak = last->streak;
+    // Claimed today: today's day is the last one ticked; else the next day of the run is today's.
+    c.day = c.claimable ? last->streak % c.days : (last->streak - 1) % c.days;
+    c.ticked = c.claimable ? c.day : c.day + 1;
     return c;
 }
 

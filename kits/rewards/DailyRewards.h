@@ -72,6 +72,11 @@ public:
     static void reflect(Reflector<DailyRewards>& r);
 
 private:
+    struct LastClaim {
+        std::int64_t day;  // local day, never after today (a later one is moved to today)
+        int streak;
+    };
+    std::optional<LastClaim> lastClaim(std::int64_t today);
     std::string lastDayKey() const { return storeKey + "_LastDay"; }
     std::string streakKey() const { return storeKey + "_Streak"; }
     RewardsStore& prefs();
