@@ -4,6 +4,7 @@
 // badges on the menu, the phone's clock set back, and damaged kit state.
 #include <algorithm>
 
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "kits/rewards/DailyRewards.h"
 #include "kits/rewards/TimedRewards.h"
@@ -194,6 +195,24 @@ TEST_F(DailyAndTimedTest, DamagedKitStateStartsThatRewardFresh) {
         << "said once, not every second";
     claimDay();
     EXPECT_EQ(coins(), 100);
+}
+
+// The calendar's buttons click on a menu opened again, whose own sound
+// manager gave way to the first one: the click is heard, nothing is logged.
+TEST_F(DailyAndTimedTest, TheCalendarsButtonsClickOnAMenuOpenedAgain) {
+    menu();
+    openDaily();
+    game::SoundManager* sound = game::SoundManager::Get();
+    ASSERT_NE(sound, nullptr);
+    sound->sfxSource->stop();
+    logs.errors();
+    for (const std::string& button : {kClaim, kGift + "/ClaimButton"}) {
+        click(button);
+        EXPECT_TRUE(sound->sfxSource->isPlaying() && sound->sfxSource->clip.name == sound->buttonClick.name) << button;
+        sound->sfxSource->stop();
+    }
+    EXPECT_EQ(coins(), 150);
+    EXPECT_TRUE(logs.errors().empty());
 }
 
 }  // namespace
