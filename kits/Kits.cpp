@@ -4,6 +4,7 @@
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
 #include "kits/minimap/RoutePointer.h"
+#include "kits/rewards/RewardsKit.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/EngineAudio.h"
@@ -23,6 +24,7 @@ void registerKits() {
     r.add<Autopilot>();
     r.add<HumanDriver>();
     registerTweenTypes(r);
+    registerRewardsKit(r);
 }
 
 }  // namespace furrow::kits
