@@ -221,6 +221,7 @@ void GamePlayManager::handleKeys(Input& in) {
     }
     if (!in.pressed("Action")) return;
     if (actions && actions->pressShownAction()) return;
+    if (SeedShop* s = shop.get(); s && s->pressShownAction()) return;
     if (panelUp) messages->CloseInstructionPanel();
 }
 

@@ -42,6 +42,12 @@ void SeedShop::BuySeedBtnClicked() {
     taking_ = startSequence(TakeSeeds());
 }
 
+bool SeedShop::pressShownAction() {
+    if (!shopPanel || !shopPanel->activeInHierarchy()) return false;
+    BuySeedBtnClicked();
+    return true;
+}
+
 Sequence SeedShop::TakeSeeds() {
     co_await wait(kConfirmSeconds);
     setActive(shopPanel, false);

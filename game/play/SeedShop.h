@@ -20,6 +20,9 @@ public:
     void OpenShopPanel();
     // The take-seeds button; a press while the seeds are being taken is ignored.
     void BuySeedBtnClicked();
+    // The take-seeds button pressed from the keyboard's action key, as the
+    // other action buttons are; false when the shop panel is not up.
+    bool pressShownAction();
     void NotEnoughCoins();
     void DisableNotEnoughPanel();
     bool taking() const { return taking_.running(); }
