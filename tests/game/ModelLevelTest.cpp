@@ -94,6 +94,19 @@ TEST_F(ModelLevelTest, TheSwitchStartsTheLevelModelControllerForModeFourOnly) {
     EXPECT_TRUE(game::levelController()->runsTaskChain());
 }
 
+// Reset looks the same in every mode, and never like restart: a player who
+// learned its arrow onto the road in the fields finds it again in time trials.
+TEST_F(ModelLevelTest, TheResetButtonShowsResetsOwnIconInEveryMode) {
+    startModelLevel(kThreeBays);
+    const std::string restart = text(kUi + "/Screens/CompleteScreen/Window/RestartButton/Icon");
+    for (const std::string& ui : {std::string("/UI"), kUi}) {
+        SCOPED_TRACE(ui);
+        EXPECT_EQ(text(ui + "/HUD/ResetButton/Icon"), text("/UI/HUD/ResetButton/Icon"));
+        EXPECT_NE(text(ui + "/HUD/ResetButton/Icon"), restart) << "reset is not restart";
+        EXPECT_NE(find(ui + "/HUD/ResetButton/Road"), nullptr) << "the road the arrow leads onto";
+    }
+}
+
 TEST_F(ModelLevelTest, AStoredModeTheMenusNeverWritePlaysTheFirstModeWithAnErrorLine) {
     game::keys::InitialCutScenePlayed.set(1);
     game::keys::CurrentMode.set(9);
