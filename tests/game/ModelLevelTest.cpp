@@ -107,6 +107,19 @@ TEST_F(ModelLevelTest, TheResetButtonShowsResetsOwnIconInEveryMode) {
     }
 }
 
+// Its key presses it here too: the button takes its half-second lock and the
+// tractor is turned the way the route goes on.
+TEST_F(ModelLevelTest, TheResetKeyPressesTheResetButton) {
+    startPlaying(kThreeBays);
+    const glm::vec3 p = tractor().transform().position();
+    putTractor(p + glm::vec3(6.0f, 0.0f, 0.0f), 135.0f);
+    run("key Backspace tap");
+    EXPECT_FALSE(get<ui::Button>(kUi + "/HUD/ResetButton")->interactable) << "the key pressed reset";
+    const auto heading = controller().routeHeading();
+    ASSERT_TRUE(heading.has_value());
+    EXPECT_GT(glm::dot(tractor().transform().forward(), *heading), 0.95f) << "facing the way on";
+}
+
 TEST_F(ModelLevelTest, AStoredModeTheMenusNeverWritePlaysTheFirstModeWithAnErrorLine) {
     game::keys::InitialCutScenePlayed.set(1);
     game::keys::CurrentMode.set(9);
