@@ -374,6 +374,7 @@ int Runtime::runWindowed() {
                     }
                 }
                 impl_->paused = !f->focused;
+                Platform::setInForeground(f->focused);
             }
             if (auto* r = std::get_if<WindowResized>(&ev)) {
                 Platform::setScreen(r->drawableSize, std::nullopt, window->refreshRate());

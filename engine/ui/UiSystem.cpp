@@ -211,10 +211,10 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
 
 // ---- hit testing ----
 
-UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) const {
+UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p, int belowSortOrder) const {
     Hit hit;
     for (auto c = laid_.rbegin(); c != laid_.rend() && !hit.object; ++c) {
-        if (!c->viewport.contains(p)) continue;
+        if (c->canvas->sortOrder >= belowSortOrder || !c->viewport.contains(p)) continue;
         for (auto n = c->nodes.rbegin(); n != c->nodes.rend(); ++n) {
             if (!n->hittable || n->rect.empty() || !n->rect.contains(p)) continue;
             if (n->clip && !n->clip->contains(p)) continue;
@@ -239,6 +239,26 @@ UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) const {
 UiSystem::Hit UiSystem::hitTest(glm::vec2 screenPosition) {
     layout();
     return hitTestLaid(screenPosition);
+}
+
+std::vector<Rect> UiSystem::touchTargetsBelow(int sortOrder) {
+    layout();
+    std::vector<Rect> out;
+    for (const LaidCanvas& lc : laid_) {
+        if (lc.canvas->sortOrder >= sortOrder) continue;
+        for (const Node& n : lc.nodes) {
+            Rect r = n.clip ? intersect(n.rect, *n.clip) : n.rect;
+            if (r.empty()) continue;
+            for (const auto& comp : n.object->components()) {
+                auto* c = dynamic_cast<Selectable*>(comp.get());
+                if (!c || !c->acceptsPointer()) continue;
+                if (hitTestLaid(r.centre(), sortOrder).control == c) out.push_back(r);
+                break;
+            }
+        }
+    }
+    laid_.clear();
+    return out;
 }
 
 bool UiSystem::pointerOnUi(int pointerId) const {
@@ -355,7 +375,12 @@ void UiSystem::pointerUp(int id, glm::vec2 p) {
 
 void UiSystem::draw(Renderer& renderer) {
     layout();
-    for (const LaidCanvas& lc : laid_) {
+    // Nothing drawn before the last layer that covers the screen would show.
+    size_t first = 0;
+    for (size_t i = 0; i < laid_.size(); ++i)
+        if (laid_[i].canvas->coversBelow) first = i;
+    for (size_t i = first; i < laid_.size(); ++i) {
+        const LaidCanvas& lc = laid_[i];
         renderer.beginUi(lc.fullScreen ? std::nullopt : std::optional<Rect>(lc.viewport));
         const glm::vec2 origin(lc.viewport.x, lc.viewport.y);
         auto toPass = [&](const Rect& r) { return Rect{r.x - origin.x, r.y - origin.y, r.width, r.height}; };

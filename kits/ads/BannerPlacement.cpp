@@ -1,0 +1,83 @@
+#include "kits/ads/BannerPlacement.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+namespace furrow::kits::ads {
+
+namespace {
+// A banner keeps this many pixels clear of a control's edge.
+constexpr float kGap = 2.0f;
+constexpr std::array kPositions = {AdPosition::Top,        AdPosition::Bottom,      AdPosition::TopLeft,
+                                   AdPosition::TopRight,   AdPosition::BottomLeft,  AdPosition::BottomRight,
+                                   AdPosition::Center};
+}  // namespace
+
+float BannerPlacement::pixelsPerDp(glm::ivec2 screen) {
+    const int shorter = std::min(screen.x, screen.y);
+    return shorter > 0 ? static_cast<float>(shorter) / 360.0f : 1.0f;
+}
+
+BannerPlacement::BannerPlacement(Engine& engine, int layer) {
+    const glm::vec4 s = Platform::safeArea();
+    safe_ = Rect{s.x, s.y, s.z, s.w};
+    dp_ = pixelsPerDp(Platform::screenSize());
+    if (ui::UiSystem* ui = ui::UiSystem::of(engine)) taken_ = ui->touchTargetsBelow(layer);
+}
+
+BannerPlacement::BannerPlacement(Rect safeArea, float pixelsPerDp, std::vector<Rect> taken)
+    : safe_(safeArea), dp_(pixelsPerDp), taken_(std::move(taken)) {}
+
+Rect BannerPlacement::at(AdPosition position, glm::vec2 size) const {
+    const float left = safe_.x, right = safe_.right() - size.x;
+    const float bottom = safe_.y, top = safe_.top() - size.y;
+    const float midX = safe_.x + 0.5f * (safe_.width - size.x), midY = safe_.y + 0.5f * (safe_.height - size.y);
+    switch (position) {
+        case AdPosition::Top: return {midX, top, size.x, size.y};
+        case AdPosition::Bottom: return {midX, bottom, size.x, size.y};
+        case AdPosition::TopLeft: return {left, top, size.x, size.y};
+        case AdPosition::TopRight: return {right, top, size.x, size.y};
+        case AdPosition::BottomLeft: return {left, bottom, size.x, size.y};
+        case AdPosition::BottomRight: return {right, bottom, size.x, size.y};
+        case AdPosition::Center: return {midX, midY, size.x, size.y};
+    }
+    return {midX, bottom, size.x, size.y};
+}
+
+bool BannerPlacement::free(const Rect& r) const {
+    const Rect padded{r.x - kGap, r.y - kGap, r.width + 2 * kGap, r.height + 2 * kGap};
+    return std::none_of(taken_.begin(), taken_.end(), [&](const Rect& t) { return !intersect(padded, t).empty(); });
+}
+
+std::optional<Rect> BannerPlacement::place(AdSize size, AdPosition position) {
+    const glm::vec2 pixels(size.fullWidth ? safe_.width : size.width * dp_, size.height * dp_);
+    if (pixels.x > safe_.width || pixels.y > safe_.height) return std::nullopt;
+    const Rect wanted = at(position, pixels);
+    std::array<Rect, kPositions.size()> candidates;
+    std::transform(kPositions.begin(), kPositions.end(), candidates.begin(), [&](AdPosition p) { return at(p, pixels); });
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Rect& a, const Rect& b) {
+        return glm::distance(a.centre(), wanted.centre()) < glm::distance(b.centre(), wanted.centre());
+    });
+    for (const Rect& r : candidates)
+        if (free(r)) {
+            taken_.push_back(r);
+            return r;
+        }
+    return std::nullopt;
+}
+
+void BannerPlacement::apply(Object& tile, const Rect& at) {
+    auto* rt = tile.getComponent<ui::RectTransform>();
+    if (!rt) rt = tile.addComponent<ui::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f);
+    rt->anchoredPosition = glm::vec2(at.x, at.y);
+    rt->sizeDelta = glm::vec2(at.width, at.height);
+}
+
+}  // namespace furrow::kits::ads

@@ -1,0 +1,41 @@
+#pragma once
+// Where the banners of one frame go: each at its position inside the safe
+// area unless that would cover a control the player can tap (or a banner
+// placed before it), else at the nearest position that covers nothing, else
+// nowhere (it waits off screen until there is room).
+#include <optional>
+#include <vector>
+
+#include "engine/render/Rect.h"
+#include "kits/ads/AdTypes.h"
+
+namespace furrow {
+class Engine;
+class Object;
+}  // namespace furrow
+
+namespace furrow::kits::ads {
+
+class BannerPlacement {
+public:
+    // Reads the safe area and the controls on the layers below `layer`.
+    BannerPlacement(Engine& engine, int layer);
+    // For a given screen (tests).
+    BannerPlacement(Rect safeArea, float pixelsPerDp, std::vector<Rect> taken);
+
+    // Screen pixels of a banner of `size` asked for at `position`; nothing when no position is free.
+    std::optional<Rect> place(AdSize size, AdPosition position);
+    // Density-independent points to pixels: a landscape phone is 360 dp tall.
+    static float pixelsPerDp(glm::ivec2 screen);
+    // Places a banner's picture (under a layer measured in pixels) at `at`.
+    static void apply(Object& tile, const Rect& at);
+
+private:
+    Rect at(AdPosition position, glm::vec2 size) const;
+    bool free(const Rect& r) const;
+    Rect safe_;
+    float dp_ = 1.0f;
+    std::vector<Rect> taken_;
+};
+
+}  // namespace furrow::kits::ads
