@@ -112,7 +112,7 @@ struct Runtime::Impl {
     bool drewLast = false;
     double lastCpu = FrameReport::threadCpuSeconds();
     void reportFrame(double dt);
-    float volumeBeforePause = 1.0f;
+    Hold unfocusedMute;  // held while the window is in the background
 
     void addScriptCommands(std::ostream& out);
     std::string shotPath(const std::string& file) const {
@@ -365,13 +365,11 @@ int Runtime::runWindowed() {
             if (std::holds_alternative<CloseRequested>(ev)) Platform::quit();
             if (auto* f = std::get_if<FocusChanged>(&ev)) {
                 // Like a phone sent to the background: the game stands still and falls silent.
-                if (AudioSystem* audio = AudioSystem::of(e); audio && impl_->paused != !f->focused) {
-                    if (!f->focused) {
-                        impl_->volumeBeforePause = audio->masterVolume();
-                        audio->setMasterVolume(0.0f);
-                    } else {
-                        audio->setMasterVolume(impl_->volumeBeforePause);
-                    }
+                if (!f->focused && !impl_->unfocusedMute) {
+                    if (AudioSystem* audio = AudioSystem::of(e))
+                        impl_->unfocusedMute = audio->holdVolume(VolumeHold::Unfocused, 0.0f);
+                } else if (f->focused) {
+                    impl_->unfocusedMute.release();
                 }
                 impl_->paused = !f->focused;
                 Platform::setInForeground(f->focused);

@@ -152,15 +152,30 @@ void AudioSource::onDestroy() {
 
 void AudioListener::reflect(Reflector<AudioListener>&) {}
 
-float AudioListener::volume() {
+namespace {
+AudioSystem* currentAudio() {
     Engine* e = Engine::current();
-    AudioSystem* sys = e ? AudioSystem::of(*e) : nullptr;
+    return e ? AudioSystem::of(*e) : nullptr;
+}
+}  // namespace
+
+float AudioListener::volume() {
+    AudioSystem* sys = currentAudio();
     return sys ? sys->masterVolume() : 1.0f;
 }
 
-void AudioListener::setVolume(float v) {
-    Engine* e = Engine::current();
-    if (AudioSystem* sys = e ? AudioSystem::of(*e) : nullptr) sys->setMasterVolume(v);
+void AudioListener::setBaseVolume(float v) {
+    if (AudioSystem* sys = currentAudio()) sys->setBaseVolume(v);
+}
+
+Hold AudioListener::hold(VolumeHold reason, float volume) {
+    AudioSystem* sys = currentAudio();
+    return sys ? sys->holdVolume(reason, volume) : Hold{};
+}
+
+bool AudioListener::held(VolumeHold reason) {
+    AudioSystem* sys = currentAudio();
+    return sys && sys->volumeHeld(reason);
 }
 
 void AudioListener::onEnable() {

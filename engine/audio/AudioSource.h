@@ -8,8 +8,10 @@
 //     "playOnAwake": false, "spatialBlend": 0 }
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/VolumeHold.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Hold.h"
 
 #include <string>
 
@@ -85,9 +87,14 @@ class AudioListener : public Component {
 public:
     static void reflect(Reflector<AudioListener>& r);
 
-    // Master volume (0..1) of the current engine's audio; 1 when it has none.
+    // Master volume (0..1) of the current engine's audio now; 1 when it has none.
     static float volume();
-    static void setVolume(float v);
+    // The listener's own volume, the master volume while nothing holds it down.
+    static void setBaseVolume(float v);
+    // Holds the master volume of the current engine's audio down (an empty
+    // Hold when there is no audio); see AudioSystem.
+    [[nodiscard]] static Hold hold(VolumeHold reason, float volume);
+    static bool held(VolumeHold reason);
 
     void onEnable() override;
     void onDisable() override;

@@ -7,6 +7,9 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Log.h"
 
 namespace furrow {
 
@@ -14,6 +17,27 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device, Cl
     : engine_(engine), device_(std::move(device)), clips_(clips) {}
 
 AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::setBaseVolume(float v) {
+    if (std::isnan(v)) {
+        logError("audio: master volume {} refused; it stays {}", v, baseVolume_);
+        return;
+    }
+    baseVolume_ = std::clamp(v, 0.0f, 1.0f);
+    applyMasterVolume();
+}
+
+Hold AudioSystem::holdVolume(VolumeHold reason, float volume) {
+    if (std::isnan(volume)) {
+        logError("audio: a hold at volume {} refused", volume);
+        return {};
+    }
+    return volumeHolds_.add(static_cast<int>(reason), std::clamp(volume, 0.0f, 1.0f));
+}
+
+void AudioSystem::applyMasterVolume() {
+    device_->setMasterVolume(std::min(baseVolume_, volumeHolds_.lowest().value_or(baseVolume_)));
+}
 
 AudioSystem& AudioSystem::install(Engine& engine, AudioBackend backend, ClipLibrary& clips) {
     auto sys = std::make_shared<AudioSystem>(engine, createAudioDevice(backend), clips);

@@ -8,9 +8,17 @@
 // Every frame it advances the device by the engine's real frame time (so
 // sound keeps going at speed 0), and after the frame's movement places the
 // listener and spatial sources and applies changed source settings.
+//
+// The master volume is the listener's own volume (the base, 1 unless a
+// setting lowers it) held down by whoever needs the game quiet: an advert, a
+// window in the background, a menu's sound-off switch each keep a Hold with
+// their reason, and the quietest hold wins. Releasing one never undoes
+// another.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/VolumeHold.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
 
 #include <memory>
@@ -44,9 +52,15 @@ public:
     // an unknown name.
     AudioClipPtr clip(std::string_view name);
 
-    // Volume of all game audio, 0..1.
-    void setMasterVolume(float v) { device_->setMasterVolume(v); }
+    // Volume of all game audio now, 0..1: the lower of the base and every hold.
     float masterVolume() const { return device_->masterVolume(); }
+    // The listener's own volume while nothing holds it down (clamped to 0..1;
+    // not a number is refused with an error line).
+    void setBaseVolume(float v);
+    float baseVolume() const { return baseVolume_; }
+    // Holds the master volume at `volume` or quieter until the Hold goes.
+    [[nodiscard]] Hold holdVolume(VolumeHold reason, float volume);
+    bool volumeHeld(VolumeHold reason) const { return volumeHolds_.has(static_cast<int>(reason)); }
 
     void frameStart() override;
     void afterLateUpdate() override;
@@ -59,12 +73,15 @@ private:
     void delist(const AudioListener& l);
     AudioListener* listener() const;
     float blendedVolume(const AudioSource& s) const;
+    void applyMasterVolume();
 
     Engine& engine_;
     std::unique_ptr<AudioDevice> device_;
     ClipLibrary& clips_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    float baseVolume_ = 1.0f;
+    HoldSet volumeHolds_{[this] { applyMasterVolume(); }};
 };
 
 // Registers AudioSource and AudioListener, and lets scene data name the clips

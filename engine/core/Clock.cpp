@@ -7,19 +7,31 @@
 
 namespace furrow {
 
-bool Clock::setSpeed(float s) {
-    if (!std::isfinite(s) || s < 0.0f || s > kMaxSpeed) {
-        logError("clock: speed {} refused: the game clock runs at 0 (stopped) to {} times real time", s, kMaxSpeed);
-        return false;
-    }
-    speed_ = s;
+namespace {
+bool acceptable(float s) {
+    if (std::isfinite(s) && s >= 0.0f && s <= Clock::kMaxSpeed) return true;
+    logError("clock: speed {} refused: the game clock runs at 0 (stopped) to {} times real time", s, Clock::kMaxSpeed);
+    return false;
+}
+}  // namespace
+
+float Clock::speed() const { return std::min(baseSpeed_, holds_.lowest().value_or(baseSpeed_)); }
+
+Hold Clock::hold(ClockHold reason, float s) {
+    if (!acceptable(s)) return {};
+    return holds_.add(static_cast<int>(reason), s);
+}
+
+bool Clock::setBaseSpeed(float s) {
+    if (!acceptable(s)) return false;
+    baseSpeed_ = s;
     return true;
 }
 
 int Clock::beginFrame(double realSeconds) {
     // NaN fails every comparison, so it is caught by asking for "more than 0".
     realDelta_ = realSeconds > 0.0 ? std::min(realSeconds, kMaxFrameTime) : 0.0;
-    gameDelta_ = std::min(realDelta_ * speed_, kMaxGameFrameTime);
+    gameDelta_ = std::min(realDelta_ * speed(), kMaxGameFrameTime);
     realTime_ += realDelta_;
     gameTime_ += gameDelta_;
     fixedAccumulator_ += gameDelta_;

@@ -104,10 +104,21 @@ public:
     template <class T> T* system() const;
     template <class T> void addSystem(std::shared_ptr<T> s) { addSystem(std::move(s), typeid(T)); }
 
-    // Per-engine singletons: services that game code finds by type
-    // (settings store, platform, renderer...). Owned by the engine.
+    // Services found by type: the one lookup for process-wide helpers.
+    // Either owned by the engine (setService: the settings store, the
+    // platform), or provided by a live component that implements the
+    // service's interface (provide: the ad manager, the analytics client),
+    // in which case the service reads as absent once that component is
+    // destroyed. Null when nobody provides T.
     template <class T> T* service() const;
     template <class T> T& setService(std::shared_ptr<T> s);
+    // Makes `provider` (a component implementing T) the service T for as long
+    // as it lives. The first live provider keeps the place: false when
+    // another live component already provides T (the newcomer then usually
+    // removes itself).
+    template <class T, class C>
+        requires std::is_base_of_v<T, C> && std::is_base_of_v<Component, C>
+    bool provide(C& provider);
 
     // ---- scene plumbing used by SceneManager ----
     std::unique_ptr<Scene> makeScene(std::string name, int buildIndex);
@@ -157,7 +168,12 @@ private:
     };
     std::vector<DelayedCall> delayed_;
     std::vector<std::pair<std::type_index, std::shared_ptr<EngineSystem>>> systems_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    struct ServiceEntry {
+        std::shared_ptr<void> owned;  // set by setService
+        Ref<Component> provider;      // set by provide: the entry lives while it does
+        void* impl = nullptr;         // the T inside `owned` or `provider`
+    };
+    std::unordered_map<std::type_index, ServiceEntry> services_;
 };
 
 template <class T>
@@ -170,14 +186,31 @@ T* Engine::system() const {
 template <class T>
 T* Engine::service() const {
     auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == services_.end()) return nullptr;
+    const ServiceEntry& e = it->second;
+    return e.owned || e.provider ? static_cast<T*>(e.impl) : nullptr;
 }
 
 template <class T>
 T& Engine::setService(std::shared_ptr<T> s) {
     T& ref = *s;
-    services_[typeid(T)] = std::move(s);
+    services_[typeid(T)] = ServiceEntry{std::move(s), {}, &ref};
     return ref;
+}
+
+template <class T, class C>
+    requires std::is_base_of_v<T, C> && std::is_base_of_v<Component, C>
+bool Engine::provide(C& provider) {
+    if (T* current = service<T>(); current && current != static_cast<T*>(&provider)) return false;
+    services_[typeid(T)] = ServiceEntry{nullptr, Ref<Component>(&provider), static_cast<T*>(&provider)};
+    return true;
+}
+
+// The service T of the current engine, or null (no engine, or nobody provides it).
+template <class T>
+T* findService() {
+    Engine* e = Engine::current();
+    return e ? e->service<T>() : nullptr;
 }
 
 template <class T>

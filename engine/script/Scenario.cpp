@@ -312,7 +312,7 @@ void Scenario::addClockCommands() {
         if (auto e = need(a, 2, "speed <factor>")) return e;
         double s = 0.0;
         if (auto e = readNumber(a[1], 0.0, kMaxSpeed, "the speed", s)) return e;
-        engine_.clock().setSpeed(static_cast<float>(s));
+        engine_.clock().setBaseSpeed(static_cast<float>(s));
         return std::nullopt;
     });
     add("until", "until <seconds> <command...>", [this](const Args& a) -> std::optional<std::string> {

@@ -7,11 +7,10 @@
 // method of the requesting component that runs at most once per reward, and
 // only while that component is still alive. A screen that was unloaded while
 // its video played is never called back.
-#include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/BoundCall.h"
+#include "engine/core/Engine.h"
 
 namespace furrow::game {
 
@@ -26,31 +25,19 @@ enum class BannersHandling {
     BothBannerHideAfterAd = 6,
 };
 
-class RewardAction {
+// The reward of a rewarded request: a method (or lambda) of the asking
+// component, run at most once per reward and only while that component lives.
+using RewardAction = BoundCall<>;
+
+// The ad manager's interface. The manager is a component that implements it
+// and provides it as a service when it is created
+// (`engine().provide<AdService>(*this)`); it is found with
+// `engine.service<AdService>()`, or `AdService::live()` for short.
+class AdService {
 public:
-    RewardAction() = default;
-    template <class C>
-    RewardAction(C& owner, void (C::*method)())
-        : owner_(static_cast<Component*>(&owner)), run_([o = &owner, method] { (o->*method)(); }) {}
-
-    // The reward names an owner that is still alive.
-    bool valid() const { return owner_ && run_; }
-    // Pays the reward; false (and nothing runs) once the owner is gone.
-    bool operator()() const {
-        if (!valid()) return false;
-        run_();
-        return true;
-    }
-
-private:
-    Ref<Component> owner_;
-    std::function<void()> run_;
-};
-
-class AdService : public Component {
-public:
+    virtual ~AdService() = default;
     // The ad manager of the process, or null when the game runs without one.
-    static AdService* live() { return live_.get(); }
+    static AdService* live() { return findService<AdService>(); }
 
     virtual bool IsAdsIntitialized() const = 0;
     virtual void ShowInterstital_1_Ads(BannersHandling banners) = 0;
@@ -61,18 +48,6 @@ public:
     virtual void HideAllBanners() = 0;
     virtual void ShowSimpleBannerAds() = 0;
     virtual void HideRectBanner() = 0;
-
-protected:
-    // The manager's creation step: the first one becomes the live manager.
-    // False when another live manager exists (the caller then removes itself).
-    bool becomeLive() {
-        if (live_ && live_.get() != this) return false;
-        live_ = Ref<AdService>(this);
-        return true;
-    }
-
-private:
-    static inline Ref<AdService> live_;
 };
 
 }  // namespace furrow::game

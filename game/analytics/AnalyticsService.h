@@ -4,29 +4,23 @@
 // queued) while no client runs or the client has not started successfully.
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Engine.h"
 
 namespace furrow::game {
 
-class AnalyticsService : public Component {
+// The analytics client's interface. The client is a component that
+// implements it (FbAnalytics, a Singleton<FbAnalytics>) and provides it as a
+// service when it is created (`engine().provide<AnalyticsService>(*this)`);
+// it is found with `engine.service<AnalyticsService>()`, or
+// `AnalyticsService::live()` for short.
+class AnalyticsService {
 public:
+    virtual ~AnalyticsService() = default;
     // The analytics client of the process, or null.
-    static AnalyticsService* live() { return live_.get(); }
+    static AnalyticsService* live() { return findService<AnalyticsService>(); }
 
     virtual bool InitSuccessful() const = 0;
     virtual void LogEvent(std::string name) = 0;
-
-protected:
-    // The client's creation step: the first one becomes the live client.
-    bool becomeLive() {
-        if (live_ && live_.get() != this) return false;
-        live_ = Ref<AnalyticsService>(this);
-        return true;
-    }
-
-private:
-    static inline Ref<AnalyticsService> live_;
 };
 
 // Logs one event when a client runs and has started; otherwise drops it.

@@ -8,7 +8,6 @@ namespace furrow::game {
 
 void registerAnalyticsTypes() {
     auto& r = TypeRegistry::global();
-    r.add<AnalyticsService>();
     r.add<OnEvent>();
     r.add<OnEvent_Firebase>();
 }

@@ -21,12 +21,7 @@ void FPSCounter::show(bool on) {
 }
 
 void FPSCounter::onCreate() {
-    if (instance && instance.get() != this) {
-        engine().destroy(object());
-        return;
-    }
-    instance = Ref<FPSCounter>(this);
-    engine().keepAcrossScenes(object());
+    if (!instance.keepFirst(*this)) return;
     frameDeltaTimeArray.assign(kFrames, 0.0f);
     setShown(active || showAtStart);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/util/SingletonRef.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -18,7 +19,7 @@ public:
 
     // Set before the first scene starts (the --fps flag): the counter starts shown.
     static inline bool showAtStart = false;
-    static inline Ref<FPSCounter> instance;
+    static inline SingletonRef<FPSCounter> instance;
 
     bool active = false;
     Ref<Object> fpsCanvas;

@@ -59,7 +59,7 @@ void LevelSelection::reflect(Reflector<LevelSelection>& r) {
 }
 
 void LevelSelection::onCreate() {
-    Instance = Ref<LevelSelection>(this);
+    Instance.registerLatest(*this);
     nextSceneIndex = engine().activeScene().buildIndex() + 1;
     levelCount_ = LevelCatalog::count(engine(), mode);
     addMissingButtons();

@@ -17,13 +17,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/util/SingletonRef.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
 
 class LevelSelection : public Component {
 public:
-    static inline Ref<LevelSelection> Instance;
+    static inline SingletonRef<LevelSelection> Instance;
 
     Ref<Object> levelSelection;
     Ref<Object> ModeSelectionPanel;

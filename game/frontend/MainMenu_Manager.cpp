@@ -66,7 +66,7 @@ void MainMenu_Manager::reflect(Reflector<MainMenu_Manager>& r) {
 }
 
 void MainMenu_Manager::onCreate() {
-    if (!msh) msh = Ref<MainMenu_Manager>(this);
+    msh.registerFirst(*this);
 }
 
 void MainMenu_Manager::onStart() {
@@ -78,7 +78,7 @@ void MainMenu_Manager::onStart() {
 }
 
 void MainMenu_Manager::OnStart() {
-    engine().clock().setSpeed(1.0f);
+    engine().clock().setBaseSpeed(1.0f);
     if (SoundManager* s = SoundManager::Get()) s->playMainMenuSounds(1.0f);
     if (storedInt(keys::ComingFromGP, 0, 1, 0) == 1) keys::ComingFromGP.set(0);
     // The switch shows what the player hears: the master volume outlives the
@@ -120,7 +120,7 @@ void MainMenu_Manager::SoundToggle() {
     PlayButtonClickSound();
     const bool wasOn = soundState;
     soundState = !soundState;
-    AudioListener::setVolume(wasOn ? 0.0f : 1.0f);
+    AudioListener::setBaseVolume(wasOn ? 0.0f : 1.0f);
     showSoundState();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/util/SingletonRef.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -18,7 +19,7 @@ namespace furrow::game {
 class MainMenu_Manager : public Component {
 public:
     // The menu that registered first (a destroyed one counts as absent).
-    static inline Ref<MainMenu_Manager> msh;
+    static inline SingletonRef<MainMenu_Manager> msh;
     // Set when the player leaves the vehicle store by its Back button; read
     // and cleared by mode selection, which then opens the stored mode's levels.
     static inline bool backFromPlayerSelection = false;

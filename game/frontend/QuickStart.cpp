@@ -39,7 +39,7 @@ std::optional<std::string> chooseLevel(int mode, int level, int tractor) {
 
 std::optional<std::string> playLevel(Engine& engine, int mode, int level, int tractor) {
     if (auto error = chooseLevel(mode, level, tractor)) return error;
-    engine.clock().setSpeed(1.0);
+    engine.clock().setBaseSpeed(1.0);
     if (!engine.scenes().load(scenes::kGameplay)) return "the gameplay scene is missing from the scene list";
     return std::nullopt;
 }

@@ -47,12 +47,7 @@ void SoundManager::reflect(Reflector<SoundManager>& r) {
 }
 
 void SoundManager::onCreate() {
-    if (_SoundManager && _SoundManager.get() != this) {
-        engine().destroy(object());
-        return;
-    }
-    _SoundManager = Ref<SoundManager>(this);
-    engine().keepAcrossScenes(object());
+    if (!_SoundManager.keepFirst(*this)) return;
     auto prepare = [](const Ref<AudioSource>& s, bool loop) {
         if (!s) return;
         s->playOnAwake = false;
@@ -79,7 +74,7 @@ void SoundManager::sfxVolume() {
     if (sfxSource) sfxSource->volume = keys::SFXVol.get();
 }
 
-void SoundManager::changeVolume() { AudioListener::setVolume(keys::ListnerVol.get()); }
+void SoundManager::changeVolume() { AudioListener::setBaseVolume(keys::ListnerVol.get()); }
 
 void SoundManager::playMainMenuSounds() {
     if (!musicSource) return;

@@ -11,6 +11,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/util/SingletonRef.h"
 
 namespace furrow::game {
 
@@ -32,7 +33,7 @@ public:
     Ref<AudioSource> sfxSource;
     Ref<AudioSource> typingSfxSource;
     Ref<AudioSource> levelFail_CompleteSource;
-    static inline Ref<SoundManager> _SoundManager;
+    static inline SingletonRef<SoundManager> _SoundManager;
     int currentGPTrack = 0;
     bool songsPaused = false;
 

@@ -67,7 +67,7 @@ Sequence Splash::ShowBackdrop() {
 
 void Splash::onUpdate() {
     if (!isLoading || !loadingPanel || !loadingPanel->activeInHierarchy()) return;
-    engine().clock().setSpeed(1.0f);
+    engine().clock().setBaseSpeed(1.0f);
     const std::optional<float> value =
         timedFillStep(isLoading, loadingPanel, loadingBar, timeSmoother, engine().clock().frameTime());
     if (value && *value >= kThreshold && !timerCompleted) requestNextScene();
@@ -83,7 +83,7 @@ void Splash::requestNextScene() {
 
 void Splash::Consent_Yes() {
     SoundManager::click();
-    engine().clock().setSpeed(1.0f);
+    engine().clock().setBaseSpeed(1.0f);
     keys::consent.set(1);
     setActive(Consent_Panel, false);
     setActive(loadingPanel, false);

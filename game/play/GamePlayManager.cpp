@@ -148,11 +148,11 @@ void GamePlayManager::findPieces() {
 // ---- when created ----
 
 void GamePlayManager::onCreate() {
-    if (!Ins) Ins = Ref<GamePlayManager>(this);
+    Ins.registerFirst(*this);
     registerWithHub();
     findPieces();
     DrivingControls::setOnScreenControls(engine(), true);
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     hideButtons();
 }
 
@@ -291,13 +291,13 @@ void GamePlayManager::OpenShopPanel() {
 
 void GamePlayManager::restartGame() {
     SoundManager::click();
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     with(loading, "loading screen", [](LevelLoading& l) { l.reloadScene(); });
 }
 
 void GamePlayManager::home() {
     SoundManager::click();
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     with(loading, "loading screen", [](LevelLoading& l) { l.goHome(); });
 }
 

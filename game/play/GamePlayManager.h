@@ -18,6 +18,7 @@
 #include "engine/render/RenderComponents.h"
 #include "game/play/LevelController.h"
 #include "game/state/GameEnums.h"
+#include "game/util/SingletonRef.h"
 #include "game/util/Ui.h"
 #include "kits/minimap/MinimapRoute.h"
 
@@ -36,7 +37,7 @@ class SeedShop;
 
 class GamePlayManager : public LevelController {
 public:
-    static inline Ref<GamePlayManager> Ins;
+    static inline SingletonRef<GamePlayManager> Ins;
 
     bool TestGamePlay = false;
     int selectedMode = 0;

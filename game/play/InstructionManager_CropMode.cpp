@@ -122,7 +122,7 @@ Sequence InstructionManager_CropMode::TypeText(std::string text) {
 void InstructionManager_CropMode::CloseInstructionPanel() {
     auto* sound = SoundManager::Get();
     if (sound) sound->playButtonClickSound();
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     if (typingStarted_) {
         activeCoroutine.stop();
         if (sound) sound->StopLetterTypingSound();

@@ -35,7 +35,7 @@ void LevelPause::pauseGameDialoug() {
         s->playGameplayBGSounds();
     }
     setActive(pauseScreen, true);
-    engine().clock().setSpeed(kPausedSpeed);
+    engine().clock().setBaseSpeed(kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
 
@@ -47,7 +47,7 @@ void LevelPause::resumeGameplay() {
         s->ResumeGamePlaySongsTrack();
     }
     setActive(pauseScreen, false);
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     if (LevelController* c = levelController()) c->setPaused(false);
 }
 

@@ -153,7 +153,7 @@ void LevelResults::delayedTotalCoinAdder() { startSequence(CountUp(totalCoinsEar
 void LevelResults::levelFailedDialoug() {
     setActive(failedScreen, true);
     if (AdService* ads = AdService::live()) ads->ShowInterstital_3_Ads(BannersHandling::BothBannerShowAfterAd);
-    engine().clock().setSpeed(0.01);
+    engine().clock().setBaseSpeed(0.01);
 }
 
 // ---- coins of checkpoints ----
@@ -178,7 +178,7 @@ Sequence LevelResults::CoinAdder(int n) {
 // ---- next level ----
 
 void LevelResults::next() {
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
     SoundManager::click();
     LevelController* c = levelController();
     const int count = c ? c->levelCount() : 1;

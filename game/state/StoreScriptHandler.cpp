@@ -28,12 +28,7 @@ void StorePrices::reflect(Reflector<StorePrices>& r) {
 }
 
 void StoreScriptHandler::onCreate() {
-    if (storeScript && storeScript.get() != this) {
-        engine().destroy(object());
-        return;
-    }
-    storeScript = Ref<StoreScriptHandler>(this);
-    engine().keepAcrossScenes(object());
+    if (!storeScript.keepFirst(*this)) return;
     applyPriceList();
 }
 

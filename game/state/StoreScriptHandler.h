@@ -19,6 +19,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "game/util/SingletonRef.h"
 
 namespace furrow::game {
 
@@ -35,7 +36,7 @@ public:
 class StoreScriptHandler : public Component {
 public:
     // The live wallet; absent before the first one is created. Test it before use.
-    static inline Ref<StoreScriptHandler> storeScript;
+    static inline SingletonRef<StoreScriptHandler> storeScript;
 
     int rewardPerVideo = 200;
     std::vector<int> rewardPerLevels;

@@ -8,6 +8,7 @@
 //   SingletonScenePro<T>  SingletonScene on the SingletonPro registration
 //   SingletonInternal<T>  first one registers; no Instance accessor
 #include "engine/core/Engine.h"
+#include "game/util/SingletonRef.h"
 
 namespace furrow::game {
 
@@ -24,24 +25,9 @@ T* findOrCreate() {
 
 // The registered instance, found or created on first use.
 template <class T>
-T* instanceOf(Ref<T>& registration) {
-    if (!registration)
-        if (T* t = findOrCreate<T>(); t && !registration) registration = Ref<T>(t);
+T* instanceOf(SingletonRef<T>& registration) {
+    if (!registration) registration.adopt(findOrCreate<T>());
     return registration.get();
-}
-
-// The creation step of the kept singletons: a newcomer destroys its own
-// object when another one is registered; otherwise it registers and is kept
-// across scene loads. False when it removed itself.
-template <class T>
-bool claim(Ref<T>& registration, T* self) {
-    if (registration && registration.get() != self) {
-        self->engine().destroy(self->object());
-        return false;
-    }
-    registration = Ref<T>(self);
-    self->engine().keepAcrossScenes(self->object());
-    return true;
 }
 }  // namespace detail
 
@@ -55,9 +41,9 @@ public:
 
 protected:
     // The creation step; false when this copy removed itself.
-    virtual bool singletonCreate() { return detail::claim(registration(), static_cast<T*>(this)); }
-    static Ref<T>& registration() {
-        static Ref<T> r;
+    virtual bool singletonCreate() { return registration().keepFirst(static_cast<T&>(*this)); }
+    static SingletonRef<T>& registration() {
+        static SingletonRef<T> r;
         return r;
     }
 };
@@ -72,9 +58,9 @@ public:
     void onCreate() override { singletonCreate(); }
 
 protected:
-    virtual bool singletonCreate() { return detail::claim(registration(), static_cast<T*>(this)); }
-    static Ref<T>& registration() {
-        static Ref<T> r;
+    virtual bool singletonCreate() { return registration().keepFirst(static_cast<T&>(*this)); }
+    static SingletonRef<T>& registration() {
+        static SingletonRef<T> r;
         return r;
     }
 };
@@ -83,7 +69,7 @@ template <class T>
 class SingletonScene : public Singleton<T> {
 protected:
     bool singletonCreate() override {
-        if (!Singleton<T>::registration()) Singleton<T>::registration() = Ref<T>(static_cast<T*>(this));
+        Singleton<T>::registration().registerFirst(static_cast<T&>(*this));
         return true;
     }
 };
@@ -92,7 +78,7 @@ template <class T>
 class SingletonScenePro : public SingletonPro<T> {
 protected:
     bool singletonCreate() override {
-        if (!SingletonPro<T>::registration()) SingletonPro<T>::registration() = Ref<T>(static_cast<T*>(this));
+        SingletonPro<T>::registration().registerFirst(static_cast<T&>(*this));
         return true;
     }
 };
@@ -100,13 +86,11 @@ protected:
 template <class T>
 class SingletonInternal : public Component {
 public:
-    void onCreate() override {
-        if (!registration()) registration() = Ref<T>(static_cast<T*>(this));
-    }
+    void onCreate() override { registration().registerFirst(static_cast<T&>(*this)); }
 
 protected:
-    static Ref<T>& registration() {
-        static Ref<T> r;
+    static SingletonRef<T>& registration() {
+        static SingletonRef<T> r;
         return r;
     }
 };

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 namespace furrow {
@@ -56,7 +57,7 @@ protected:
 };
 
 TEST_F(AudioSourceTest, PlayPauseResumeAndStopOnTheRealClock) {
-    engine.clock().setSpeed(0.0f);
+    engine.clock().setBaseSpeed(0.0f);
     AudioSource& s = makeSource("TwoSeconds");
     EXPECT_FALSE(s.isPlaying());
     s.play();
@@ -92,7 +93,7 @@ TEST_F(AudioSourceTest, PositionFollowsRealTimeWhateverTheGameSpeed) {
     for (const Case c : {Case{1.0f, 1.0f, 0.8}, Case{0.01f, 1.0f, 0.8}, Case{0.0f, 1.0f, 0.8}, Case{0.0f, 2.0f, 1.6},
                          Case{1.0f, 0.5f, 0.4}}) {
         SCOPED_TRACE(::testing::Message() << "speed " << c.speed << " pitch " << c.pitch);
-        engine.clock().setSpeed(c.speed);
+        engine.clock().setBaseSpeed(c.speed);
         AudioSource& s = makeSource("TwoSeconds");
         s.setPitch(c.pitch);
         s.play();
@@ -123,7 +124,7 @@ TEST_F(AudioSourceTest, MasterVolumeScalesEverySource) {
     a.setVolume(0.5f);
     a.play();
     b.play();
-    AudioListener::setVolume(0.4f);
+    AudioListener::setBaseVolume(0.4f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f);
     EXPECT_FLOAT_EQ(audio->masterVolume(), 0.4f);
     EXPECT_FLOAT_EQ(device().effectiveGain(a.voice()), 0.2f);
@@ -131,8 +132,28 @@ TEST_F(AudioSourceTest, MasterVolumeScalesEverySource) {
     b.mute = true;
     engine.runFrames(1);
     EXPECT_FLOAT_EQ(device().effectiveGain(b.voice()), 0.0f);
-    AudioListener::setVolume(3.0f);
+    AudioListener::setBaseVolume(3.0f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f) << "clamped";
+}
+
+// The quietest hold wins over the listener's own volume; each holder gives
+// back only its own hold, so an advert ending does not unmute a muted game.
+TEST_F(AudioSourceTest, VolumeHoldsKeepTheQuietestAndGiveBackOnlyTheirOwn) {
+    AudioSource& a = makeSource("TwoSeconds");
+    a.play();
+    AudioListener::setBaseVolume(0.8f);
+    std::optional<Hold> soundOff = AudioListener::hold(VolumeHold::SoundOff, 0.0f);
+    std::optional<Hold> half = AudioListener::hold(VolumeHold::Ad, 0.5f);
+    EXPECT_FLOAT_EQ(device().effectiveGain(a.voice()), 0.0f);
+    EXPECT_TRUE(AudioListener::held(VolumeHold::SoundOff));
+    half.reset();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f) << "still switched off";
+    soundOff.reset();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.8f) << "back to the listener's own volume";
+    EXPECT_FLOAT_EQ(device().effectiveGain(a.voice()), 0.8f);
+    const Hold louder = AudioListener::hold(VolumeHold::Unfocused, 1.0f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.8f) << "a hold never raises the volume";
+    EXPECT_FALSE(AudioListener::held(VolumeHold::SoundOff));
 }
 
 TEST_F(AudioSourceTest, DeactivationPausesAndReactivationResumes) {

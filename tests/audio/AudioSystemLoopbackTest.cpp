@@ -38,13 +38,13 @@ TEST(AudioSystemLoopback, SourceVolumeAndMasterVolumeSetTheRenderedLevel) {
         clips.add(testclips::sine(1.0));
         Engine engine;
         engine.addSystem(std::make_shared<AudioSystem>(engine, std::move(loopback), clips));
-        engine.clock().setSpeed(0.0f);  // the mix follows the real clock
+        engine.clock().setBaseSpeed(0.0f);  // the mix follows the real clock
 
         auto* s = engine.createObject("Speaker").addComponent<AudioSource>();
         s->setClip("sine");
         s->setLoop(true);
         s->setVolume(c.volume);
-        AudioListener::setVolume(c.master);
+        AudioListener::setBaseVolume(c.master);
         s->play();
         const int frames = engine.advance(0.25, true, kFrame);
         EXPECT_NEAR(rms(device->lastMix()), c.volume * c.master / std::sqrt(2.0), 3e-3);

@@ -37,8 +37,8 @@ class ClockSpeedLimits : public ::testing::TestWithParam<SpeedCase> {};
 TEST_P(ClockSpeedLimits, OnlySpeedsFromStoppedToTheFastestAreTaken) {
     test::LogCapture logs;
     Clock clock;
-    clock.setSpeed(0.5f);
-    clock.setSpeed(GetParam().speed);
+    clock.setBaseSpeed(0.5f);
+    clock.setBaseSpeed(GetParam().speed);
     if (GetParam().taken) {
         EXPECT_EQ(clock.speed(), GetParam().speed);
         EXPECT_TRUE(logs.errors().empty());
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ClockSpeedLimits,
 TEST(ClockLimits, OneFrameTakesABoundedNumberOfPhysicsSteps) {
     Engine engine;
     auto* counter = engine.createObject("Counter").addComponent<StepCounter>();
-    engine.clock().setSpeed(Clock::kMaxSpeed);
+    engine.clock().setBaseSpeed(Clock::kMaxSpeed);
     engine.frame(10.0);  // a long stall at the fastest speed
     EXPECT_LE(counter->steps, Clock::kMaxStepsPerFrame);
     EXPECT_LE(engine.clock().time(), Clock::kMaxGameFrameTime + 1e-9);
@@ -99,7 +99,7 @@ TEST_P(AdvanceRefused, RunsNothingAndSaysWhy) {
     const AdvanceCase& c = GetParam();
     test::LogCapture logs;
     Engine engine;
-    engine.clock().setSpeed(c.speed);
+    engine.clock().setBaseSpeed(c.speed);
     EXPECT_EQ(engine.advance(c.seconds, c.realTime, c.frameTime), 0);
     EXPECT_EQ(engine.clock().frameCount(), 0u);
     const auto errors = logs.errors();
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Slowdown : public Component {
 public:
-    void onUpdate() override { engine().clock().setSpeed(0.000001f); }
+    void onUpdate() override { engine().clock().setBaseSpeed(0.000001f); }
     static void reflect(Reflector<Slowdown>&) {}
 };
 
@@ -132,13 +132,13 @@ TEST(ClockLimits, AdvanceWithinTheLimitRunsAPredictableNumberOfFrames) {
     test::LogCapture logs;
     Engine engine;
     EXPECT_EQ(engine.advance(5.0), 300);
-    engine.clock().setSpeed(Clock::kMaxSpeed);
+    engine.clock().setBaseSpeed(Clock::kMaxSpeed);
     // Capped at kMaxGameFrameTime of game time a frame, however fast the clock.
     EXPECT_EQ(engine.advance(20.0, false, Clock::kMaxFrameTime), 100);
     EXPECT_TRUE(logs.errors().empty());
 
     // The game slowing its clock on the way cannot stretch one call past the limit.
-    engine.clock().setSpeed(1.0f);
+    engine.clock().setBaseSpeed(1.0f);
     engine.createObject("Slow").addComponent<Slowdown>();
     EXPECT_EQ(engine.advance(10.0), Engine::kMaxFramesPerCall);
     const auto errors = logs.errors();

@@ -46,7 +46,7 @@ class ClockSpeedTest : public SequenceTest, public ::testing::WithParamInterface
 
 TEST_P(ClockSpeedTest, WaitsFollowTheirClock) {
     const auto p = GetParam();
-    engine.clock().setSpeed(p.speed);
+    engine.clock().setBaseSpeed(p.speed);
     double at = -1;
     host().startSequence(markAfter(0.5f, p.realWait, &at, &engine.clock()));
     engine.advance(60.0, true, kFrame);
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ClockSpeedTest,
                          furrow::test::PrintedName());
 
 TEST_F(SequenceTest, GameClockAndRealClockAdvance) {
-    engine.clock().setSpeed(0.01f);
+    engine.clock().setBaseSpeed(0.01f);
     engine.runFrames(60, kFrame);
     EXPECT_NEAR(engine.clock().realTime(), 1.0, 1e-9);
     EXPECT_NEAR(engine.clock().time(), 0.01, 1e-9);

@@ -124,7 +124,7 @@ TEST_F(FrontEndTest, TheSceneLoaderWaitsThreeSecondsOfRealTimeEvenForAnInstantLo
     game::keys::consent.set(1);
     game::keys::Profile.set(0);
     open("Profile");
-    engine().clock().setSpeed(0.0f);
+    engine().clock().setBaseSpeed(0.0f);
     EXPECT_TRUE(active("/ProfileUI/LoadingPanel"));
     advanceReal(1.5);
     EXPECT_EQ(scene(), "Profile");

@@ -122,7 +122,7 @@ TEST_F(StoreTest, SelectStoresTheTractorAndOpensTheLevelAfterThreeSecondsOfRealT
     browse(1);
     run("click " + kUi + "/SelectButton");
     EXPECT_EQ(game::keys::currentSelectedPlayer.get(), 2);
-    engine().clock().setSpeed(0.0f);
+    engine().clock().setBaseSpeed(0.0f);
     advanceReal(2.9);
     EXPECT_EQ(scene(), "Store");
     advanceReal(0.2);

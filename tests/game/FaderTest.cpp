@@ -60,12 +60,12 @@ TEST_F(FaderTest, EachFadeStartsFromItsOwnEnd) {
 TEST_F(FaderTest, AStoppedClockHoldsTheFade) {
     fader->Fade(UIFader::FADE::FadeOut, 1.0f, 0.0f);
     engine.advance(0.3);
-    engine.clock().setSpeed(0.0);
+    engine.clock().setBaseSpeed(0.0);
     engine.runFrames(1);  // the step already taken is shown
     const float held = image->colour.a;
     engine.advance(2.0, /*realTime=*/true);
     EXPECT_FLOAT_EQ(image->colour.a, held);
-    engine.clock().setSpeed(1.0);
+    engine.clock().setBaseSpeed(1.0);
     engine.advance(1.0);
     EXPECT_FLOAT_EQ(image->colour.a, 1.0f);
 }
@@ -75,13 +75,13 @@ TEST_F(FaderTest, AStoppedClockHoldsTheFade) {
 TEST_F(FaderTest, AFadeStartedOnAStoppedClockWaitsForTheClock) {
     image->colour.a = 0.4f;
     image->setEnabled(true);
-    engine.clock().setSpeed(0.0);
+    engine.clock().setBaseSpeed(0.0);
     fader->Fade(UIFader::FADE::FadeOut, 1.0f, 0.0f);
     fader->Fade(UIFader::FADE::FadeIn, 2.0f, 0.0f);
     engine.advance(3.0, /*realTime=*/true);
     EXPECT_FLOAT_EQ(image->colour.a, 0.4f) << "the cover stays at its current alpha";
     EXPECT_TRUE(image->enabled());
-    engine.clock().setSpeed(1.0);
+    engine.clock().setBaseSpeed(1.0);
     engine.advance(2.2);
     EXPECT_FLOAT_EQ(image->colour.a, 0.0f) << "both fades ran once the clock moved; the longer fade in ends last";
     EXPECT_FALSE(image->enabled());

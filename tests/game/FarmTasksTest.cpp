@@ -392,12 +392,12 @@ TEST_F(FarmTasksTest, TheMarkingsScrollWithTheGameClockAndStandStillWhenItStops)
     EXPECT_NEAR(renderer->textureOffset("_MainTex")->y, marking->scrolled() + 2.0f, 1e-5f);
     const glm::vec2 beltAt = belt->offset();
     EXPECT_NE(beltAt, glm::vec2(0.0f));
-    engine().clock().setSpeed(0.0);
+    engine().clock().setBaseSpeed(0.0);
     const float stopped = marking->scrolled();
     engine().runFrames(30);
     EXPECT_FLOAT_EQ(marking->scrolled(), stopped) << "the marking stands still at clock 0";
     EXPECT_EQ(belt->offset(), beltAt) << "and so does the belt";
-    engine().clock().setSpeed(1.0);
+    engine().clock().setBaseSpeed(1.0);
 }
 
 // ---------------------------------------------------------------- music widget

@@ -64,7 +64,7 @@ TEST_F(GameplayTest, PauseSlowsTheWorldAndRestartWaitsForRealTime) {
     run("click /UI/Screens/PauseScreen/Window/RestartButton");
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
     EXPECT_TRUE(active("/UI/LoadingPanel"));
-    engine().clock().setSpeed(0.01);  // still slowed: the reload counts real time
+    engine().clock().setBaseSpeed(0.01);  // still slowed: the reload counts real time
     advanceReal(2.9);
     EXPECT_TRUE(before) << "not reloaded before 3 s";
     advanceReal(0.2);
@@ -302,7 +302,7 @@ TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
     startLevel(1);
     closeInstruction();
     const glm::vec3 before = tractor().transform().position();
-    engine().clock().setSpeed(0.01);  // the lock counts real time
+    engine().clock().setBaseSpeed(0.01);  // the lock counts real time
     gm().actions->ResetCurrentVehicle();
     gm().actions->ResetCurrentVehicle();
     EXPECT_NEAR(tractor().transform().position().y - before.y, 2.0f, 0.05f) << "lifted once";

@@ -2,6 +2,8 @@
 // the player's choice read once per scene and made safe, and the level's one
 // phase value as the controller, the pause panel and the results move it.
 #include "game/ads/AdService.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/util/Singleton.h"
 #include "game/state/LevelChoice.h"
 #include "tests/game/GameplayFixture.h"
 #include "tests/game/TestAds.h"
@@ -33,6 +35,39 @@ TEST(RewardActionTest, PaysOnlyWhileItsOwnerLives) {
 
 // A stored choice the menus never write opens a playable level, with a clear
 // line in the log, instead of an index past a list.
+// An analytics client built on the named singleton base is also the
+// analytics service: one component, one Component base, found by the one lookup.
+class SingletonClient : public game::Singleton<SingletonClient>, public game::AnalyticsService {
+public:
+    std::vector<std::string> sent;
+    bool InitSuccessful() const override { return true; }
+    void LogEvent(std::string name) override { sent.push_back(std::move(name)); }
+    bool singletonCreate() override {
+        if (!Singleton::singletonCreate()) return false;
+        engine().provide<game::AnalyticsService>(*this);
+        return true;
+    }
+    static void reflect(Reflector<SingletonClient>&) {}
+};
+
+TEST(ServiceRuleTest, ASingletonClientIsTheAnalyticsServiceWhileItLives) {
+    Engine engine;
+    EXPECT_EQ(game::AnalyticsService::live(), nullptr);
+    game::logAnalyticsEvent("dropped");  // no client: nothing happens
+    SingletonClient* client = SingletonClient::Instance();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(game::AnalyticsService::live(), static_cast<game::AnalyticsService*>(client));
+    game::logAnalyticsEvent("Level_1_Start");
+    EXPECT_EQ(client->sent, std::vector<std::string>{"Level_1_Start"});
+    engine.createObject("Second").addComponent<SingletonClient>();
+    engine.runFrames(1);
+    EXPECT_EQ(game::AnalyticsService::live(), static_cast<game::AnalyticsService*>(client)) << "a second copy removes itself";
+    EXPECT_EQ(SingletonClient::Instance(), client);
+    engine.destroy(client->object());
+    engine.runFrames(1);
+    EXPECT_EQ(game::AnalyticsService::live(), nullptr);
+}
+
 TEST_F(GameplayTest, AStoredChoiceOutOfRangeFallsBackToTheFirstOne) {
     struct Case {
         int mode, level, tractor;

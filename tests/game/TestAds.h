@@ -1,15 +1,18 @@
 #pragma once
 // An ad manager for tests, until the game's own arrives: it records every
 // request, and pays a rewarded request's reward when the test says the video
-// was watched. It registers as the live manager like the real one will.
+// was watched. It provides the ad service like the real one will, and holds
+// the game's clock and sound while the test says an ad covers the game.
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Hold.h"
 #include "game/ads/AdService.h"
 
 namespace furrow::test {
 
-class TestAds : public game::AdService {
+class TestAds : public Component, public game::AdService {
 public:
     struct Request {
         std::string what;  // "interstitial 3", "rewarded", "hide banners", ...
@@ -22,7 +25,7 @@ public:
     game::RewardAction pending;  // the reward of the last rewarded request
 
     void onCreate() override {
-        if (!becomeLive()) {
+        if (!engine().provide<game::AdService>(*this)) {
             engine().destroy(object());
             return;
         }
@@ -31,6 +34,18 @@ public:
 
     // The player watched the video: the reward is paid (false when its owner is gone).
     bool watchVideo() { return pending(); }
+
+    // An ad's loading panel goes up: the game stops and falls silent...
+    void coverGame() {
+        clockHold = engine().clock().hold(ClockHold::Ad, 0.0f);
+        volumeHold = AudioListener::hold(VolumeHold::Ad, 0.0f);
+    }
+    // ...and comes down again: the ad gives back only what it held.
+    void uncoverGame() {
+        clockHold.release();
+        volumeHold.release();
+    }
+    Hold clockHold, volumeHold;
 
     bool IsAdsIntitialized() const override { return initialised; }
     void ShowInterstital_1_Ads(game::BannersHandling b) override { requests.push_back({"interstitial 1", "", b}); }
@@ -48,7 +63,7 @@ public:
     void ShowSimpleBannerAds() override { requests.push_back({"show banners", "", game::BannersHandling::None}); }
     void HideRectBanner() override { requests.push_back({"hide rect banner", "", game::BannersHandling::None}); }
 
-    static void reflect(Reflector<TestAds>& r) { r.base<game::AdService>(); }
+    static void reflect(Reflector<TestAds>&) {}
 };
 
 }  // namespace furrow::test

@@ -94,7 +94,7 @@ TEST_F(GameplayTest, MessagesTypeAtTwoHundredthsOfASecondOfRealTime) {
     auto* messages = get<game::InstructionManager_CropMode>("/Game/Instructions");
     const std::string message = "Thirty letters, typed in time!";
     ASSERT_EQ(message.size(), 30u);
-    engine().clock().setSpeed(0.01);
+    engine().clock().setBaseSpeed(0.01);
     messages->ManualPrintMessage(message);
     run("frames 1");
     EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), message) << "the bar shows it whole at once";

@@ -109,7 +109,7 @@ TEST_P(ClockTest, WorldFollowsTheGameClock) {
     s.steps(1);
     rb->setVelocity({4, 0, 0});
     const float x0 = b.transform().position().x;
-    s.engine.clock().setSpeed(GetParam().speed);
+    s.engine.clock().setBaseSpeed(GetParam().speed);
     s.engine.advance(1.0, /*realTime=*/true);
     EXPECT_NEAR(b.transform().position().x - x0, GetParam().expectedDistance, 0.09f);
 }

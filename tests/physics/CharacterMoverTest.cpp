@@ -165,7 +165,7 @@ TEST_F(CharacterMoverTest, StandsStillWhileTheGameClockIsStopped) {
     stick->moveY = 1.0f;
     s.engine.advance(0.5);
     const glm::vec3 p = f.transform().position();
-    s.engine.clock().setSpeed(0.0f);
+    s.engine.clock().setBaseSpeed(0.0f);
     s.engine.advance(1.0, /*realTime=*/true);
     EXPECT_EQ(f.transform().position(), p);
 }

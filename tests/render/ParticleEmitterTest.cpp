@@ -50,13 +50,13 @@ TEST(ParticleEmitter, ContinuousRateEmitsOnTheGameClockAndFreezesWhenPaused) {
   e.play();
   engine.advance(1.0);
   EXPECT_NEAR(double(e.particleCount()), 30.0, 1.0);
-  engine.clock().setSpeed(0.0f);  // an advert covers the game
+  engine.clock().setBaseSpeed(0.0f);  // an advert covers the game
   const std::size_t before = e.particleCount();
   const glm::vec3 where = e.particles()[0].position;
   engine.runFrames(60, kFrame);
   EXPECT_EQ(e.particleCount(), before);
   EXPECT_EQ(e.particles()[0].position, where) << "nothing moves on a stopped clock";
-  engine.clock().setSpeed(1.0f);
+  engine.clock().setBaseSpeed(1.0f);
   e.stop();
   engine.advance(1.0);
   EXPECT_EQ(e.particleCount(), before) << "stopped: no new ones, the old ones live on";

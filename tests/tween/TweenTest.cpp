@@ -31,7 +31,7 @@ protected:
 TEST_F(TweenTest, DelayedCallsRunOnTheRealClockWhateverTheGameSpeed) {
     for (float speed : {1.0f, 0.01f, 0.0f}) {
         SCOPED_TRACE(speed);
-        engine.clock().setSpeed(speed);
+        engine.clock().setBaseSpeed(speed);
         int calls = 0;
         const TweenHandle h = Tween::delayedCall(0.5f, [&] { ++calls; });
         EXPECT_TRUE(h.running());
@@ -46,12 +46,12 @@ TEST_F(TweenTest, DelayedCallsRunOnTheRealClockWhateverTheGameSpeed) {
 }
 
 TEST_F(TweenTest, GameClockDelayedCallsFreezeAtSpeedZero) {
-    engine.clock().setSpeed(0.0f);
+    engine.clock().setBaseSpeed(0.0f);
     int calls = 0;
     Tween::delayedCall(0.2f, [&] { ++calls; }, TweenClock::Game);
     passReal(1.0);
     EXPECT_EQ(calls, 0);
-    engine.clock().setSpeed(0.5f);
+    engine.clock().setBaseSpeed(0.5f);
     passReal(0.38);
     EXPECT_EQ(calls, 0);
     passReal(0.02);  // 0.4 s real at half speed: 0.2 s of game time
@@ -99,7 +99,7 @@ TEST_F(TweenTest, ACallStartedInsideAFrameCountsFromTheNextOne) {
 }
 
 TEST_F(TweenTest, FillRunsFromToOverRealSecondsThenCompletes) {
-    engine.clock().setSpeed(0.0f);  // the revive ring fills over a stopped game
+    engine.clock().setBaseSpeed(0.0f);  // the revive ring fills over a stopped game
     std::vector<float> fills;
     int done = 0;
     Tween::fill(0.0f, 1.0f, 5.0f, [&](float f) { fills.push_back(f); }, [&] { ++done; });
@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(TweenAnimationTest, PingPongMovesThereAndBackOnTheRealClock) {
-    engine.clock().setSpeed(0.0f);
+    engine.clock().setBaseSpeed(0.0f);
     TweenAnimation& a = makeAnimation(TweenAnimation::Kind::Move, TweenAnimation::Loop::PingPong);
     passReal(0.5);
     EXPECT_FALSE(a.isPlaying()) << "plays on request";
@@ -238,7 +238,7 @@ TEST_F(TweenAnimationTest, ScaleAndFadeAndGameClockAnimations) {
     fade.setAlphaSetter([&](float a) { alpha = a; });
     TweenAnimation& slow = makeAnimation(TweenAnimation::Kind::Move, TweenAnimation::Loop::Once);
     slow.realTime = false;
-    engine.clock().setSpeed(0.5f);
+    engine.clock().setBaseSpeed(0.5f);
     grow.play();
     fade.play();
     slow.play();
@@ -279,7 +279,7 @@ TEST_F(TweenAnimationTest, AHintArrowFromSceneDataBobsOnceTheSceneStarts) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->loop, TweenAnimation::Loop::PingPong);
     EXPECT_TRUE(a->typeInfo().hasOp("Play"));
-    engine.clock().setSpeed(0.0f);
+    engine.clock().setBaseSpeed(0.0f);
     passReal(0.02);  // the first frame starts it
     EXPECT_TRUE(a->isPlaying());
     passReal(0.3);

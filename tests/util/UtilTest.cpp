@@ -39,7 +39,7 @@ TEST_F(UtilTest, WaitLoopWithConditionTrueAtStartNeverActs) {
 TEST_F(UtilTest, WaitLoopOnRealTimeRunsWhileGameClockStopped) {
     int calls = 0;
     CoroutineStatic::WaitLoop(host(), [&] { ++calls; }, [&] { return calls >= 5; }, 0.1f, true);
-    engine.clock().setSpeed(0.0);
+    engine.clock().setBaseSpeed(0.0);
     engine.advance(1.0, /*realTime=*/true);
     EXPECT_EQ(calls, 5);
 }
