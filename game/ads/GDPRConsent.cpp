@@ -12,8 +12,8 @@ void GDPRConsent::reflect(Reflector<GDPRConsent>& r) { r.field("testDeviceHashed
 consent::ConsentRequestParameters GDPRConsent::parameters() const {
     consent::ConsentRequestParameters p;
     p.TagForUnderAgeOfConsent = false;
-    p.ConsentDebugSettings.DebugGeography = consent::DebugGeography::EEA;
-    p.ConsentDebugSettings.TestDeviceHashedIds = {testDeviceHashedId};
+    p.debugSettings.geography = consent::DebugGeography::EEA;
+    p.debugSettings.TestDeviceHashedIds = {testDeviceHashedId};
     return p;
 }
 

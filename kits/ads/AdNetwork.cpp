@@ -236,7 +236,7 @@ Object& AdNetwork::bannerLayer() {
     Object& layer = engine_.createObjectIn(engine_.keptScene(), "AdBanners");
     auto* canvas = layer.addComponent<ui::Canvas>();
     canvas->sortOrder = kBannerLayer;
-    canvas->scaleWithScreen = false;  // banners are placed in pixels
+    canvas->matchWidthOrHeight = 1.0f;  // a banner's picture scales with the screen's height, as the screens do
     bannerLayer_ = Ref<Object>(&layer);
     return layer;
 }
@@ -281,7 +281,7 @@ void AdNetwork::placeBanners() {
             if (!tile) continue;
             b->tile = Ref<Object>(tile);
         }
-        BannerPlacement::apply(*tile, *at);
+        BannerPlacement::apply(*tile, *at, bannerLayer().getComponent<ui::Canvas>()->scaleFor(Platform::screenSize()));
         tile->setActive(true);
         std::weak_ptr<BannerView::State> weak = b;
         if (b->tileShows != b->loadSerial) {

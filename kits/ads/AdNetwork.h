@@ -40,14 +40,16 @@ namespace furrow::kits::ads {
 
 class AdScreen;
 
+// The game's pictures of what the network serves (prefab names).
+struct AdScreens {
+    std::string card = "ads/house_ad";        // interstitial and app-open (an AdScreen)
+    std::string video = "ads/rewarded_video"; // rewarded formats (an AdScreen)
+    std::string banner = "ads/banner";        // one banner (a BannerTile)
+};
+
 class AdNetwork final : public EngineSystem {
 public:
-    // The game's pictures of what the network serves (prefab names).
-    struct Screens {
-        std::string card = "ads/house_ad";        // interstitial and app-open (an AdScreen)
-        std::string video = "ads/rewarded_video"; // rewarded formats (an AdScreen)
-        std::string banner = "ads/banner";        // one banner (a BannerTile)
-    };
+    using Screens = AdScreens;
     // Sort orders of the network's layers: banners over every screen of the
     // game, full-screen ads over the banners.
     static constexpr int kBannerLayer = 1000;
@@ -58,7 +60,7 @@ public:
     AdNetwork(Engine& engine, AdNetworkSettings settings, Screens screens);
     ~AdNetwork() override;
 
-    static AdNetwork& install(Engine& engine, AdNetworkSettings settings, Screens screens = {});
+    static AdNetwork& install(Engine& engine, AdNetworkSettings settings, Screens screens = AdScreens());
     static AdNetwork* of(const Engine& engine) { return engine.system<AdNetwork>(); }
     // The network of the running engine, or null where none is installed.
     static AdNetwork* current();

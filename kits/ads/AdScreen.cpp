@@ -32,8 +32,7 @@ void AdScreen::reflect(Reflector<AdScreen>& r) {
         .field("confirmResume", &AdScreen::confirmResume)
         .field("status", &AdScreen::status)
         .field("rewardIn", &AdScreen::rewardIn)
-        .field("rewardGranted", &AdScreen::rewardGranted)
-        .field("waitingForNetwork", &AdScreen::waitingForNetwork);
+        .field("rewardGranted", &AdScreen::rewardGranted);
 }
 
 void AdScreen::begin(Play play) {
@@ -88,7 +87,6 @@ void AdScreen::refresh() {
         countdown->text = text;
     }
     if (progress) progress->fillAmount = static_cast<float>(play_.seconds > 0 ? played_ / play_.seconds : 1.0);
-    if (status) status->text = waitingForNetwork;
 }
 
 void AdScreen::tapClose() {

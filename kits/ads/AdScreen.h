@@ -35,11 +35,10 @@ public:
     Ref<Object> confirmPanel;
     Ref<ui::Button> confirmClose;
     Ref<ui::Button> confirmResume;
-    Ref<ui::Text> status;
+    Ref<Object> status;                  // shown while the network is out of reach
     // Texts; "#" stands for the seconds left.
     std::string rewardIn = "Reward in # s";
     std::string rewardGranted = "Reward granted";
-    std::string waitingForNetwork = "Waiting for the network...";
 
     struct Play {
         bool video = false;

@@ -72,12 +72,13 @@ std::optional<Rect> BannerPlacement::place(AdSize size, AdPosition position) {
     return std::nullopt;
 }
 
-void BannerPlacement::apply(Object& tile, const Rect& at) {
+void BannerPlacement::apply(Object& tile, const Rect& at, float pixelsPerUnit) {
     auto* rt = tile.getComponent<ui::RectTransform>();
     if (!rt) rt = tile.addComponent<ui::RectTransform>();
+    const float unit = pixelsPerUnit > 0.0f ? 1.0f / pixelsPerUnit : 1.0f;
     rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f);
-    rt->anchoredPosition = glm::vec2(at.x, at.y);
-    rt->sizeDelta = glm::vec2(at.width, at.height);
+    rt->anchoredPosition = glm::vec2(at.x, at.y) * unit;
+    rt->sizeDelta = glm::vec2(at.width, at.height) * unit;
 }
 
 }  // namespace furrow::kits::ads

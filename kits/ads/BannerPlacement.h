@@ -27,8 +27,8 @@ public:
     std::optional<Rect> place(AdSize size, AdPosition position);
     // Density-independent points to pixels: a landscape phone is 360 dp tall.
     static float pixelsPerDp(glm::ivec2 screen);
-    // Places a banner's picture (under a layer measured in pixels) at `at`.
-    static void apply(Object& tile, const Rect& at);
+    // Places a banner's picture at `at` (screen pixels) on a layer of `pixelsPerUnit`.
+    static void apply(Object& tile, const Rect& at, float pixelsPerUnit);
 
 private:
     Rect at(AdPosition position, glm::vec2 size) const;

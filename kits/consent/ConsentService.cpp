@@ -59,9 +59,9 @@ void ConsentService::frameStart() {
 
 void ConsentService::update(const ConsentRequestParameters& params, BoundCall<std::optional<FormError>> done) {
     logInfo("consent: use the test device hashed id \"{}\" in the debug settings to set this as a debug device", kDeviceId);
-    const auto& ids = params.ConsentDebugSettings.TestDeviceHashedIds;
+    const auto& ids = params.debugSettings.TestDeviceHashedIds;
     const bool debugDevice = std::find(ids.begin(), ids.end(), kDeviceId) != ids.end();
-    const DebugGeography geography = debugDevice ? params.ConsentDebugSettings.DebugGeography : DebugGeography::Disabled;
+    const DebugGeography geography = debugDevice ? params.debugSettings.geography : DebugGeography::Disabled;
     later([this, geography, done = std::move(done)] {
         if (settings_.offline || Platform::networkReachability() == NetworkReachability::NotReachable) {
             done(FormError{2, "Error: the consent information could not be updated (no network)."});

@@ -16,14 +16,14 @@ std::string_view statusName(ConsentStatus status);
 enum class DebugGeography { Disabled, EEA, NotEEA };
 
 struct ConsentDebugSettings {
-    DebugGeography DebugGeography = DebugGeography::Disabled;
+    DebugGeography geography = DebugGeography::Disabled;
     // The debug settings apply only on devices listed here (32 hexadecimal digits each).
     std::vector<std::string> TestDeviceHashedIds;
 };
 
 struct ConsentRequestParameters {
     bool TagForUnderAgeOfConsent = false;
-    ConsentDebugSettings ConsentDebugSettings;
+    ConsentDebugSettings debugSettings;
 };
 
 struct FormError {

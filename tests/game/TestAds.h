@@ -59,6 +59,11 @@ public:
         pending = std::move(reward);
         requests.push_back({"rewarded interstitial", std::move(text), b});
     }
+    void LevelCompleteAdController(game::RewardAction reward, std::string text, game::BannersHandling b) override {
+        pending = std::move(reward);
+        requests.push_back({"level-complete count-down", std::move(text), b});
+    }
+    void CancelLevelCompleteAd() override { requests.push_back({"cancel count-down", "", game::BannersHandling::None}); }
     void HideAllBanners() override { requests.push_back({"hide banners", "", game::BannersHandling::None}); }
     void ShowSimpleBannerAds() override { requests.push_back({"show banners", "", game::BannersHandling::None}); }
     void HideRectBanner() override { requests.push_back({"hide rect banner", "", game::BannersHandling::None}); }
