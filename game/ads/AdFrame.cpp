@@ -65,6 +65,9 @@ void AdFrame::rewardedCanvasPopup(std::string rewardText) {
 }
 
 void AdFrame::rewardedFailedCanvasPopup(std::string rewardFailText) {
+    // No ad is coming: the pop-up takes the loading panel's place, and the
+    // game stays still under it until it ends.
+    setActive(ShowLoadingAdsPanel, false);
     setText(_rewardFailText, rewardFailText);
     setActive(RewardFailedCanvas, true);
     logError("rewardedFailedCanvasPopup");
@@ -98,7 +101,6 @@ Sequence AdFrame::Watchdog(float seconds, std::function<void()> giveUp) {
         if (!adOnScreen()) waited += engine().clock().realFrameTime();
     }
     logError("ads: no ad came within {} s; the loading panel comes down", seconds);
-    handleLoadingCanvas(false);
     if (giveUp) giveUp();
     rewardedFailedCanvasPopup(kNoAds);
 }

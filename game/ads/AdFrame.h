@@ -11,7 +11,9 @@
 // gives back only those holds, so an ad that ends over the pause panel
 // leaves the pause's slow clock, and a menu's sound-off stays off. The
 // reward and failure pop-ups last 3 s of real time once no full-screen ad
-// covers them and always end by taking the panel down.
+// covers them and always end by taking the panel down; the failure pop-up
+// replaces the panel on screen at once (no ad is coming), the game staying
+// still under it.
 //
 // Scene data: the panels and labels below (object paths).
 #include <string>
@@ -63,8 +65,9 @@ public:
 
     // Waits `seconds` of real time during which the panel is up and no ad is
     // on screen (the player is waiting on the network), then gives up:
-    // `giveUp` runs, the panel comes down and "Ads Not Available" shows. Ends
-    // quietly once the panel is down. Started on the format that waits.
+    // `giveUp` runs, the panel comes down and "Ads Not Available" shows (the
+    // game stays still until it has gone). Ends quietly once the panel is
+    // down. Started on the format that waits.
     Sequence Watchdog(float seconds, std::function<void()> giveUp);
 
     static void reflect(Reflector<AdFrame>& r);

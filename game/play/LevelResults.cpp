@@ -33,6 +33,7 @@ void LevelResults::reflect(Reflector<LevelResults>& r) {
         .field("gameOverAllCoins", &R::gameOverAllCoins)
         .field("doubleRewardBtn", &R::doubleRewardBtn)
         .field("skipLevelBtn", &R::skipLevelBtn)
+        .field("failedReviveOffer", &R::failedReviveOffer)
         .field("storePageUrl", &R::storePageUrl)
         .field("totalLevelsUnlocked", &R::totalLevelsUnlocked)
         .field("levelRewardCoins", &R::levelRewardCoins)
@@ -79,6 +80,7 @@ Sequence LevelResults::StatusSequence(bool won) {
     LevelController* c = levelController();
     if (c) c->hideButtons();
     co_await wait(0.1f);
+    keys::LevelsPlayed.add(1);
     c = levelController();
     if (!won) {
         if (c) c->markFailed();
@@ -137,6 +139,16 @@ Sequence LevelResults::StarSequence() {
     // The total and the coin bar show the wallet with the reward in it.
     delayedTotalCoinAdder();
     updateCoins();
+    offerToDouble();
+}
+
+// While the reward is not yet doubled, the count-down offers to double it
+// with a rewarded interstitial (the player may turn it down).
+void LevelResults::offerToDouble() {
+    AdService* ads = AdService::live();
+    if (!ads || !doubleRewardBtn || !doubleRewardBtn->activeInHierarchy()) return;
+    ads->LevelCompleteAdController({*this, &LevelResults::DoubleTheReward}, "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD",
+                                   BannersHandling::BothBannerShowAfterAd);
 }
 
 Sequence LevelResults::CountUp(Ref<Text> label, int upTo) {
@@ -151,6 +163,9 @@ void LevelResults::delayedTotalCoinAdder() { startSequence(CountUp(totalCoinsEar
 // ---- failed ----
 
 void LevelResults::levelFailedDialoug() {
+    LevelController* c = levelController();
+    const TimerScript* t = c ? c->levelTimer() : nullptr;
+    setActive(failedReviveOffer, t && t->ranOut());
     setActive(failedScreen, true);
     if (AdService* ads = AdService::live()) ads->ShowInterstital_3_Ads(BannersHandling::BothBannerShowAfterAd);
     engine().clock().setBaseSpeed(0.01);
@@ -224,8 +239,19 @@ void LevelResults::SkipLevelReward() {
 }
 
 void LevelResults::ReviveReward() {
-    if (LevelController* c = levelController())
-        if (TimerScript* t = c->levelTimer()) t->VideoRewarded();
+    LevelController* c = levelController();
+    if (!c) return;
+    if (c->GameOver()) continueFailedLevel(*c);
+    if (TimerScript* t = c->levelTimer()) t->VideoRewarded();
+}
+
+// The level that failed for time goes on where it stopped: the failed screen
+// goes, the world runs at full speed again and the controls come back.
+void LevelResults::continueFailedLevel(LevelController& c) {
+    if (!c.reviveFromFailure()) return;
+    setActive(failedScreen, false);
+    engine().clock().setBaseSpeed(1.0);
+    c.ShowControls();
 }
 
 void LevelResults::RewardFreeCoins() {

@@ -13,6 +13,7 @@
 
 namespace furrow::game {
 
+class LevelController;
 class LevelLoading;
 
 class LevelResults : public Component {
@@ -30,6 +31,7 @@ public:
     Ref<Text> gameOverAllCoins;  // the coin bar: shows the wallet
     Ref<Object> doubleRewardBtn;
     Ref<Object> skipLevelBtn;
+    Ref<Object> failedReviveOffer;  // the failed screen's revive, offered when the time ran out
     // The store page the rate button opens; the app's identifier is appended.
     std::string storePageUrl = "https://play.google.com/store/apps/details?id=";
     int totalLevelsUnlocked = 0;  // the mode's highest unlocked level
@@ -68,6 +70,8 @@ private:
     Sequence CoinAdder(int n);
     Sequence RateThenComplete();
     void unlockNextLevel();
+    void continueFailedLevel(LevelController& c);
+    void offerToDouble();
     LevelLoading* loading() const;
 };
 

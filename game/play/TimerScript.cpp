@@ -39,7 +39,7 @@ void TimerScript::onLateUpdate() {
         time -= engine().clock().frameTime();
         setText(timerText, Display(time));
         setTextColour(timerText, time < 10.0f ? Colour(1, 0, 0, 1) : Colour(1, 235.0f / 255, 4.0f / 255, 1));
-        if (time <= 0.5f) {
+        if (time <= kReviveAt) {
             stopTimer = true;
             if (auto* s = SoundManager::Get()) {
                 s->PauseGamePlaySongsTrack();

@@ -22,7 +22,11 @@ public:
     void onStart() override;
     void onLateUpdate() override;
 
+    static constexpr float kReviveAt = 0.5f;  // seconds left when the revive offer opens
+
     void StartReviveTimer() { stopSpinner = false; }
+    // The countdown reached its end (the level fails, or failed, for time).
+    bool ranOut() const { return stopTimer && time <= kReviveAt; }
     void VideoRewarded();
 
     // "mm:ss" of a remaining time, rounded to the nearest second (halves up).
