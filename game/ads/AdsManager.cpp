@@ -14,6 +14,8 @@
 #include "game/ads/RectBannerScript.h"
 #include "game/ads/RewardedAdsScript.h"
 #include "game/ads/RewardedInterstitialAdsScript.h"
+#include "game/state/PrefKeys.h"
+#include "kits/ads/AdNetwork.h"
 #include "kits/ads/MobileAds.h"
 
 namespace furrow::game {
@@ -157,9 +159,10 @@ void AdsManager::LoadRewardedIntersttitial() {
 // ---- the level-complete count-down ----
 
 void AdsManager::LevelCompleteAdController(RewardAction reward, std::string rewardText, BannersHandling banners) {
-    if (InterstitalScript* script = _interstitalScript.get())
-        if (auto why = script->heldBack()) {
-            logInfo("ads: the level-complete count-down held back: {}", *why);
+    if (game::keys::LevelsPlayed.get() <= 0) return;
+    if (const ads::AdNetwork* network = ads::AdNetwork::current())
+        if (auto since = network->secondsSinceFullScreenAd(); since && *since < kCountdownQuiet) {
+            logInfo("ads: the level-complete count-down held back: an ad was on screen {:.0f} s ago", *since);
             return;
         }
     countdowns_.push_back(startSequence(LevelCompleteAd(std::move(reward), std::move(rewardText), static_cast<int>(banners))));

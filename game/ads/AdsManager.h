@@ -9,7 +9,10 @@
 // sit beside it on its object with the frame and the settings.
 //
 // Interstitials are paced (InterstitialPacing): a request the pacing holds
-// back is dropped before the gate, as is the level-complete count-down.
+// back is dropped before the gate. The level-complete count-down waits for
+// a played level too, and does not start within kCountdownQuiet seconds of
+// another full-screen ad: a level's end brings one ad the player did not ask
+// for, the interstitial or the count-down, not both.
 //
 // Scene data: the format components, the adaptive banner's black bar, the
 // debug window and its clock-speed label (assets/prefabs/ads/ads_manager.json).
@@ -38,6 +41,7 @@ class AdsManager : public Component, public AdService {
 public:
     static constexpr int kCountdownStart = 6;     // rewInterTimer when no count-down runs
     static constexpr float kInitialisationDelay = 0.3f;
+    static constexpr double kCountdownQuiet = 30.0;
 
     Ref<BannerScript> _bannerScript;
     Ref<RectBannerScript> _rectbannerScript;

@@ -53,6 +53,7 @@ void TimerScript::onLateUpdate() {
         spinnerImage->fillAmount += engine().clock().frameTime() * 0.2f;
         if (spinnerImage->fillAmount > 0.99f) {
             stopSpinner = true;
+            ranOut_ = true;
             setActive(rewardedAd, false);
             if (auto* s = SoundManager::Get(); s && s->levelFail_CompleteSource) s->levelFail_CompleteSource->stop();
             if (controller) {
@@ -64,6 +65,7 @@ void TimerScript::onLateUpdate() {
 }
 
 void TimerScript::VideoRewarded() {
+    ranOut_ = false;
     if (spinnerImage) spinnerImage->fillAmount = 0.0f;
     time += timeToBeAlotedAfterRewardedVideo;
     stopTimer = false;

@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "kits/ads/AdScreen.h"
 #include "kits/ads/BannerPlacement.h"
 #include "kits/ads/BannerState.h"
@@ -201,7 +202,14 @@ void AdNetwork::earned() {
     for (int i = 0; i < times; ++i) reward(Reward{});
 }
 
+std::optional<double> AdNetwork::secondsSinceFullScreenAd() const {
+    if (showing_) return 0.0;
+    if (!lastFullScreenAt_) return std::nullopt;
+    return engine_.clock().realTime() - *lastFullScreenAt_;
+}
+
 void AdNetwork::closeScreen() {
+    lastFullScreenAt_ = engine_.clock().realTime();
     std::shared_ptr<FullScreenAd> ad = std::exchange(showing_, nullptr);
     if (Object* o = screenObject_.get()) engine_.destroy(*o);
     screenObject_.reset();
@@ -253,6 +261,20 @@ void AdNetwork::afterLateUpdate() {
     placeBanners();
 }
 
+std::vector<std::optional<Rect>> AdNetwork::placementsFor(const std::vector<std::shared_ptr<BannerView::State>>& wanted) {
+    ui::UiSystem* ui = ui::UiSystem::of(engine_);
+    std::vector<Rect> controls = ui ? ui->touchTargetsBelow(kBannerLayer) : std::vector<Rect>{};
+    std::vector<std::tuple<const BannerView::State*, AdPosition, std::uint64_t>> asked;
+    for (const auto& b : wanted) asked.emplace_back(b.get(), b->position, b->loadSerial);
+    const glm::vec4 s = Platform::safeArea();
+    if (s == placed_.safeArea && controls == placed_.controls && asked == placed_.asked) return placed_.at;
+    BannerPlacement placement(Rect{s.x, s.y, s.z, s.w}, BannerPlacement::pixelsPerDp(Platform::screenSize()), controls);
+    std::vector<std::optional<Rect>> at;
+    for (const auto& b : wanted) at.push_back(placement.place(b->size, b->position));
+    placed_ = {s, std::move(controls), std::move(asked), at};
+    return at;
+}
+
 void AdNetwork::placeBanners() {
     std::vector<std::shared_ptr<BannerView::State>> wanted;
     for (const auto& weak : banners_) {
@@ -266,9 +288,10 @@ void AdNetwork::placeBanners() {
         }
     }
     if (wanted.empty()) return;
-    BannerPlacement placement(engine_, kBannerLayer);
-    for (const auto& b : wanted) {
-        const std::optional<Rect> at = placement.place(b->size, b->position);
+    std::vector<std::optional<Rect>> places = placementsFor(wanted);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const auto& b = wanted[i];
+        const std::optional<Rect> at = places[i];
         b->drawn = at;
         Object* tile = b->tile.get();
         if (!at) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/BoundCall.h"
@@ -96,6 +97,8 @@ public:
     // The full-screen ad on screen, or null.
     FullScreenAd* showing() const { return showing_.get(); }
     AdScreen* screen() const;
+    // Real seconds since a full-screen ad was last on screen; nothing when none has been.
+    std::optional<double> secondsSinceFullScreenAd() const;
     // Banners drawn on screen now (pixels).
     std::vector<Rect> bannersOnScreen() const;
 
@@ -116,6 +119,7 @@ private:
     void earned();
     Object& bannerLayer();
     void placeBanners();
+    std::vector<std::optional<Rect>> placementsFor(const std::vector<std::shared_ptr<BannerView::State>>& wanted);
 
     Engine& engine_;
     AdNetworkSettings settings_;
@@ -128,9 +132,18 @@ private:
     std::vector<Sent> sent_;
     std::shared_ptr<FullScreenAd> showing_;
     Ref<Object> screenObject_;
+    std::optional<double> lastFullScreenAt_;
     Hold clockHold_;
     Hold volumeHold_;
     std::vector<std::weak_ptr<BannerView::State>> banners_;
+    // The last placement: redone only when the controls or the banners asked for change.
+    struct Placed {
+        glm::vec4 safeArea{0.0f};
+        std::vector<Rect> controls;
+        std::vector<std::tuple<const BannerView::State*, AdPosition, std::uint64_t>> asked;
+        std::vector<std::optional<Rect>> at;
+    };
+    Placed placed_;
     Ref<Object> bannerLayer_;
 };
 

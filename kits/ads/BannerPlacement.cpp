@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <glm/geometric.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
 
 namespace furrow::kits::ads {
 
 namespace {
 // A banner keeps this many pixels clear of a control's edge.
 constexpr float kGap = 2.0f;
+// Spacing of the fallback grid, in dp.
+constexpr float kGridDp = 8.0f;
 constexpr std::array kPositions = {AdPosition::Top,        AdPosition::Bottom,      AdPosition::TopLeft,
                                    AdPosition::TopRight,   AdPosition::BottomLeft,  AdPosition::BottomRight,
                                    AdPosition::Center};
@@ -22,13 +23,6 @@ constexpr std::array kPositions = {AdPosition::Top,        AdPosition::Bottom,  
 float BannerPlacement::pixelsPerDp(glm::ivec2 screen) {
     const int shorter = std::min(screen.x, screen.y);
     return shorter > 0 ? static_cast<float>(shorter) / 360.0f : 1.0f;
-}
-
-BannerPlacement::BannerPlacement(Engine& engine, int layer) {
-    const glm::vec4 s = Platform::safeArea();
-    safe_ = Rect{s.x, s.y, s.z, s.w};
-    dp_ = pixelsPerDp(Platform::screenSize());
-    if (ui::UiSystem* ui = ui::UiSystem::of(engine)) taken_ = ui->touchTargetsBelow(layer);
 }
 
 BannerPlacement::BannerPlacement(Rect safeArea, float pixelsPerDp, std::vector<Rect> taken)
@@ -65,6 +59,20 @@ std::optional<Rect> BannerPlacement::place(AdSize size, AdPosition position) {
         return glm::distance(a.centre(), wanted.centre()) < glm::distance(b.centre(), wanted.centre());
     });
     for (const Rect& r : candidates)
+        if (free(r)) {
+            taken_.push_back(r);
+            return r;
+        }
+    // None of the named places is free: the nearest free spot on a grid of
+    // the safe area (a screen with buttons along every edge).
+    std::vector<Rect> grid;
+    const float step = kGridDp * dp_;
+    for (float y = safe_.y; y + pixels.y <= safe_.top(); y += step)
+        for (float x = safe_.x; x + pixels.x <= safe_.right(); x += step) grid.push_back({x, y, pixels.x, pixels.y});
+    std::sort(grid.begin(), grid.end(), [&](const Rect& a, const Rect& b) {
+        return glm::distance(a.centre(), wanted.centre()) < glm::distance(b.centre(), wanted.centre());
+    });
+    for (const Rect& r : grid)
         if (free(r)) {
             taken_.push_back(r);
             return r;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the banners of one frame go: each at its position inside the safe
 // area unless that would cover a control the player can tap (or a banner
-// placed before it), else at the nearest position that covers nothing, else
+// placed before it), else at the nearest of the other positions that covers
+// nothing, else at the nearest free spot anywhere in the safe area, else
 // nowhere (it waits off screen until there is room).
 #include <optional>
 #include <vector>
@@ -18,13 +19,13 @@ namespace furrow::kits::ads {
 
 class BannerPlacement {
 public:
-    // Reads the safe area and the controls on the layers below `layer`.
-    BannerPlacement(Engine& engine, int layer);
-    // For a given screen (tests).
+    // A screen's safe area (pixels), its density and the controls a banner must keep clear of.
     BannerPlacement(Rect safeArea, float pixelsPerDp, std::vector<Rect> taken);
 
     // Screen pixels of a banner of `size` asked for at `position`; nothing when no position is free.
     std::optional<Rect> place(AdSize size, AdPosition position);
+    // What stands in the banners' way (to tell whether a placement can be kept).
+    const std::vector<Rect>& taken() const { return taken_; }
     // Density-independent points to pixels: a landscape phone is 360 dp tall.
     static float pixelsPerDp(glm::ivec2 screen);
     // Places a banner's picture at `at` (screen pixels) on a layer of `pixelsPerUnit`.

@@ -8,7 +8,7 @@ namespace furrow::kits::consent {
 bool ConsentForm::Load(LoadCallback done) {
     ConsentService* service = ConsentService::current();
     if (!service) {
-        logError("consent: this device has no consent service");
+        logInfo("consent: this device has no consent service");
         return false;
     }
     service->loadForm(std::move(done));
@@ -17,7 +17,7 @@ bool ConsentForm::Load(LoadCallback done) {
 
 void ConsentForm::Show(BoundCall<std::optional<FormError>> onDismissed) {
     if (ConsentService* service = ConsentService::current()) service->showForm(std::move(onDismissed));
-    else logError("consent: this device has no consent service");
+    else logInfo("consent: this device has no consent service");
 }
 
 }  // namespace furrow::kits::consent

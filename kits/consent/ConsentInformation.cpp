@@ -8,7 +8,7 @@ namespace furrow::kits::consent {
 bool ConsentInformation::Update(const ConsentRequestParameters& params, BoundCall<std::optional<FormError>> done) {
     ConsentService* service = ConsentService::current();
     if (!service) {
-        logError("consent: this device has no consent service");
+        logInfo("consent: this device has no consent service");
         return false;
     }
     service->update(params, std::move(done));

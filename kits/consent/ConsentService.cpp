@@ -71,7 +71,7 @@ void ConsentService::update(const ConsentRequestParameters& params, BoundCall<st
         if (geography == DebugGeography::EEA) region = ConsentStatus::Required;
         if (geography == DebugGeography::NotEEA) region = ConsentStatus::NotRequired;
         fromUpdate_ = region;
-        formAvailable_ = status() == ConsentStatus::Required || status() == ConsentStatus::Obtained;
+        formAvailable_ = true;  // the game has a form set up; whether it must show is the status's
         done(std::nullopt);
     });
 }

@@ -55,6 +55,7 @@ public:
     kits::ads::AdNetwork& network() { return *kits::ads::AdNetwork::of(engine()); }
     kits::ads::AdScreen* screen() { return network().screen(); }
     bool panelUp() { return frame().loadingPanelUp(); }
+    using FrontEndTest::active;
     bool active(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
     float volume() { return AudioSystem::of(engine())->masterVolume(); }
     float speed() { return engine().clock().speed(); }
