@@ -198,6 +198,7 @@ void AdNetwork::openScreen(const std::shared_ptr<FullScreenAd>& ad) {
 void AdNetwork::earned() {
     if (!showing_) return;
     const BoundCall<Reward> reward = showing_->reward_;
+    ++adsRewarded_;
     const int times = settings_.rewardTwice ? 2 : 1;
     for (int i = 0; i < times; ++i) reward(Reward{});
 }

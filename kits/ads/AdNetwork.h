@@ -99,6 +99,8 @@ public:
     AdScreen* screen() const;
     // Real seconds since a full-screen ad was last on screen; nothing when none has been.
     std::optional<double> secondsSinceFullScreenAd() const;
+    // Full-screen ads that reported their reward (once or more), since the start.
+    int adsRewarded() const { return adsRewarded_; }
     // Banners drawn on screen now (pixels).
     std::vector<Rect> bannersOnScreen() const;
 
@@ -128,6 +130,7 @@ private:
     std::vector<Delivery> queue_;
     std::uint64_t nextOrder_ = 0;
     int pendingLoads_ = 0;
+    int adsRewarded_ = 0;
     bool initialized_ = false;
     std::vector<Sent> sent_;
     std::shared_ptr<FullScreenAd> showing_;
