@@ -55,20 +55,28 @@ std::optional<Rect> BannerPlacement::place(AdSize size, AdPosition position) {
     const Rect wanted = at(position, pixels);
     std::array<Rect, kPositions.size()> candidates;
     std::transform(kPositions.begin(), kPositions.end(), candidates.begin(), [&](AdPosition p) { return at(p, pixels); });
+    // Only the places of the same edge: a banner asked for at the top never ends up at the bottom.
+    const auto sameEdge = [&](const Rect& r) { return position == AdPosition::Center || r.y == wanted.y; };
     std::stable_sort(candidates.begin(), candidates.end(), [&](const Rect& a, const Rect& b) {
         return glm::distance(a.centre(), wanted.centre()) < glm::distance(b.centre(), wanted.centre());
     });
     for (const Rect& r : candidates)
-        if (free(r)) {
+        if (sameEdge(r) && free(r)) {
             taken_.push_back(r);
             return r;
         }
-    // None of the named places is free: the nearest free spot on a grid of
-    // the safe area (a screen with buttons along every edge).
+    // None of the named places is free: the nearest free spot along the same
+    // edge (a top banner slides along the top, a bottom one along the
+    // bottom), or anywhere for a centred one.
     std::vector<Rect> grid;
     const float step = kGridDp * dp_;
-    for (float y = safe_.y; y + pixels.y <= safe_.top(); y += step)
-        for (float x = safe_.x; x + pixels.x <= safe_.right(); x += step) grid.push_back({x, y, pixels.x, pixels.y});
+    const bool top = position == AdPosition::Top || position == AdPosition::TopLeft || position == AdPosition::TopRight;
+    const bool bottom = position == AdPosition::Bottom || position == AdPosition::BottomLeft || position == AdPosition::BottomRight;
+    for (float y = safe_.y; y + pixels.y <= safe_.top(); y += step) {
+        const float row = top ? safe_.top() - pixels.y : bottom ? safe_.y : y;
+        for (float x = safe_.x; x + pixels.x <= safe_.right(); x += step) grid.push_back({x, row, pixels.x, pixels.y});
+        if (top || bottom) break;
+    }
     std::sort(grid.begin(), grid.end(), [&](const Rect& a, const Rect& b) {
         return glm::distance(a.centre(), wanted.centre()) < glm::distance(b.centre(), wanted.centre());
     });

@@ -1,9 +1,10 @@
 #pragma once
 // Where the banners of one frame go: each at its position inside the safe
 // area unless that would cover a control the player can tap (or a banner
-// placed before it), else at the nearest of the other positions that covers
-// nothing, else at the nearest free spot anywhere in the safe area, else
-// nowhere (it waits off screen until there is room).
+// placed before it), else at the nearest free spot along the same edge (a
+// top banner slides along the top, a bottom one along the bottom; a centred
+// one may go anywhere), else nowhere: it waits off screen until there is
+// room, rather than covering a button or floating over the middle of a screen.
 #include <optional>
 #include <vector>
 

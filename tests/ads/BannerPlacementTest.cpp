@@ -40,6 +40,16 @@ TEST(BannerPlacementTest, ABannerOverAControlMovesToTheNearestFreePlace) {
     EXPECT_FLOAT_EQ(at->y, 0.0f) << "still at the bottom, beside the pedals";
 }
 
+TEST(BannerPlacementTest, ABannerKeepsToItsEdgeAndWaitsWhenTheEdgeIsFull) {
+    const Rect play{400, 40, 480, 120};
+    const Rect corners[] = {{40, 0, 200, 200}, {1040, 0, 200, 200}};
+    BannerPlacement p(kSafe, 2.0f, {play, corners[0], corners[1]});
+    EXPECT_FALSE(p.place(AdSize::Banner(), AdPosition::Bottom)) << "not floated up over the middle of the screen";
+    const auto top = p.place(AdSize::Banner(), AdPosition::TopLeft);
+    ASSERT_TRUE(top);
+    EXPECT_FLOAT_EQ(top->top(), 720.0f);
+}
+
 TEST(BannerPlacementTest, BannersDoNotCoverOneAnotherAndWaitWhenThereIsNoRoom) {
     BannerPlacement p(kSafe, 2.0f, {});
     const auto a = p.place(AdSize::MediumRectangle(), AdPosition::Center);

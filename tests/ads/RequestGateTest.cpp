@@ -39,7 +39,7 @@ TEST_F(AdsTest, ARequestBeforeTheSdkIsUpIsDroppedAndStartsItAgain) {
 TEST_F(AdsTest, APassedRequestHidesTheBannersAndRaisesThePanelATenthOfASecondLater) {
     manager().ShowSimpleBannerAds();
     advanceReal(0.2);
-    ASSERT_EQ(network().bannersOnScreen().size(), 2u);
+    ASSERT_FALSE(network().bannersOnScreen().empty());
     manager().ShowRewardedAds(reward(), "x", game::BannersHandling::SimpleBannerShowAfterAd);
     EXPECT_EQ(frame().handleBanner, 1);
     advanceReal(0.05);
