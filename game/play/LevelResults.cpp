@@ -252,6 +252,8 @@ void LevelResults::continueFailedLevel(LevelController& c) {
     setActive(failedScreen, false);
     engine().clock().setBaseSpeed(1.0);
     c.ShowControls();
+    // The failed screen's banners go with it, as when play resumes after a pause.
+    if (AdService* ads = AdService::live()) ads->HideAllBanners();
 }
 
 void LevelResults::RewardFreeCoins() {

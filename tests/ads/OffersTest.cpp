@@ -144,6 +144,7 @@ TEST_F(OffersTest, TheFailedScreensReviveTakesTheLevelUpWhereItStopped) {
     EXPECT_FLOAT_EQ(speed(), 1.0f);
     EXPECT_NEAR(timer->time, 30.4f, 1.0f);
     EXPECT_LT(glm::distance(tractor().transform().position(), where), 0.5f) << "the same place, the same level";
+    EXPECT_TRUE(network().bannersOnScreen().empty()) << "the failed screen's banners went with it";
     advance(10.0);
     EXPECT_FALSE(gm().isOver()) << "the countdown runs again";
 }
