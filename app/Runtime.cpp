@@ -13,6 +13,7 @@
 #include <thread>
 #include <ostream>
 
+#include "app/BackgroundMute.h"
 #include "app/FrameReport.h"
 #include "app/MemoryTrim.h"
 #include "app/InputBridge.h"
@@ -131,7 +132,7 @@ struct Runtime::Impl {
     bool drewLast = false;
     double lastCpu = FrameReport::threadCpuSeconds();
     void reportFrame(double dt);
-    Hold unfocusedMute;  // held while the window is in the background
+    BackgroundMute backgroundMute;
 
     void addScriptCommands(std::ostream& out);
     std::string shotPath(const std::string& file) const {
@@ -388,12 +389,7 @@ int Runtime::runWindowed() {
             if (std::holds_alternative<CloseRequested>(ev)) Platform::quit();
             if (auto* f = std::get_if<FocusChanged>(&ev)) {
                 // Like a phone sent to the background: the game stands still and falls silent.
-                if (!f->focused && !impl_->unfocusedMute) {
-                    if (AudioSystem* audio = AudioSystem::of(e))
-                        impl_->unfocusedMute = audio->holdVolume(VolumeHold::Unfocused, 0.0f);
-                } else if (f->focused) {
-                    impl_->unfocusedMute.release();
-                }
+                impl_->backgroundMute.focusChanged(e, f->focused);
                 impl_->paused = !f->focused;
                 Platform::setInForeground(f->focused);
             }

@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/play/PlayTypes.h"
+#include "game/sound/SoundTypes.h"
 #include "game/state/StateTypes.h"
 #include "game/tasks/TaskTypes.h"
 #include "game/util/UtilTypes.h"
@@ -16,6 +17,7 @@ void registerGame() {
     registerStateTypes();
     kits::registerKits();
     registerAdsTypes();
+    registerSoundTypes();
     registerAnalyticsTypes();
     registerFrontendTypes();
     registerPlayTypes();

@@ -13,6 +13,10 @@ export MESA_GLES_VERSION_OVERRIDE=3.0
 export EGL_PLATFORM=surfaceless
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
+# The include layering of game/ (fast, so it goes before the builds).
+echo "== furrow: include graph"
+"$root/scripts/include-graph.sh"
+
 for flavour in release asan; do
   echo "== furrow: building ($flavour)"
   "$root/scripts/build.sh" "$flavour"

@@ -85,9 +85,11 @@ struct TypeInfo {
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false, hasTriggers = false;
     // Data assets only.
     std::function<DataAsset*()> createData;
-    // Records only: a check of a loaded value, run by the scene loader once
-    // every reference of the file is resolved. Returns what is wrong, or
-    // nothing. `holder` is the object whose component holds the value.
+    // A check of a loaded value (a record, a component of a scene file or a
+    // data asset), run by the scene loader once every reference and override
+    // of the file is set. Returns what is wrong, or nothing; the load then
+    // fails naming the file, the object and the component. `holder` is the
+    // object whose component holds the value (null for a data asset).
     std::function<std::optional<std::string>(const void* value, const Object* holder)> check;
 
     const FieldInfo* findField(std::string_view n) const;
@@ -227,9 +229,10 @@ public:
         return *this;
     }
 
-    // A check the scene loader runs on every loaded value of this record type
-    // (see TypeInfo::check): data that names something missing is refused at
-    // load time instead of failing when it is used.
+    // A check the scene loader runs on every loaded value of this type, a
+    // record, a component or a data asset (see TypeInfo::check): data that
+    // names something missing is refused at load time instead of failing
+    // when it is used.
     Reflector& check(std::function<std::optional<std::string>(const T&, const Object* holder)> fn) {
         info_.check = [fn = std::move(fn)](const void* v, const Object* holder) {
             return fn(*static_cast<const T*>(v), holder);

@@ -306,6 +306,13 @@ void assign(Build& b, const FieldType& t, void* address, const json& j, Object* 
     }
 }
 
+void runChecks(Build& b) {
+    for (const auto& c : b.checks)
+        if (auto problem = c.info->check(c.value, c.holder))
+            b.errors.push_back(fmt::format("{}: {}: {}", c.file, c.where, *problem));
+    b.checks.clear();
+}
+
 void resolveRefs(Build& b) {
     for (const auto& r : b.refs) {
         std::string_view path = r.path;
@@ -324,12 +331,9 @@ void resolveRefs(Build& b) {
         }
     }
     b.refs.clear();
-    // Records that check themselves (button bindings name operations) run
-    // now that every reference they may name is set.
-    for (const auto& c : b.checks)
-        if (auto problem = c.info->check(c.value, c.holder))
-            b.errors.push_back(fmt::format("{}: {}: {}", c.file, c.where, *problem));
-    b.checks.clear();
+    // Records and components that check themselves (button bindings name
+    // operations) run now that every reference they may name is set.
+    runChecks(b);
 }
 
 }  // namespace
@@ -482,6 +486,8 @@ void SceneLoader::Impl::applyBody(Build& b, const std::string& assetDir, const j
                     }
                     assign(b, *f->type, f->address(info->self(c)), value, &o, cwhere + "." + key);
                 }
+                // Run once the whole file, its "set" overrides included, is read.
+                if (info->check) b.checks.push_back({info, info->self(c), &o, b.files.empty() ? "?" : b.files.back(), cwhere});
             }
     }
     if (auto ch = j.find("children"); ch != j.end()) {
@@ -619,6 +625,7 @@ std::unique_ptr<DataAsset> SceneLoader::loadData(std::string_view name, std::str
     Build b{engine_, nullptr, {shown}, {}, {}};
     if (auto f = j.find("fields"); f != j.end()) assignStruct(b, *info, asset.get(), *f, nullptr, info->name);
     if (!b.refs.empty()) b.fail(info->name, "data assets cannot refer to scene objects");
+    runChecks(b);
     if (!b.errors.empty()) {
         std::string all;
         for (const auto& e : b.errors) all += (all.empty() ? "" : "\n") + e;

@@ -14,14 +14,12 @@
 #include "game/frontend/ScrollRectScript.h"
 #include "game/frontend/SelectionStoreHandler.h"
 #include "game/frontend/SettingManager.h"
-#include "game/frontend/SoundManager.h"
 #include "game/frontend/Splash.h"
 
 namespace furrow::game {
 
 void registerFrontendTypes() {
     auto& r = TypeRegistry::global();
-    r.add<SoundManager>();
     r.add<SettingManager>();
     r.add<Splash>();
     r.add<Load_Scene>();

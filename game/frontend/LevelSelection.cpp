@@ -10,7 +10,7 @@
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
 #include "game/play/LevelCatalog.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
@@ -51,6 +51,7 @@ void LevelSelection::reflect(Reflector<LevelSelection>& r) {
         .field("numberLabel", &L::numberLabel)
         .field("comingSoon", &L::comingSoon)
         .field("scrollView", &L::scrollView);
+    r.check([](const L& panel, const Object*) { return keys::levelProgressKeyProblem("UnlockedLevelsPref", panel.UnlockedLevelsPref); });
     r.op("selectLevel", &L::selectLevel)
         .op("WatchVideoToUnlockLevel", &L::WatchVideoToUnlockLevel)
         .op("UnlockLevelReward", &L::UnlockLevelReward)

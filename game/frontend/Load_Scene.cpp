@@ -6,7 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
 #include "game/frontend/LoadingPanels.h"
-#include "game/frontend/SceneNumbers.h"
+#include "game/state/SceneNumbers.h"
 
 namespace furrow::game {
 

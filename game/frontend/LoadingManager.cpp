@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "game/frontend/SceneNumbers.h"
+#include "game/state/SceneNumbers.h"
 
 namespace furrow::game {
 

@@ -8,12 +8,13 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdService.h"
+#include "game/ads/FreeCoins.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
-#include "game/frontend/SceneNumbers.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
+#include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
 
 namespace furrow::game {
@@ -78,16 +79,14 @@ void MainMenu_Manager::onStart() {
 }
 
 void MainMenu_Manager::OnStart() {
-    engine().clock().setBaseSpeed(1.0f);
     if (SoundManager* s = SoundManager::Get()) s->playMainMenuSounds(1.0f);
     if (storedInt(keys::ComingFromGP, 0, 1, 0) == 1) keys::ComingFromGP.set(0);
-    // The switch shows what the player hears: the master volume outlives the
-    // menu, so a menu opened after switching sound off starts off too.
-    soundState = AudioListener::volume() > 0.0f;
+    // A menu opened after switching sound off starts off too.
+    soundState = !AudioListener::held(VolumeHold::SoundOff);
     showSoundState();
     const std::string name = keys::PlayerName.get();
     setText(playerNameText, name.empty() ? std::string("Farmer") : name);
-    updateCoins();
+    StoreScriptHandler::watchBalance(*this, &MainMenu_Manager::showCoins);
 }
 
 void MainMenu_Manager::onUpdate() {
@@ -118,28 +117,21 @@ void MainMenu_Manager::showSoundState() {
 
 void MainMenu_Manager::SoundToggle() {
     PlayButtonClickSound();
-    const bool wasOn = soundState;
     soundState = !soundState;
-    AudioListener::setBaseVolume(wasOn ? 0.0f : 1.0f);
+    if (soundState) soundOff_.release();
+    else soundOff_ = AudioListener::hold(VolumeHold::SoundOff, 0.0f);
     showSoundState();
 }
 
 void MainMenu_Manager::ShowCoinsRewardVideo() {
     PlayButtonClickSound();
-    AdService* ads = AdService::live();
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get();
-    if (!ads || !wallet) {
-        logError("main menu: free coins need {}; not offered", ads ? "the wallet" : "an ad manager");
-        return;
-    }
-    ads->ShowRewardedAds(RewardAction(*this, &MainMenu_Manager::RewardFreeCoins),
-                         fmt::format("You Got {} Coins", wallet->rewardPerVideo), BannersHandling::SimpleBannerShowAfterAd);
+    offerFreeCoins("main menu", {*this, &MainMenu_Manager::RewardFreeCoins}, kMenuFreeCoinsText,
+                   BannersHandling::SimpleBannerShowAfterAd);
 }
 
 void MainMenu_Manager::RewardFreeCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) wallet->AddRewardedCoins();
+    payFreeCoins();
     setActive(freeCoinsPanel, false);
-    updateCoins();
 }
 
 void MainMenu_Manager::OpenExitDialouge() {
@@ -217,8 +209,9 @@ void MainMenu_Manager::ShowInterstial_2() {
 }
 
 void MainMenu_Manager::updateCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get())
-        setText(UserCoinsText, std::to_string(wallet->getTotalEarnedCoins()));
+    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) showCoins(wallet->getTotalEarnedCoins());
 }
+
+void MainMenu_Manager::showCoins(int coins) { setText(UserCoinsText, std::to_string(coins)); }
 
 }  // namespace furrow::game

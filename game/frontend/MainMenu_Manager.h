@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
 #include "game/util/SingletonRef.h"
 #include "game/util/Ui.h"
@@ -80,6 +81,10 @@ public:
 
 private:
     void showSoundState();
+    void showCoins(int coins);
+    // The sound switch's mute. The choice is not stored but outlives the
+    // menu: the game stays silent through the levels until it is switched on.
+    static inline Hold soundOff_;
 };
 
 }  // namespace furrow::game

@@ -6,14 +6,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
 #include "game/ads/AdService.h"
+#include "game/ads/FreeCoins.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MainMenu_Manager.h"
 #include "game/frontend/MenuPrefs.h"
-#include "game/frontend/SceneNumbers.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
+#include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
 
 namespace furrow::game {
@@ -65,7 +66,7 @@ void ModeSelection_Handler::onStart() {
         currentMode = 1;
     }
     HighLightModeButton();
-    updateCoins();
+    StoreScriptHandler::watchBalance(*this, &ModeSelection_Handler::showCoins);
 }
 
 void ModeSelection_Handler::onUpdate() {
@@ -152,20 +153,13 @@ void ModeSelection_Handler::UnlockLevelReward() {
 }
 
 void ModeSelection_Handler::ShowCoinsRewardVideo() {
-    AdService* ads = AdService::live();
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get();
-    if (!ads || !wallet) {
-        logError("mode selection: free coins need {}; not offered", ads ? "the wallet" : "an ad manager");
-        return;
-    }
-    ads->ShowRewardedAds(RewardAction(*this, &ModeSelection_Handler::RewardFreeCoins),
-                         fmt::format("You Got {} Coins", wallet->rewardPerVideo), BannersHandling::SimpleBannerShowAfterAd);
+    offerFreeCoins("mode selection", {*this, &ModeSelection_Handler::RewardFreeCoins}, kMenuFreeCoinsText,
+                   BannersHandling::SimpleBannerShowAfterAd);
 }
 
 void ModeSelection_Handler::RewardFreeCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) wallet->AddRewardedCoins();
+    payFreeCoins();
     setActive(freeCoinsPanel, false);
-    updateCoins();
 }
 
 void ModeSelection_Handler::FreeCOINS_Panel_Status(bool temp) {
@@ -180,8 +174,9 @@ void ModeSelection_Handler::BackBtn() {
 }
 
 void ModeSelection_Handler::updateCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get())
-        setText(UserCoinsText, std::to_string(wallet->getTotalEarnedCoins()));
+    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript.get()) showCoins(wallet->getTotalEarnedCoins());
 }
+
+void ModeSelection_Handler::showCoins(int coins) { setText(UserCoinsText, std::to_string(coins)); }
 
 }  // namespace furrow::game

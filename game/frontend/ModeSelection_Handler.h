@@ -56,6 +56,7 @@ public:
     static void reflect(Reflector<ModeSelection_Handler>& r);
 
 private:
+    void showCoins(int coins);
     void HighLightModeButton();
     void SelectBtnPressed();
     Sequence ModeLoadingDelay();

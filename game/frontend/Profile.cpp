@@ -6,7 +6,7 @@
 #include "game/frontend/Load_Scene.h"
 #include "game/frontend/MenuPrefs.h"
 #include "game/frontend/ProfileText.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 
 namespace furrow::game {

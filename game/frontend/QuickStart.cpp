@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/script/Scenario.h"
-#include "game/frontend/SceneNumbers.h"
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelCatalog.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
+#include "game/state/SceneNumbers.h"
 #include "kits/vehicle/Autopilot.h"
 
 namespace furrow::game {
@@ -39,7 +39,6 @@ std::optional<std::string> chooseLevel(int mode, int level, int tractor) {
 
 std::optional<std::string> playLevel(Engine& engine, int mode, int level, int tractor) {
     if (auto error = chooseLevel(mode, level, tractor)) return error;
-    engine.clock().setBaseSpeed(1.0);
     if (!engine.scenes().load(scenes::kGameplay)) return "the gameplay scene is missing from the scene list";
     return std::nullopt;
 }

@@ -6,10 +6,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
 #include "game/ads/AdService.h"
+#include "game/ads/FreeCoins.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MainMenu_Manager.h"
 #include "game/frontend/MenuPrefs.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
 #include "game/state/StoreScriptHandler.h"
@@ -84,7 +85,7 @@ void SelectionStoreHandler::onStart() {
     if (!valid(currentSelected)) currentSelected = 0;
     showModel();
     checkUnlockedState();
-    updateCoins();
+    StoreScriptHandler::watchBalance(*this, &SelectionStoreHandler::showCoins);
 }
 
 void SelectionStoreHandler::onUpdate() {
@@ -154,7 +155,6 @@ void SelectionStoreHandler::buyProduct() {
     w->setTotalEarnedCoins(balance - price);
     progress::ownTractor(currentSelected);
     checkUnlockedState();
-    updateCoins();
 }
 
 Sequence SelectionStoreHandler::DisableAfterDelay() {
@@ -226,20 +226,13 @@ void SelectionStoreHandler::FreeCOINS_Panel_Status(bool temp) {
 }
 
 void SelectionStoreHandler::ShowCoinsRewardVideo() {
-    AdService* ads = AdService::live();
-    StoreScriptHandler* w = wallet();
-    if (!ads || !w) {
-        logError("vehicle store: free coins need {}; not offered", ads ? "the wallet" : "an ad manager");
-        return;
-    }
-    ads->ShowRewardedAds(RewardAction(*this, &SelectionStoreHandler::RewardFreeCoins),
-                         fmt::format("You Got {} Coins", w->rewardPerVideo), BannersHandling::SimpleBannerShowAfterAd);
+    offerFreeCoins("vehicle store", {*this, &SelectionStoreHandler::RewardFreeCoins}, kMenuFreeCoinsText,
+                   BannersHandling::SimpleBannerShowAfterAd);
 }
 
 void SelectionStoreHandler::RewardFreeCoins() {
-    if (StoreScriptHandler* w = wallet()) w->AddRewardedCoins();
+    payFreeCoins();
     setActive(freeCoinsPanel, false);
-    updateCoins();
 }
 
 void SelectionStoreHandler::BackBtn() {
@@ -250,7 +243,9 @@ void SelectionStoreHandler::BackBtn() {
 }
 
 void SelectionStoreHandler::updateCoins() {
-    if (StoreScriptHandler* w = wallet()) setText(UserCoinsText, std::to_string(w->getTotalEarnedCoins()));
+    if (StoreScriptHandler* w = wallet()) showCoins(w->getTotalEarnedCoins());
 }
+
+void SelectionStoreHandler::showCoins(int coins) { setText(UserCoinsText, std::to_string(coins)); }
 
 }  // namespace furrow::game

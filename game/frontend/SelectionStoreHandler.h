@@ -71,6 +71,7 @@ public:
     static void reflect(Reflector<SelectionStoreHandler>& r);
 
 private:
+    void showCoins(int coins);
     void checkUnlockedState();
     void PlayerDetails(int modelNo);
     void showModel();

@@ -5,7 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "game/frontend/FPSCounter.h"
 #include "game/frontend/MainMenu_Manager.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/util/Ui.h"
 

@@ -5,10 +5,10 @@
 #include "engine/platform/Platform.h"
 #include "game/frontend/LoadingPanels.h"
 #include "game/frontend/MenuPrefs.h"
-#include "game/frontend/SceneNumbers.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
+#include "game/state/SceneNumbers.h"
 
 namespace furrow::game {
 
@@ -67,7 +67,6 @@ Sequence Splash::ShowBackdrop() {
 
 void Splash::onUpdate() {
     if (!isLoading || !loadingPanel || !loadingPanel->activeInHierarchy()) return;
-    engine().clock().setBaseSpeed(1.0f);
     const std::optional<float> value =
         timedFillStep(isLoading, loadingPanel, loadingBar, timeSmoother, engine().clock().frameTime());
     if (value && *value >= kThreshold && !timerCompleted) requestNextScene();
@@ -83,7 +82,6 @@ void Splash::requestNextScene() {
 
 void Splash::Consent_Yes() {
     SoundManager::click();
-    engine().clock().setBaseSpeed(1.0f);
     keys::consent.set(1);
     setActive(Consent_Panel, false);
     setActive(loadingPanel, false);

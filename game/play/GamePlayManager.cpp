@@ -7,7 +7,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdService.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelLoading.h"
@@ -18,6 +17,7 @@
 #include "game/play/SeedShop.h"
 #include "game/play/TimerScript.h"
 #include "game/play/VehicleActions.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
@@ -152,7 +152,6 @@ void GamePlayManager::onCreate() {
     registerWithHub();
     findPieces();
     DrivingControls::setOnScreenControls(engine(), true);
-    engine().clock().setBaseSpeed(1.0);
     hideButtons();
 }
 
@@ -289,15 +288,20 @@ void GamePlayManager::OpenShopPanel() {
 
 // ---- leaving ----
 
+void GamePlayManager::releaseClock() {
+    if (LevelPause* p = pause.get()) p->releaseClock();
+    if (LevelResults* r = results.get()) r->releaseClock();
+}
+
 void GamePlayManager::restartGame() {
     SoundManager::click();
-    engine().clock().setBaseSpeed(1.0);
+    releaseClock();
     with(loading, "loading screen", [](LevelLoading& l) { l.reloadScene(); });
 }
 
 void GamePlayManager::home() {
     SoundManager::click();
-    engine().clock().setBaseSpeed(1.0);
+    releaseClock();
     with(loading, "loading screen", [](LevelLoading& l) { l.goHome(); });
 }
 

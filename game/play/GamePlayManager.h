@@ -105,6 +105,8 @@ public:
 
 private:
     void findPieces();
+    // Gives back the level's own holds on the clock (pause panel, failed dialogue).
+    void releaseClock();
     void handleKeys(Input& in);
     void activateLevel(int index);
 };

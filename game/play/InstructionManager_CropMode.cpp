@@ -6,7 +6,7 @@
 #include "engine/platform/Log.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelMeta.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/util/Ui.h"
 
@@ -122,7 +122,6 @@ Sequence InstructionManager_CropMode::TypeText(std::string text) {
 void InstructionManager_CropMode::CloseInstructionPanel() {
     auto* sound = SoundManager::Get();
     if (sound) sound->playButtonClickSound();
-    engine().clock().setBaseSpeed(1.0);
     if (typingStarted_) {
         activeCoroutine.stop();
         if (sound) sound->StopLetterTypingSound();

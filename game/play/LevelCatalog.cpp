@@ -8,10 +8,10 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/frontend/SceneNumbers.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/LevelMeta.h"
 #include "game/state/DataAssets.h"
+#include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
 
 namespace furrow::game {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/LevelLinks.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Progress.h"
 
 namespace furrow::game {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/ads/AdService.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/LevelController.h"
-#include "game/play/SongButtons.h"
+#include "game/sound/SongButtons.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
 
 namespace furrow::game {
@@ -35,7 +35,7 @@ void LevelPause::pauseGameDialoug() {
         s->playGameplayBGSounds();
     }
     setActive(pauseScreen, true);
-    engine().clock().setBaseSpeed(kPausedSpeed);
+    paused_ = engine().clock().hold(ClockHold::Pause, kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
 
@@ -47,7 +47,7 @@ void LevelPause::resumeGameplay() {
         s->ResumeGamePlaySongsTrack();
     }
     setActive(pauseScreen, false);
-    engine().clock().setBaseSpeed(1.0);
+    paused_.release();
     if (LevelController* c = levelController()) c->setPaused(false);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The level's pause panel with its two volume sliders and the in-level music
-// buttons. Pausing slows the world to a hundredth of its speed (it does not
-// stop) and plays the background loop; resuming brings the songs back.
+// buttons. Pausing holds the world at a hundredth of its speed (it does not
+// stop) and plays the background loop; resuming gives the hold back and
+// brings the songs back.
 #include "engine/core/Component.h"
+#include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
 #include "game/util/Ui.h"
 
@@ -21,6 +23,8 @@ public:
     void pauseGameDialoug();
     void resumeGameplay();
     bool shown() const { return pauseScreen && pauseScreen->activeSelf(); }
+    // Lets the clock run again without the panel's other steps (leaving the level).
+    void releaseClock() { paused_.release(); }
     // The sliders' change handlers: both store the value.
     void HandleSound();
     void HandleMusic();
@@ -30,6 +34,9 @@ public:
     void PlayPreviousGPSongsTrack();
 
     static void reflect(Reflector<LevelPause>& r);
+
+private:
+    Hold paused_;  // held while the panel is up
 };
 
 }  // namespace furrow::game

@@ -4,10 +4,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdService.h"
-#include "game/frontend/SoundManager.h"
+#include "game/ads/FreeCoins.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelLoading.h"
 #include "game/play/TimerScript.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Progress.h"
@@ -65,11 +66,16 @@ LevelLoading* LevelResults::loading() const { return object().getComponent<Level
 
 void LevelResults::onStart() {
     totalLevelsUnlocked = progress::highestUnlockedLevel(currentChoice().levelKey);
-    updateCoins();
+    StoreScriptHandler::watchBalance(*this, &LevelResults::showCoins);
 }
 
 void LevelResults::updateCoins() {
-    if (StoreScriptHandler* w = wallet()) setText(gameOverAllCoins, std::to_string(w->getTotalEarnedCoins()));
+    if (StoreScriptHandler* w = wallet()) showCoins(w->getTotalEarnedCoins());
+}
+
+void LevelResults::showCoins(int coins) {
+    // A checkpoint's coins count up on the bar themselves.
+    if (!coinCount_.running()) setText(gameOverAllCoins, std::to_string(coins));
 }
 
 // ---- the status sequence ----
@@ -136,9 +142,7 @@ Sequence LevelResults::StarSequence() {
     setActive(completeStarAnimations, true);
     co_await wait(2.0f);
     startSequence(CountUp(levelRewardEarned, levelRewardCoins));
-    // The total and the coin bar show the wallet with the reward in it.
     delayedTotalCoinAdder();
-    updateCoins();
     offerToDouble();
 }
 
@@ -168,12 +172,12 @@ void LevelResults::levelFailedDialoug() {
     setActive(failedReviveOffer, t && t->ranOut());
     setActive(failedScreen, true);
     if (AdService* ads = AdService::live()) ads->ShowInterstital_3_Ads(BannersHandling::BothBannerShowAfterAd);
-    engine().clock().setBaseSpeed(0.01);
+    failedHold_ = engine().clock().hold(ClockHold::Results, kFailedSpeed);
 }
 
 // ---- coins of checkpoints ----
 
-void LevelResults::delayedCoinAdder(int rewardAmount) { startSequence(CoinAdder(rewardAmount)); }
+void LevelResults::delayedCoinAdder(int rewardAmount) { coinCount_ = startSequence(CoinAdder(rewardAmount)); }
 
 Sequence LevelResults::CoinAdder(int n) {
     co_await wait(0.01f);
@@ -188,12 +192,14 @@ Sequence LevelResults::CoinAdder(int n) {
     }
     co_await wait(2.0f);
     setActive(coinsParticalAnimations, false);
+    // With whatever else was paid while the bar counted.
+    if (StoreScriptHandler* now = wallet()) setText(gameOverAllCoins, std::to_string(now->getTotalEarnedCoins()));
 }
 
 // ---- next level ----
 
 void LevelResults::next() {
-    engine().clock().setBaseSpeed(1.0);
+    releaseClock();
     SoundManager::click();
     LevelController* c = levelController();
     const int count = c ? c->levelCount() : 1;
@@ -218,8 +224,8 @@ void LevelResults::ShowReviveRewardedVideo() {
     offer({*this, &LevelResults::ReviveReward}, "YOU ARE REWARDED WITH BONUS TIME");
 }
 void LevelResults::ShowRewardedCoinsVideo() {
-    StoreScriptHandler* w = wallet();
-    offer({*this, &LevelResults::RewardFreeCoins}, "YOU GOT " + std::to_string(w ? w->rewardPerVideo : 200) + " COINS");
+    SoundManager::click();
+    offerFreeCoins("result screens", {*this, &LevelResults::RewardFreeCoins}, kLevelFreeCoinsText, BannersHandling::None);
 }
 
 void LevelResults::DoubleTheReward() {
@@ -256,10 +262,7 @@ void LevelResults::continueFailedLevel(LevelController& c) {
     if (AdService* ads = AdService::live()) ads->HideAllBanners();
 }
 
-void LevelResults::RewardFreeCoins() {
-    if (StoreScriptHandler* w = wallet()) w->AddRewardedCoins();
-    updateCoins();
-}
+void LevelResults::RewardFreeCoins() { payFreeCoins(); }
 
 // ---- rating and links ----
 

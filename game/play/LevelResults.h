@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
 #include "game/util/Ui.h"
 
@@ -19,6 +20,7 @@ class LevelLoading;
 class LevelResults : public Component {
 public:
     static constexpr int kCounterStep = 25;  // the reward counters count in 25s
+    static constexpr float kFailedSpeed = 0.01f;  // the world behind the failed dialogue
 
     Ref<Object> completeScreen;
     Ref<Object> failedScreen;
@@ -60,6 +62,8 @@ public:
     void SkipLevelReward();
     void ReviveReward();
     void RewardFreeCoins();
+    // Lets the clock run again (leaving the level, or the next one).
+    void releaseClock() { failedHold_.release(); }
 
     static void reflect(Reflector<LevelResults>& r);
 
@@ -73,6 +77,9 @@ private:
     void continueFailedLevel(LevelController& c);
     void offerToDouble();
     LevelLoading* loading() const;
+    void showCoins(int coins);
+    Hold failedHold_;            // held while the failed dialogue is up
+    SequenceHandle coinCount_;  // a checkpoint's coins counting up on the coin bar
 };
 
 }  // namespace furrow::game

@@ -5,8 +5,8 @@
 #include "game/play/AutoplayHint.h"
 #include "game/play/CutSceneCamera.h"
 #include "game/play/CutSceneWalker.h"
+#include "game/play/ForkLifter.h"
 #include "game/play/GamePlayManager.h"
-#include "game/play/GamePlayMusicPlayer.h"
 #include "game/play/HideWhileActive.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelController.h"
@@ -17,6 +17,8 @@
 #include "game/play/PlayerManager.h"
 #include "game/play/SeedShop.h"
 #include "game/play/TimerScript.h"
+#include "game/play/ToolsHandler.h"
+#include "game/play/UIFader.h"
 #include "game/play/VehicleActions.h"
 
 namespace furrow::game {
@@ -27,6 +29,7 @@ void registerPlayTypes() {
                                       {"Passengers", 6}, {"Finish", 7}, {"Water", 8}, {"Logs", 9}});
     declareEnum<AutoplayHint::Kind>("AutoplayHintKind", {{"Press", 0}, {"Wait", 1}, {"Done", 2}, {"Fail", 3}, {"Unstuck", 4}, {"Next", 5}, {"Hold", 6}});
     auto& r = TypeRegistry::global();
+    r.add<UIFader>();
     r.add<AutoplayHint>();
     r.add<AutoplayBot>();
     r.add<LevelController>();
@@ -39,12 +42,13 @@ void registerPlayTypes() {
     r.add<LevelMeta>();
     r.add<CheckPoint>();
     r.add<PlayerManager>();
+    r.add<ToolsHandler>();
+    r.add<ForkLifter>();
     r.add<HandleCutScenesBusses>();
     r.add<TimerScript>();
     r.add<InstructionManager_CropMode>();
     r.add<CutSceneCamera>();
     r.add<CutSceneWalker>();
-    r.add<GamePlayMusicPlayer>();
     r.add<HideWhileActive>();
     r.add<Spinner>();
 }

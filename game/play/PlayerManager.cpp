@@ -3,11 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "game/play/Bodies.h"
+#include "game/play/ForkLifter.h"
 #include "game/play/LevelMeta.h"
+#include "game/play/ToolsHandler.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
-#include "game/tasks/ForkLifter.h"
-#include "game/tasks/ToolsHandler.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {

@@ -1,13 +1,13 @@
 #include "game/play/SeedShop.h"
 
 #include "engine/core/Engine.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/Bodies.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
-#include "game/tasks/UIFader.h"
+#include "game/play/UIFader.h"
+#include "game/sound/SoundManager.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/play/LevelController.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {

@@ -1,15 +1,15 @@
 #include "game/play/VehicleActions.h"
 
 #include "engine/core/Engine.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/Bodies.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/ToolsHandler.h"
+#include "game/play/UIFader.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
-#include "game/tasks/ToolsHandler.h"
-#include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
 #include "kits/vehicle/VehicleController.h"
 

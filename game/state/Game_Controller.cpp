@@ -1,5 +1,8 @@
 #include "game/state/Game_Controller.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "game/state/DataAssets.h"
@@ -45,6 +48,11 @@ void Game_Controller::reflect(Reflector<Game_Controller>& r) {
         .field("levelNum", &Game_Controller::levelNum)
         .field("Mode", &Game_Controller::Mode)
         .field("toolNum", &Game_Controller::toolNum)
+        .check([](const Game_Controller& hub, const Object*) -> std::optional<std::string> {
+            if (auto p = keys::cutSceneFlagProblem("initailCutScenPref", hub.initailCutScenPref)) return p;
+            if (hub.totalUnlockedLevelsPref.empty()) return std::nullopt;  // set by the first level panel shown
+            return keys::levelProgressKeyProblem("totalUnlockedLevelsPref", hub.totalUnlockedLevelsPref);
+        })
         .op("setModeFromNumber", &Game_Controller::setModeFromNumber);
 }
 

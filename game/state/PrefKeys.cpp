@@ -3,7 +3,10 @@
 #include <charconv>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/platform/Platform.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/Prefs.h"
 
 namespace furrow::game {
@@ -40,6 +43,21 @@ IntPref TotalLevelsUnlockedMode(int mode) {
     return {kLevelProgressPrefix + std::to_string(mode), 0};
 }
 IntPref levelProgress(const std::string& keyName) { return {keyName, 0}; }
+
+std::optional<std::string> levelProgressKeyProblem(std::string_view field, const std::string& name) {
+    std::string known;
+    for (int mode = 1; mode <= LevelChoice::kModes; ++mode) {
+        const std::string key = TotalLevelsUnlockedMode(mode).name;
+        if (name == key) return std::nullopt;
+        known += (known.empty() ? "" : ", ") + key;
+    }
+    return fmt::format("{} \"{}\" is not a level progress key (one of {})", field, name, known);
+}
+
+std::optional<std::string> cutSceneFlagProblem(std::string_view field, const std::string& name) {
+    if (name == InitialCutScenePlayed.name) return std::nullopt;
+    return fmt::format("{} \"{}\" is not the cut-scene flag's key (\"{}\")", field, name, InitialCutScenePlayed.name);
+}
 
 }  // namespace keys
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace furrow::game {
 
@@ -85,6 +86,12 @@ inline constexpr const char* kLevelProgressPrefix = "TotalLevelsUnlockedMode";
 IntPref TotalLevelsUnlockedMode(int mode);  // mode 1 to 4
 // The progress key of a given name (as carried by the hub), default 0.
 IntPref levelProgress(const std::string& keyName);
+
+// Key names that scene data supplies, checked against the table above when
+// the data loads (a misspelt name would otherwise start a new key): what is
+// wrong with `name` as the value of `field`, or nothing.
+std::optional<std::string> levelProgressKeyProblem(std::string_view field, const std::string& name);
+std::optional<std::string> cutSceneFlagProblem(std::string_view field, const std::string& name);
 
 // ---- wallet and rewards ----
 // The coin wallet. Only the wallet component reads or writes it.

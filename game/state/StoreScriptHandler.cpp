@@ -54,12 +54,17 @@ void StoreScriptHandler::firstTimeComing(int temp) {
 void StoreScriptHandler::setTotalEarnedCoins(int temp) {
     totalEarnedCoins = temp;
     keys::TotalCoinsEarned.set(temp);
+    announceBalance();
 }
 
 void StoreScriptHandler::AddRandomCoins(int coinAmount) {
     // One step in the store, saturating there: a second copy of the game adding too loses nothing.
     keys::TotalCoinsEarned.add(coinAmount);
+    announceBalance();
 }
+
+// Read straight from the store: announcing leaves totalEarnedCoins as the last figure read.
+void StoreScriptHandler::announceBalance() { balanceChanged.emit(keys::TotalCoinsEarned.get()); }
 
 void StoreScriptHandler::AddRewardedCoins() { AddRandomCoins(rewardPerVideo); }
 

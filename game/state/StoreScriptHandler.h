@@ -7,6 +7,9 @@
 // StoreScriptHandler::storeScript. Every read goes to the store and every
 // change is written at once, so all screens always see the same number.
 //
+// Every change of the balance is announced (balanceChanged); coin labels
+// listen through watchBalance instead of being refreshed by whoever paid.
+//
 // The first wallet created in the process becomes storeScript and is kept
 // across scene loads; a copy in a later scene destroys its own object, so the
 // first one's prices stay. Put the wallet on a root object of its scene.
@@ -19,6 +22,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "game/util/SingletonRef.h"
 
 namespace furrow::game {
@@ -43,6 +47,20 @@ public:
     std::vector<int> costOfProduct;
     // Name of a StorePrices data asset that replaces the three values above; empty = use them as set.
     std::string priceListAsset;
+
+    // The stored balance after every change made through the wallet.
+    Signal<int> balanceChanged;
+    // Shows the balance through `show` now and after every change, for as
+    // long as `owner` lives (replacing an earlier watch of the same owner);
+    // nothing without a wallet.
+    template <class C>
+    static void watchBalance(C& owner, void (C::*show)(int)) {
+        StoreScriptHandler* w = storeScript.get();
+        if (!w) return;
+        w->balanceChanged.disconnect(owner);
+        w->balanceChanged.connect(owner, show);
+        (owner.*show)(w->getTotalEarnedCoins());
+    }
 
     void onCreate() override;
 
@@ -72,6 +90,7 @@ public:
 
 private:
     void applyPriceList();
+    void announceBalance();
     int totalEarnedCoins = 0;
 };
 

@@ -9,8 +9,9 @@
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/UIFader.h"
 #include "game/state/Game_Controller.h"
-#include "game/tasks/UIFader.h"
+#include "game/tasks/TaskLinks.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -110,8 +111,8 @@ Sequence LevelEndTrigger::FadeInDelay() {
     UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (tractor && !tractor->children().empty()) tractor->children().front()->setActive(true);
     setActive(triggeredItems, false);
-    co_await wait(1.0f);
-    invoke("GameDone", 3.0f);
+    co_await wait(kConfettiSeconds);
+    GameDone();
 }
 
 void LevelEndTrigger::GameDone() {

@@ -1,12 +1,12 @@
 #include "game/tasks/LoadCropTrigger.h"
 
 #include "engine/physics/Collider.h"
+#include "game/play/ForkLifter.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
-#include "game/tasks/ForkLifter.h"
+#include "game/play/UIFader.h"
 #include "game/tasks/TaskLinks.h"
-#include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {

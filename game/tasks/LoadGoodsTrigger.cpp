@@ -5,9 +5,9 @@
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/ToolsHandler.h"
+#include "game/play/UIFader.h"
 #include "game/tasks/TaskLinks.h"
-#include "game/tasks/ToolsHandler.h"
-#include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {

@@ -7,8 +7,8 @@
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/UIFader.h"
 #include "game/tasks/TaskLinks.h"
-#include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {

@@ -1,14 +1,14 @@
 #include "game/tasks/TaskLinks.h"
 
 #include "engine/physics/Collider.h"
+#include "game/play/Bodies.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
-#include "game/state/Game_Controller.h"
-#include "game/play/Bodies.h"
 #include "game/play/PlayerManager.h"
-#include "game/tasks/UIFader.h"
+#include "game/play/UIFader.h"
+#include "game/state/Game_Controller.h"
 #include "game/util/CoroutineHandler.h"
 #include "game/util/Ui.h"
 

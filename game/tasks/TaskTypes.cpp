@@ -6,7 +6,6 @@
 #include "game/tasks/DrawArrow.h"
 #include "game/tasks/DrawnArrow.h"
 #include "game/tasks/FarmTriggers.h"
-#include "game/tasks/ForkLifter.h"
 #include "game/tasks/ForkLifterSpot.h"
 #include "game/tasks/LoadCropTrigger.h"
 #include "game/tasks/LoadGoodsTrigger.h"
@@ -15,22 +14,17 @@
 #include "game/tasks/PickAndDropTrigger.h"
 #include "game/tasks/RideTractorTrigger.h"
 #include "game/tasks/ToolPickAndDrop.h"
-#include "game/tasks/ToolsHandler.h"
-#include "game/tasks/UIFader.h"
 
 namespace furrow::game {
 
 void registerTaskTypes() {
     auto& r = TypeRegistry::global();
-    r.add<UIFader>();
     r.add<RideTractorTrigger>();
     r.add<ToolPickAndDrop>();
-    r.add<ToolsHandler>();
     r.add<ShopTrigger>();
     r.add<WaterLevel>();
     r.add<LevelEndTrigger>();
     r.add<LoadCropTrigger>();
-    r.add<ForkLifter>();
     r.add<ForkLifterSpot>();
     r.add<LoadGoodsTrigger>();
     r.add<MarketTrigger>();

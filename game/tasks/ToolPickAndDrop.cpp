@@ -6,8 +6,8 @@
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/UIFader.h"
 #include "game/state/Game_Controller.h"
-#include "game/tasks/UIFader.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -81,7 +81,8 @@ Sequence ToolPickAndDrop::LevelEndFadeInDelay() {
     }
     co_await wait(1.0f);
     setActive(confettiParticles, true);
-    invoke("GameDone", 3.0f);
+    co_await wait(kConfettiBeforeResults);
+    GameDone();
 }
 
 void ToolPickAndDrop::GameDone() {

@@ -25,6 +25,7 @@ public:
     static void reflect(Reflector<ToolPickAndDrop>& r);
 
 private:
+    static constexpr float kConfettiBeforeResults = 3.0f;  // the tool area's own confetti
     Sequence FadeInDelay();
     Sequence LevelEndFadeInDelay();
     Ref<Object> currentTractor;

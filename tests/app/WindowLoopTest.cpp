@@ -1,12 +1,14 @@
 // What the window loop adds up and when it tidies memory, on simulated
 // frame times: the frame-time report (`furrow --fps`) and the heap trim after
-// a scene starts.
+// a scene starts; and the mute while the window is in the background.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/BackgroundMute.h"
 #include "app/FrameReport.h"
 #include "app/MemoryTrim.h"
+#include "engine/audio/AudioSystem.h"
 
 using namespace furrow;
 
@@ -45,4 +47,26 @@ TEST(MemoryTrim, TrimsWhenASceneStartsAndOnceMoreWhenItHasSettled) {
   for (int i = 0; i < 3 * MemoryTrim::kSettleFrames; ++i) EXPECT_FALSE(trim.frame(0));
   EXPECT_TRUE(trim.frame(4)) << "another scene";
   EXPECT_FALSE(trim.frame(4));
+}
+
+// The window in the background mutes through a hold of its own: coming back
+// gives back only that, not an advert's or the sound switch's mute.
+TEST(BackgroundMute, FallsSilentAndGivesBackOnlyItsOwnMute) {
+  Engine engine;
+  AudioSystem& audio = AudioSystem::install(engine, AudioBackend::Simulated);
+  BackgroundMute mute;
+  mute.focusChanged(engine, false);
+  mute.focusChanged(engine, false);  // a second loss changes nothing
+  EXPECT_TRUE(mute.muted());
+  EXPECT_FLOAT_EQ(audio.masterVolume(), 0.0f);
+  mute.focusChanged(engine, true);
+  EXPECT_FALSE(mute.muted());
+  EXPECT_FLOAT_EQ(audio.masterVolume(), 1.0f);
+
+  Hold soundOff = audio.holdVolume(VolumeHold::SoundOff, 0.0f);
+  mute.focusChanged(engine, false);
+  mute.focusChanged(engine, true);
+  EXPECT_FLOAT_EQ(audio.masterVolume(), 0.0f) << "the sound switch still holds it down";
+  soundOff.release();
+  EXPECT_FLOAT_EQ(audio.masterVolume(), 1.0f);
 }

@@ -80,6 +80,27 @@ TEST_F(FrontEndTest, TheMusicSwitchFollowsTheMasterVolumeAcrossMenus) {
     EXPECT_TRUE(active(kMain + "/SoundButton/On"));
 }
 
+// An advert mutes the game while it is fetched and gives back only its own
+// mute: a player who switched sound off stays in silence after a video.
+TEST_F(FrontEndTest, SoundOffInTheMenuStaysOffAfterAVideo) {
+    TestAds& ads = withAds();
+    open("MainMenu");
+    run("click " + kMain + "/SoundButton");
+    ads.coverGame();
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 0.0f);
+    ads.uncoverGame();
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f) << "the video does not switch the sound back on";
+    EXPECT_TRUE(active(kMain + "/SoundButton/Off"));
+    run("click " + kMain + "/SoundButton");
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+    ads.coverGame();
+    run("click " + kMain + "/SoundButton\nclick " + kMain + "/SoundButton");
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f) << "switching sound on does not unmute an advert";
+    ads.uncoverGame();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+}
+
 TEST_F(FrontEndTest, TheLinksGoThroughThePlatformOpener) {
     open("MainMenu");
     const size_t before = Platform::openedUrls().size();

@@ -3,8 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphics.h"
+#include "game/play/UIFader.h"
 #include "game/state/Game_Controller.h"
-#include "game/tasks/UIFader.h"
 
 using namespace furrow;
 using game::UIFader;

@@ -5,15 +5,15 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
-#include "game/frontend/SoundManager.h"
+#include "game/play/ForkLifter.h"
 #include "game/play/TimerScript.h"
+#include "game/play/ToolsHandler.h"
+#include "game/sound/SoundManager.h"
 #include "game/tasks/Animationtexture.h"
 #include "game/tasks/DrawArrow.h"
-#include "game/tasks/ForkLifter.h"
 #include "game/tasks/LoadCropTrigger.h"
 #include "game/tasks/MarketTrigger.h"
 #include "game/tasks/ParkingSpotOffset.h"
-#include "game/tasks/ToolsHandler.h"
 #include "kits/vehicle/VehicleController.h"
 #include "tests/game/GameplayFixture.h"
 

@@ -1,11 +1,12 @@
 // The level's flow on the real gameplay scene: the opening cut scene, pause
 // and restart, boarding, tool areas, mud, water, the finish and the results.
 #include "engine/core/SceneManager.h"
-#include "game/play/TimerScript.h"
-#include "game/state/Progress.h"
 #include "engine/physics/Collider.h"
+#include "game/play/TimerScript.h"
+#include "game/play/ToolsHandler.h"
+#include "game/state/Progress.h"
 #include "game/tasks/FarmTriggers.h"
-#include "game/tasks/ToolsHandler.h"
+#include "game/tasks/ToolPickAndDrop.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/FollowCamera.h"
 #include "tests/game/GameplayFixture.h"
@@ -212,6 +213,41 @@ TEST_F(GameplayTest, FinishWithAndWithoutConfetti) {
         EXPECT_TRUE(active("/UI/Screens/CompleteScreen"));
         EXPECT_FALSE(active("/UI/Screens/VictoryBanner"));
     }
+}
+
+// The waits before the result sequence, counted on the game clock from the
+// moment the tractor reaches the volume: neither early nor late.
+TEST_F(GameplayTest, TheFinishCelebratesForFourSecondsBeforeTheResults) {
+    startLevel(0);
+    while (level(0).checkPointnum < 2) level(0).UpdateLevelCheckpoint();
+    players().RideVehicle();
+    driveTo(where("/Levels/Mode1/Level0/Task2/Finish"));
+    advance(4.95);
+    EXPECT_TRUE(gm().GameCompleted());
+    EXPECT_FALSE(active("/UI/Screens/VictoryBanner"));
+    advance(0.2);
+    EXPECT_TRUE(active("/UI/Screens/VictoryBanner"));
+}
+
+TEST_F(GameplayTest, ALevelEndingToolAreaShowsItsConfettiForThreeSeconds) {
+    startLevel(1);
+    closeInstruction();
+    auto* area = get<game::ToolPickAndDrop>("/Levels/Mode1/Level1/Task0/SeedPad");
+    ASSERT_NE(area, nullptr);
+    Object& confetti = engine().createObject("Confetti");
+    confetti.setActive(false);
+    area->endLevel = true;
+    area->isLateGameOver = true;
+    area->confettiParticles = Ref<Object>(&confetti);
+    driveTo(where("/Levels/Mode1/Level1/Task0/SeedPad") + glm::vec3(-2, 0, 0));
+    advance(4.6);
+    EXPECT_FALSE(confetti.activeSelf());
+    advance(0.15);
+    EXPECT_TRUE(confetti.activeSelf()) << "2.7 s parking, then 2 s";
+    advance(2.95);
+    EXPECT_FALSE(active("/UI/Screens/VictoryBanner"));
+    advance(0.15);
+    EXPECT_TRUE(active("/UI/Screens/VictoryBanner"));
 }
 
 TEST_F(GameplayTest, CompletingUnlocksTheNextLevelOfTheMode) {

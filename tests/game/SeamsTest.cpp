@@ -1,6 +1,7 @@
 // The seams between the level's pieces: rewards that die with their owner,
 // the player's choice read once per scene and made safe, and the level's one
 // phase value as the controller, the pause panel and the results move it.
+#include "engine/audio/AudioSource.h"
 #include "game/ads/AdService.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/util/Singleton.h"
@@ -125,6 +126,50 @@ TEST_F(GameplayTest, TheLevelHasOnePhaseAtATime) {
     EXPECT_EQ(gm().phase(), LevelPhase::Failed) << "an ended level keeps its end";
     run("key Escape tap");
     EXPECT_EQ(gm().phase(), LevelPhase::Failed) << "no pausing once it is over";
+}
+
+// The pause panel, the failed dialogue and an advert each hold the clock; an
+// advert that ends gives back only its own hold, never someone else's.
+TEST_F(GameplayTest, PauseThenAnAdThatEndsLeavesTheGamePaused) {
+    auto& ads = *engine().createObject("Ads").addComponent<TestAds>();
+    startLevel(0);
+    closeInstruction();
+    run("key Escape tap");
+    ASSERT_EQ(ads.requests.back().what, "interstitial 3");
+    ads.coverGame();
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 0.0f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    ads.uncoverGame();
+    EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6) << "still behind the pause panel";
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_TRUE(active("/UI/Screens/PauseScreen"));
+    run("key Escape tap");
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 1.0f);
+}
+
+TEST_F(GameplayTest, TheFailedScreenStaysSlowAfterAnAdAndAResume) {
+    auto& ads = *engine().createObject("Ads").addComponent<TestAds>();
+    startLevel(0);
+    closeInstruction();
+    gm().pause->pauseGameDialoug();
+    gm().results->levelFailedDialoug();
+    ads.coverGame();
+    ads.uncoverGame();
+    gm().pause->resumeGameplay();
+    EXPECT_NEAR(engine().clock().speed(), 0.01, 1e-6) << "the failed dialogue still holds the world";
+    run("click /UI/Screens/FailedScreen/Window/RestartButton");
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 1.0f) << "leaving the level gives its holds back";
+}
+
+// A hold kept by a level's piece goes with the scene.
+TEST_F(GameplayTest, LeavingAPausedLevelLeavesNoHoldBehind) {
+    startLevel(0);
+    closeInstruction();
+    run("key Escape tap");
+    EXPECT_TRUE(engine().clock().held(ClockHold::Pause));
+    run("load MainMenu\nframes 2");
+    EXPECT_FALSE(engine().clock().held(ClockHold::Pause));
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 1.0f);
 }
 
 // The double-reward offer asks the ad manager with its own reward; the video

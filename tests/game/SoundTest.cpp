@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Platform.h"
 #include "game/frontend/SettingManager.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "tests/game/GameplayFixture.h"
 
 using namespace furrow;

@@ -94,7 +94,7 @@ TEST_F(GameplayTest, MessagesTypeAtTwoHundredthsOfASecondOfRealTime) {
     auto* messages = get<game::InstructionManager_CropMode>("/Game/Instructions");
     const std::string message = "Thirty letters, typed in time!";
     ASSERT_EQ(message.size(), 30u);
-    engine().clock().setBaseSpeed(0.01);
+    Hold slowed = engine().clock().hold(ClockHold::Dialog, 0.01f);
     messages->ManualPrintMessage(message);
     run("frames 1");
     EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), message) << "the bar shows it whole at once";
@@ -114,6 +114,8 @@ TEST_F(GameplayTest, MessagesTypeAtTwoHundredthsOfASecondOfRealTime) {
     closeInstruction();
     EXPECT_FALSE(active("/UI/Screens/InstructionPanel"));
     EXPECT_EQ(text("/UI/HUD/InstructionBar/Text"), "Cut short by the player");
+    EXPECT_FLOAT_EQ(engine().clock().speed(), 0.01f) << "closing the panel gives back no hold it did not take";
+    slowed.release();
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
 }
 

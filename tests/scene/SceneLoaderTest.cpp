@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -63,6 +65,29 @@ public:
     static void reflect(Reflector<Settings>& r) { r.field("level", &Settings::level).field("key", &Settings::key); }
 };
 
+// Key names that data supplies, checked by the type itself once the file is read.
+bool knownKey(const std::string& k) { return k == "TotalA" || k == "TotalB"; }
+std::optional<std::string> keyProblem(const std::string& k) {
+    if (knownKey(k)) return std::nullopt;
+    return "key \"" + k + "\" is not a known key";
+}
+
+class Tally : public Component {
+public:
+    std::string key = "TotalA";
+    static void reflect(Reflector<Tally>& r) {
+        r.field("key", &Tally::key).check([](const Tally& t, const Object*) { return keyProblem(t.key); });
+    }
+};
+
+class KeyedSettings : public DataAsset {
+public:
+    std::string key = "TotalA";
+    static void reflect(Reflector<KeyedSettings>& r) {
+        r.field("key", &KeyedSettings::key).check([](const KeyedSettings& s, const Object*) { return keyProblem(s.key); });
+    }
+};
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,6 +95,8 @@ protected:
         ui::registerUiTypes();  // bound calls name their argument kind
         TypeRegistry::global().add<Gadget>();
         TypeRegistry::global().add<Settings>();
+        TypeRegistry::global().add<Tally>();
+        TypeRegistry::global().add<KeyedSettings>();
         dir = fs::temp_directory_path() / ("furrow-scene-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "prefabs");
@@ -335,6 +362,40 @@ TEST_F(SceneLoaderTest, IntegersBeyond32BitsAreRefusedInEveryKindOfFile) {
     EXPECT_EQ(g.title, "1e400");
     EXPECT_FALSE(SceneLoader::setFieldFromText(count, &g.count, "-2147483648", nullptr));
     EXPECT_EQ(g.count, -2147483648);
+}
+
+// A component or data asset that checks itself sees the file's final values
+// (overrides included) and a refusal names the file, the object and the field.
+TEST_F(SceneLoaderTest, ComponentsAndDataAssetsThatCheckThemselvesRefuseBadData) {
+    write("prefabs/counter.json", R"({ "name": "Counter", "components": [ { "type": "Tally", "key": "TotalB" } ] })");
+    write("prefabs/broken.json", R"({ "name": "Broken", "components": [ { "type": "Tally", "key": "Bad" } ] })");
+    struct Case {
+        const char* label;
+        const char* scene;
+        const char* names;  // empty: the scene loads
+    } cases[] = {
+        {"as set", R"({ "objects": [ { "name": "Farm", "components": [ { "type": "Tally", "key": "TotalB" } ] } ] })", ""},
+        {"misspelt", R"({ "objects": [ { "name": "Farm", "children": [ { "name": "Shed", "components": [ { "type": "Tally", "key": "TotlaB" } ] } ] } ] })",
+         "s.json: /Farm/Shed:Tally: key \"TotlaB\" is not a known key"},
+        {"misspelt by an override", R"({ "objects": [ { "prefab": "counter", "set": { ".:Tally.key": "TotalC" } } ] })",
+         "key \"TotalC\""},
+        {"mended by an override", R"({ "objects": [ { "prefab": "broken", "set": { ".:Tally.key": "TotalA" } } ] })", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto err = load(c.scene);
+        if (!*c.names) {
+            EXPECT_FALSE(err) << *err;
+            continue;
+        }
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find(c.names), std::string::npos) << *err;
+    }
+    write("data/Keys.json", R"({ "type": "KeyedSettings", "fields": { "key": "TotalZ" } })");
+    std::string error;
+    EXPECT_FALSE(loader->loadData("Keys", &error));
+    EXPECT_NE(error.find("data/Keys.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("key \"TotalZ\""), std::string::npos) << error;
 }
 
 TEST_F(SceneLoaderTest, DataAssetsLoadByName) {

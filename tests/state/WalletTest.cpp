@@ -60,6 +60,25 @@ TEST_F(WalletTest, RewardedVideoAddsExactlyItsAmount) {
     EXPECT_EQ(keys::TotalCoinsEarned.get(), 590);
 }
 
+// Every change made through the wallet announces the stored balance.
+TEST_F(WalletTest, EveryChangeAnnouncesTheStoredBalance) {
+    StoreScriptHandler* w = makeWallet();
+    struct Listener : Component {
+        std::vector<int> heard;
+        void hear(int coins) { heard.push_back(coins); }
+        static void reflect(Reflector<Listener>&) {}
+    };
+    auto* l = engine->createObject("Label").addComponent<Listener>();
+    StoreScriptHandler::watchBalance(*l, &Listener::hear);
+    StoreScriptHandler::watchBalance(*l, &Listener::hear);  // watching twice is one watch
+    w->setTotalEarnedCoins(10);
+    w->AddRandomCoins(15);
+    w->AddRewardedCoins();
+    w->firstTimeComing(5);
+    w->firstTimeComing(5);  // paid once: nothing changes, nothing announced
+    EXPECT_EQ(l->heard, (std::vector<int>{0, 0, 10, 25, 225, 230}));
+}
+
 TEST_F(WalletTest, AddingWritesTheStoreAtOnceAndLeavesTheShownFigure) {
     StoreScriptHandler* w = makeWallet();
     w->setTotalEarnedCoins(10);

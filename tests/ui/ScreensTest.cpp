@@ -7,10 +7,10 @@
 
 #include "engine/EngineTypes.h"
 #include "game/Game.h"
-#include "game/frontend/SoundManager.h"
 #include "game/play/GamePlayManager.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/TimerScript.h"
+#include "game/sound/SoundManager.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,7 +3,7 @@
 // them): the whole tractor in the picture, and the front wheels over the big
 // rear ones, so a player can see where the front wheels point.
 #include "engine/render/RenderComponents.h"
-#include "game/tasks/ToolsHandler.h"
+#include "game/play/ToolsHandler.h"
 #include "kits/vehicle/FollowCamera.h"
 #include "tests/vehicle/HandlingCourse.h"
 

@@ -1,4 +1,4 @@
-#include "game/tasks/UIFader.h"
+#include "game/play/UIFader.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "game/play/SongButtons.h"
+#include "game/sound/SongButtons.h"
 
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace furrow::game::songs {
 

@@ -1,4 +1,4 @@
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 
 #include "engine/core/Engine.h"
 #include "game/state/PrefKeys.h"

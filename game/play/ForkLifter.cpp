@@ -1,4 +1,4 @@
-#include "game/tasks/ForkLifter.h"
+#include "game/play/ForkLifter.h"
 
 #include <algorithm>
 

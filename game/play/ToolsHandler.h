@@ -44,6 +44,8 @@ public:
     static void reflect(Reflector<ToolsHandler>& r);
 
 private:
+    static constexpr float kDrownedSeconds = 3.0f;  // in the water until the failed dialogue
+    Sequence GameOverAfter(float seconds);
     void setCamera(float distance, float height);
 };
 

@@ -1,6 +1,6 @@
-#include "game/play/GamePlayMusicPlayer.h"
+#include "game/sound/GamePlayMusicPlayer.h"
 
-#include "game/play/SongButtons.h"
+#include "game/sound/SongButtons.h"
 
 namespace furrow::game {
 

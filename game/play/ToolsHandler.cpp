@@ -1,11 +1,11 @@
-#include "game/tasks/ToolsHandler.h"
+#include "game/play/ToolsHandler.h"
 
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
 #include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
-#include "game/frontend/SoundManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/util/Ui.h"
 
@@ -111,7 +111,7 @@ void ToolsHandler::onTriggerEnter(Collider& other) {
     if (tag == "water") {
         if (FollowCamera* cam = truckCamera()) cam->clearTarget();
         if (LevelController* c = levelController()) c->markFailed();
-        invoke("GameOver", 3.0f);
+        startSequence(GameOverAfter(kDrownedSeconds));
     }
 }
 
@@ -120,6 +120,11 @@ void ToolsHandler::onTriggerExit(Collider& other) {
         setActive(waveParticals, false);
         setDrag(&object(), 0.01f);
     }
+}
+
+Sequence ToolsHandler::GameOverAfter(float seconds) {
+    co_await wait(seconds);
+    GameOver();
 }
 
 void ToolsHandler::GameOver() {
