@@ -256,7 +256,7 @@ void LevelResults::ReviveReward() {
 void LevelResults::continueFailedLevel(LevelController& c) {
     if (!c.reviveFromFailure()) return;
     setActive(failedScreen, false);
-    engine().clock().setBaseSpeed(1.0);
+    releaseClock();
     c.ShowControls();
     // The failed screen's banners go with it, as when play resumes after a pause.
     if (AdService* ads = AdService::live()) ads->HideAllBanners();
