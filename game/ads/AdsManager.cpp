@@ -111,6 +111,7 @@ void AdsManager::onUpdate() {
 bool AdsManager::gate(int bannerAvailable) {
     AdFrame* f = frame();
     if (!f) return false;
+    lastRequest_ = engine().clock().realTime();
     if (Platform::networkReachability() == NetworkReachability::NotReachable) {
         f->rewardedFailedCanvasPopup(AdFrame::kNoInternet);
         return false;
@@ -160,9 +161,12 @@ void AdsManager::LoadRewardedIntersttitial() {
 
 void AdsManager::LevelCompleteAdController(RewardAction reward, std::string rewardText, BannersHandling banners) {
     if (game::keys::LevelsPlayed.get() <= 0) return;
-    if (const ads::AdNetwork* network = ads::AdNetwork::current())
-        if (auto since = network->secondsSinceFullScreenAd(); since && *since < kCountdownQuiet) {
-            logInfo("ads: the level-complete count-down held back: an ad was on screen {:.0f} s ago", *since);
+    const ads::AdNetwork* network = ads::AdNetwork::current();
+    const std::optional<double> onScreen = network ? network->secondsSinceFullScreenAd() : std::nullopt;
+    const std::optional<double> asked = lastRequest_ ? std::optional(engine().clock().realTime() - *lastRequest_) : std::nullopt;
+    for (const auto& [since, what] : {std::pair{onScreen, "was on screen"}, std::pair{asked, "was asked for"}})
+        if (since && *since < kCountdownQuiet) {
+            logInfo("ads: the level-complete count-down held back: an ad {} {:.0f} s ago", what, *since);
             return;
         }
     countdowns_.push_back(startSequence(LevelCompleteAd(std::move(reward), std::move(rewardText), static_cast<int>(banners))));

@@ -11,11 +11,13 @@
 // Interstitials are paced (InterstitialPacing): a request the pacing holds
 // back is dropped before the gate. The level-complete count-down waits for
 // a played level too, and does not start within kCountdownQuiet seconds of
-// another full-screen ad: a level's end brings one ad the player did not ask
-// for, the interstitial or the count-down, not both.
+// another full-screen request or ad: a level's end brings one ad the player
+// did not ask for, the interstitial or the count-down, not both, and none
+// right after the network failed to bring one.
 //
 // Scene data: the format components, the adaptive banner's black bar, the
 // debug window and its clock-speed label (assets/prefabs/ads/ads_manager.json).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,7 @@ private:
     void applyBannerCode(int code);
     Sequence LevelCompleteAd(RewardAction reward, std::string rewardText, int bannerAvailable);
     std::vector<SequenceHandle> countdowns_;
+    std::optional<double> lastRequest_;  // real time of the last full-screen request at the gate
 };
 
 }  // namespace furrow::game

@@ -45,8 +45,8 @@ void AppOpen::LoadAppOpenAd() {
         logInfo("Error. Check internet connection!");
         return;
     }
-    if (appOpenAd_) appOpenAd_->Destroy();
-    appOpenAd_.reset();
+    if (appOpenAd) appOpenAd->Destroy();
+    appOpenAd.reset();
     logInfo("Loading the app open ad.");
     ads::AppOpenAd::Load(_adUnitId, ads::ScreenOrientation::LandscapeLeft, AdSettings::request(), {*this, &AppOpen::loaded});
 }
@@ -58,7 +58,7 @@ void AppOpen::loaded(std::shared_ptr<ads::AppOpenAd> ad, std::optional<ads::AdEr
     }
     logInfo("App open ad loaded with response : {}", ad->GetResponseInfo().ToString());
     listenTo(*ad);
-    appOpenAd_ = std::move(ad);
+    appOpenAd = std::move(ad);
 }
 
 void AppOpen::listenTo(ads::AppOpenAd& ad) {
@@ -71,12 +71,12 @@ void AppOpen::listenTo(ads::AppOpenAd& ad) {
 }
 
 void AppOpen::ShowAppOpenAd() {
-    if (!appOpenAd_ || !appOpenAd_->CanShowAd()) {
+    if (!appOpenAd || !appOpenAd->CanShowAd()) {
         logError("App open ad is not ready yet.");
         return;
     }
     logInfo("Showing app open ad.");
-    appOpenAd_->Show();
+    appOpenAd->Show();
 }
 
 void AppOpen::onPaid(ads::AdValue value) { logInfo("App open ad paid {} {}.", value.Value, value.CurrencyCode); }

@@ -20,6 +20,7 @@ class AdFrame;
 class AppOpen : public Component {
 public:
     std::string _adUnitId;
+    std::shared_ptr<kits::ads::AppOpenAd> appOpenAd;  // the loaded ad, or none
     // Seconds in the background after which a return shows the ad.
     float awaySeconds = 30.0f;
 
@@ -29,8 +30,6 @@ public:
     void LoadAppOpenAd();
     void OnLoadAds() { LoadAppOpenAd(); }
     void ShowAppOpenAd();
-
-    kits::ads::AppOpenAd* appOpenAd() const { return appOpenAd_.get(); }
 
     static void reflect(Reflector<AppOpen>& r);
 
@@ -46,7 +45,6 @@ private:
     void onFailed(kits::ads::AdError error);
     AdSettings* settings() const;
 
-    std::shared_ptr<kits::ads::AppOpenAd> appOpenAd_;
     int returnsSeen_ = 0;
 };
 

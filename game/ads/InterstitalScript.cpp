@@ -15,6 +15,13 @@ namespace furrow::game {
 namespace ads = kits::ads;
 
 void InterstitalScript::reflect(Reflector<InterstitalScript>& r) {
+    using I = InterstitalScript;
+    r.field("_adUnitId_1", &I::_adUnitId_1)
+        .field("_adUnitId_2", &I::_adUnitId_2)
+        .field("_adUnitId_3", &I::_adUnitId_3)
+        .field("Is_Inter_1_Loaded", &I::Is_Inter_1_Loaded)
+        .field("Is_Inter_2_Loaded", &I::Is_Inter_2_Loaded)
+        .field("Is_Inter_3_Loaded", &I::Is_Inter_3_Loaded);
     r.op("LoadInterstitial_1_AD", &InterstitalScript::LoadInterstitial_1_AD)
         .op("LoadInterstitial_2_AD", &InterstitalScript::LoadInterstitial_2_AD)
         .op("LoadInterstitial_3_AD", &InterstitalScript::LoadInterstitial_3_AD)
@@ -27,6 +34,17 @@ void InterstitalScript::reflect(Reflector<InterstitalScript>& r) {
         .op("NoAds", &InterstitalScript::NoAds);
 }
 
+InterstitalScript::Slot InterstitalScript::at(int slot) {
+    const size_t i = static_cast<size_t>(slot - 1);
+    if (slot == 1) return {_adUnitId_1, interstitialAd_1, Is_Inter_1_Loaded, awaiting_[i], watchdogs_[i]};
+    if (slot == 2) return {_adUnitId_2, interstitialAd_2, Is_Inter_2_Loaded, awaiting_[i], watchdogs_[i]};
+    return {_adUnitId_3, interstitialAd_3, Is_Inter_3_Loaded, awaiting_[i], watchdogs_[i]};
+}
+
+bool InterstitalScript::isLoaded(int slot) const {
+    return slot == 1 ? Is_Inter_1_Loaded : slot == 2 ? Is_Inter_2_Loaded : Is_Inter_3_Loaded;
+}
+
 AdFrame* InterstitalScript::frame() const { return getComponent<AdFrame>(); }
 AdSettings* InterstitalScript::settings() const { return getComponent<AdSettings>(); }
 
@@ -36,9 +54,9 @@ Sequence InterstitalScript::StartUp() {
     co_await waitUntil([this] { return settings() && settings()->show_Interstital; });
     co_await waitUntil([this] { return settings()->IsAdsIntitialized; });
     const AdSettings& s = *settings();
-    at(1).unitId = s.Admob_Interstital_1;
-    at(2).unitId = s.Admob_Interstital_2;
-    at(3).unitId = s.Admob_Interstital_3;
+    _adUnitId_1 = s.Admob_Interstital_1;
+    _adUnitId_2 = s.Admob_Interstital_2;
+    _adUnitId_3 = s.Admob_Interstital_3;
 }
 
 std::optional<std::string> InterstitalScript::heldBack() const { return pacing_.heldBack(engine().clock().realTime()); }
@@ -97,7 +115,7 @@ Sequence InterstitalScript::ShowWithDelay(int slot, float seconds) {
 }
 
 void InterstitalScript::show(int slot) {
-    Slot& s = at(slot);
+    Slot s = at(slot);
     if (!s.awaiting) return;  // the watchdog already told the player there is none
     AdFrame* f = frame();
     if (Platform::networkReachability() == NetworkReachability::NotReachable) {
@@ -123,9 +141,7 @@ void InterstitalScript::NoAds() {
     if (AdFrame* f = frame()) f->rewardedFailedCanvasPopup(AdFrame::kNoAds);
 }
 
-void InterstitalScript::clearLoaded() {
-    for (Slot& s : slots_) s.loaded = false;
-}
+void InterstitalScript::clearLoaded() { Is_Inter_1_Loaded = Is_Inter_2_Loaded = Is_Inter_3_Loaded = false; }
 
 namespace {
 // "Mode_2_Level_5_Interstitial_ADImpression": the stored mode and the 1-based level.

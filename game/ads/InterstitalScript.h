@@ -30,6 +30,12 @@ public:
     static constexpr int kSlots = 3;
     static constexpr float kWatchdogSeconds = 10.0f;
 
+    // Per slot: its ad-unit identifier, its loaded ad (or none), and whether
+    // that ad is loaded and not yet closed or failed to show.
+    std::string _adUnitId_1, _adUnitId_2, _adUnitId_3;
+    std::shared_ptr<kits::ads::InterstitialAd> interstitialAd_1, interstitialAd_2, interstitialAd_3;
+    bool Is_Inter_1_Loaded = false, Is_Inter_2_Loaded = false, Is_Inter_3_Loaded = false;
+
     void onStart() override;
 
     void LoadInterstitial_1_AD() { load(1); }
@@ -43,10 +49,8 @@ public:
     void DestroyInterstitial_3() { destroy(3); }
     void NoAds();
 
-    // Slot n (1 to 3): what it holds.
-    const std::string& adUnitId(int slot) const { return at(slot).unitId; }
-    bool isLoaded(int slot) const { return at(slot).loaded; }
-    bool holdsAd(int slot) const { return static_cast<bool>(at(slot).ad); }
+    // Slot n (1 to 3): whether it holds a loaded ad.
+    bool isLoaded(int slot) const;
 
     // Why an interstitial may not interrupt the player now, or nothing.
     std::optional<std::string> heldBack() const;
@@ -54,15 +58,15 @@ public:
     static void reflect(Reflector<InterstitalScript>& r);
 
 private:
+    // One slot's fields, by reference.
     struct Slot {
-        std::string unitId;
-        std::shared_ptr<kits::ads::InterstitialAd> ad;
-        bool loaded = false;    // holds a loaded ad not yet closed or failed to show
-        bool awaiting = false;  // a request waits for this slot's ad
-        SequenceHandle watchdog;
+        std::string& unitId;
+        std::shared_ptr<kits::ads::InterstitialAd>& ad;
+        bool& loaded;
+        bool& awaiting;  // a request waits for this slot's ad
+        SequenceHandle& watchdog;
     };
-    Slot& at(int slot) { return slots_[static_cast<size_t>(slot - 1)]; }
-    const Slot& at(int slot) const { return slots_[static_cast<size_t>(slot - 1)]; }
+    Slot at(int slot);
 
     Sequence StartUp();
     void load(int slot);
@@ -83,7 +87,8 @@ private:
     AdFrame* frame() const;
     AdSettings* settings() const;
 
-    std::array<Slot, kSlots> slots_;
+    std::array<bool, kSlots> awaiting_{};
+    std::array<SequenceHandle, kSlots> watchdogs_;
     InterstitialPacing pacing_;
 };
 

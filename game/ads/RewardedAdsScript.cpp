@@ -30,7 +30,7 @@ Sequence RewardedAdsScript::StartUp() {
 }
 
 void RewardedAdsScript::store(RewardAction action, std::string rewardText) {
-    action_ = std::move(action);
+    RewardedAction = std::move(action);
     textHolder = std::move(rewardText);
     awaiting_ = true;
     watch();
@@ -53,15 +53,15 @@ void RewardedAdsScript::watch() {
     watchdog_.stop();
     watchdog_ = startSequence(f->Watchdog(kWatchdogSeconds, [this] {
         awaiting_ = false;
-        if (rewardedAd_) rewardedAd_->Destroy();
-        rewardedAd_.reset();
+        if (rewardedAd) rewardedAd->Destroy();
+        rewardedAd.reset();
         _isAdAvailable = false;
     }));
 }
 
 void RewardedAdsScript::LoadRewardedAd() {
-    if (rewardedAd_) rewardedAd_->Destroy();
-    rewardedAd_.reset();
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd.reset();
     logInfo("Loading the rewarded ad.");
     ads::RewardedAd::Load(_adUnitId, AdSettings::request(), {*this, &RewardedAdsScript::loaded});
 }
@@ -76,7 +76,7 @@ void RewardedAdsScript::loaded(std::shared_ptr<ads::RewardedAd> ad, std::optiona
     }
     logInfo("Rewarded ad loaded with response : {}", ad->GetResponseInfo().ToString());
     listenTo(*ad);
-    rewardedAd_ = std::move(ad);
+    rewardedAd = std::move(ad);
     _isAdAvailable = true;
     if (awaiting_) startSequence(ShowWithDelay(0.5f));
 }
@@ -97,12 +97,12 @@ Sequence RewardedAdsScript::ShowWithDelay(float seconds) {
 
 void RewardedAdsScript::ShowRewardedAds() {
     awaiting_ = false;
-    if (!rewardedAd_ || !_isAdAvailable) {
+    if (!rewardedAd || !_isAdAvailable) {
         NoAds();
         return;
     }
     rewardedThisShow_ = false;
-    rewardedAd_->Show({*this, &RewardedAdsScript::GetReward});
+    rewardedAd->Show({*this, &RewardedAdsScript::GetReward});
 }
 
 void RewardedAdsScript::GetReward(ads::Reward) {
@@ -118,7 +118,7 @@ void RewardedAdsScript::GetReward(ads::Reward) {
         if (textHolder.empty()) f->handleLoadingCanvas(false);
         else setActive(f->ShowLoadingAdsPanel, false);
     }
-    const RewardAction pay = std::exchange(action_, {});
+    const RewardAction pay = std::exchange(RewardedAction, {});
     pay();
 }
 

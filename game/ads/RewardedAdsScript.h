@@ -29,6 +29,8 @@ public:
     static constexpr float kWatchdogSeconds = 10.0f;
 
     std::string _adUnitId;
+    std::shared_ptr<kits::ads::RewardedAd> rewardedAd;  // the loaded video, or none
+    RewardAction RewardedAction;  // the reward of the request waiting for its video (empty once paid)
     std::string textHolder;
     bool _isAdAvailable = false;
 
@@ -40,9 +42,6 @@ public:
     void ShowRewardedAds();
     void NoAds();
 
-    bool holdsAd() const { return static_cast<bool>(rewardedAd_); }
-    // The reward of the request waiting for its video (empty once paid).
-    const RewardAction& RewardedAction() const { return action_; }
 
     static void reflect(Reflector<RewardedAdsScript>& r);
 
@@ -63,8 +62,6 @@ private:
     AdFrame* frame() const;
     AdSettings* settings() const;
 
-    std::shared_ptr<kits::ads::RewardedAd> rewardedAd_;
-    RewardAction action_;
     bool awaiting_ = false;        // a request waits for its video
     bool rewardedThisShow_ = false; // the video on screen has paid
     SequenceHandle watchdog_;

@@ -30,7 +30,7 @@ Sequence RewardedInterstitialAdsScript::StartUp() {
 }
 
 void RewardedInterstitialAdsScript::showAds(RewardAction action, std::string rewardText) {
-    action_ = std::move(action);
+    RewardedAction = std::move(action);
     textHolder = std::move(rewardText);
     LoadRewardedAd();
 }
@@ -40,8 +40,8 @@ void RewardedInterstitialAdsScript::LoadRewardedAd() {
         logInfo("Error. Check internet connection!");
         return;
     }
-    if (rewardedInterstitialAd_) rewardedInterstitialAd_->Destroy();
-    rewardedInterstitialAd_.reset();
+    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+    rewardedInterstitialAd.reset();
     logInfo("Loading the rewarded ad.");
     awaiting_ = true;
     if (AdFrame* f = frame()) {
@@ -49,8 +49,8 @@ void RewardedInterstitialAdsScript::LoadRewardedAd() {
         watchdog_ = startSequence(f->Watchdog(kWatchdogSeconds, [this] {
             awaiting_ = false;
             loadingHold_.release();
-            if (rewardedInterstitialAd_) rewardedInterstitialAd_->Destroy();
-            rewardedInterstitialAd_.reset();
+            if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+            rewardedInterstitialAd.reset();
         }));
     }
     logInfo("Loading the rewarded interstitial ad.");
@@ -73,12 +73,12 @@ void RewardedInterstitialAdsScript::loaded(std::shared_ptr<ads::RewardedIntersti
     logInfo("Rewarded interstitial ad loaded with response : {}", ad->GetResponseInfo().ToString());
     ad->OnAdFullScreenContentClosed.connect(*this, &RewardedInterstitialAdsScript::onClosed);
     ad->OnAdFullScreenContentFailed.connect(*this, &RewardedInterstitialAdsScript::onFailed);
-    rewardedInterstitialAd_ = std::move(ad);
+    rewardedInterstitialAd = std::move(ad);
     if (awaiting_) ShowRewardedAds();
 }
 
 bool RewardedInterstitialAdsScript::CanShowRewardedInterstitialAd() const {
-    return rewardedInterstitialAd_ && rewardedInterstitialAd_->CanShowAd();
+    return rewardedInterstitialAd && rewardedInterstitialAd->CanShowAd();
 }
 
 void RewardedInterstitialAdsScript::ShowRewardedAds() {
@@ -88,7 +88,7 @@ void RewardedInterstitialAdsScript::ShowRewardedAds() {
         return;
     }
     rewardedThisShow_ = false;
-    rewardedInterstitialAd_->Show({*this, &RewardedInterstitialAdsScript::GetReward});
+    rewardedInterstitialAd->Show({*this, &RewardedInterstitialAdsScript::GetReward});
 }
 
 void RewardedInterstitialAdsScript::NoAds() {
@@ -103,9 +103,9 @@ void RewardedInterstitialAdsScript::GetReward(ads::Reward) {
     }
     rewardedThisShow_ = true;
     if (AdFrame* f = frame()) f->rewardedCanvasPopup(textHolder);
-    const RewardAction pay = std::exchange(action_, {});
+    const RewardAction pay = std::exchange(RewardedAction, {});
     pay();
-    rewardedInterstitialAd_.reset();
+    rewardedInterstitialAd.reset();
 }
 
 void RewardedInterstitialAdsScript::onClosed() {

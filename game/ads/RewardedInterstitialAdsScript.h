@@ -30,6 +30,8 @@ public:
     static constexpr float kLoadingSpeed = 0.000001f;  // the game clock while the ad loads
 
     std::string _adUnitId;
+    std::shared_ptr<kits::ads::RewardedInterstitialAd> rewardedInterstitialAd;  // the loaded ad, or none
+    RewardAction RewardedAction;
     std::string textHolder;
 
     void onStart() override;
@@ -44,8 +46,6 @@ public:
     // The coins RewardedInterstitial_Coins adds for a level index.
     static int coinsFor(int selectedLevel);
 
-    const RewardAction& RewardedAction() const { return action_; }
-
     static void reflect(Reflector<RewardedInterstitialAdsScript>& r);
 
 private:
@@ -57,8 +57,6 @@ private:
     AdFrame* frame() const;
     AdSettings* settings() const;
 
-    std::shared_ptr<kits::ads::RewardedInterstitialAd> rewardedInterstitialAd_;
-    RewardAction action_;
     bool awaiting_ = false;
     bool rewardedThisShow_ = false;
     Hold loadingHold_;

@@ -165,8 +165,8 @@ TEST_F(AdsTest, TheAppOpenAdShowsOnComingBackAfterTimeAway) {
     std::int64_t now = 1'000'000;
     Platform::setWallClock([&] { return now; });
     auto* appOpen = manager().getComponent<game::AppOpen>();
-    for (int i = 0; i < 30 && !appOpen->appOpenAd(); ++i) advanceReal(0.1);
-    ASSERT_TRUE(appOpen->appOpenAd()) << "loaded as the SDK came up";
+    for (int i = 0; i < 30 && !appOpen->appOpenAd; ++i) advanceReal(0.1);
+    ASSERT_TRUE(appOpen->appOpenAd) << "loaded as the SDK came up";
     Platform::setInForeground(false);
     now += 10;
     Platform::setInForeground(true);
@@ -180,7 +180,7 @@ TEST_F(AdsTest, TheAppOpenAdShowsOnComingBackAfterTimeAway) {
     EXPECT_EQ(network().showing()->format(), kits::ads::AdFormat::AppOpen);
     closeAd();
     advanceReal(1.0);
-    EXPECT_TRUE(appOpen->appOpenAd() && appOpen->appOpenAd()->CanShowAd()) << "a fresh one for the next return";
+    EXPECT_TRUE(appOpen->appOpenAd && appOpen->appOpenAd->CanShowAd()) << "a fresh one for the next return";
 }
 
 }  // namespace furrow::test

@@ -156,4 +156,41 @@ TEST_F(OffersTest, AFailureThatIsNotForTimeOffersNoRevive) {
     EXPECT_FALSE(active("/UI/Screens/FailedScreen/Window/ReviveOffer"));
 }
 
+// No fill, no network, or a show that fails: the level's end and its
+// buttons still work, and NEXT starts the next level.
+struct NoAdCase {
+    const char* name;
+    const char* fault;
+    bool offline;
+    friend void PrintTo(const NoAdCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoAdTest : public OffersTest, public ::testing::WithParamInterface<NoAdCase> {};
+
+TEST_P(NoAdTest, TheGameGoesOnWithoutAnAd) {
+    run(std::string("ads ") + GetParam().fault);
+    if (GetParam().offline) Platform::overrideNetwork(NetworkReachability::NotReachable);
+    startLevel(0);
+    gm().results->levelFail_CompleteStatusEvent(true);
+    advanceReal(3.5);
+    run("until 12 expect active /Ads/AdsUI/LoadingPanel false");
+    advanceReal(3.5);
+    EXPECT_FALSE(screen());
+    EXPECT_FLOAT_EQ(speed(), 1.0f);
+    run("click /UI/Screens/CompleteScreen/Window/DoubleRewardButton");
+    advanceReal(0.2);  // the panel goes up a tenth of a second after the request
+    run("until 12 expect active /Ads/AdsUI/LoadingPanel false");
+    advanceReal(3.5);
+    EXPECT_EQ(gm().results->levelRewardCoins, wallet().getRewardOfLevel(0)) << "no video, no double";
+    EXPECT_FALSE(active(frame().tryingToDoublePanal)) << "no count-down right after the network failed";
+    run("click /UI/Screens/CompleteScreen/Window/NextButton");
+    advanceReal(3.5);
+    run("frames 3\nuntil 3 expect active /Levels/Mode1/Level1 true");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, NoAdTest,
+                         ::testing::Values(NoAdCase{"no_fill", "fill 0", false}, NoAdCase{"no_network", "normal", true},
+                                           NoAdCase{"shows_fail", "fail-show", false}, NoAdCase{"never_answers", "hang", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace furrow::test
