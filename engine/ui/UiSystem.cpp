@@ -242,8 +242,14 @@ UiSystem::Hit UiSystem::hitTest(glm::vec2 screenPosition) {
 }
 
 std::vector<Rect> UiSystem::touchTargetsBelow(int sortOrder) {
-    layout();
     std::vector<Rect> out;
+    touchTargetsBelow(sortOrder, out);
+    return out;
+}
+
+void UiSystem::touchTargetsBelow(int sortOrder, std::vector<Rect>& out) {
+    layout();
+    out.clear();
     for (const LaidCanvas& lc : laid_) {
         if (lc.canvas->sortOrder >= sortOrder) continue;
         for (const Node& n : lc.nodes) {
@@ -258,7 +264,6 @@ std::vector<Rect> UiSystem::touchTargetsBelow(int sortOrder) {
         }
     }
     laid_.clear();
-    return out;
 }
 
 bool UiSystem::pointerOnUi(int pointerId) const {

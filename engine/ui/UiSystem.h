@@ -83,6 +83,8 @@ public:
     // anything at their centre. Scroll views count by their items, not as a
     // whole. What a banner drawn above them must keep clear of.
     std::vector<Rect> touchTargetsBelow(int sortOrder);
+    // The same into `out` (cleared first), keeping its storage from frame to frame.
+    void touchTargetsBelow(int sortOrder, std::vector<Rect>& out);
     // The pointer went down on the UI (not on the 3D world), for camera drags.
     bool pointerOnUi(int pointerId) const;
 

@@ -262,22 +262,25 @@ void AdNetwork::afterLateUpdate() {
     placeBanners();
 }
 
-std::vector<std::optional<Rect>> AdNetwork::placementsFor(const std::vector<std::shared_ptr<BannerView::State>>& wanted) {
-    ui::UiSystem* ui = ui::UiSystem::of(engine_);
-    std::vector<Rect> controls = ui ? ui->touchTargetsBelow(kBannerLayer) : std::vector<Rect>{};
-    std::vector<std::tuple<const BannerView::State*, AdPosition, std::uint64_t>> asked;
-    for (const auto& b : wanted) asked.emplace_back(b.get(), b->position, b->loadSerial);
+const std::vector<std::optional<Rect>>& AdNetwork::placementsFor(const std::vector<std::shared_ptr<BannerView::State>>& wanted) {
+    if (ui::UiSystem* ui = ui::UiSystem::of(engine_)) ui->touchTargetsBelow(kBannerLayer, controls_);
+    else controls_.clear();
+    asked_.clear();
+    for (const auto& b : wanted) asked_.emplace_back(b.get(), b->position, b->loadSerial);
     const glm::vec4 s = Platform::safeArea();
-    if (s == placed_.safeArea && controls == placed_.controls && asked == placed_.asked) return placed_.at;
-    BannerPlacement placement(Rect{s.x, s.y, s.z, s.w}, BannerPlacement::pixelsPerDp(Platform::screenSize()), controls);
-    std::vector<std::optional<Rect>> at;
-    for (const auto& b : wanted) at.push_back(placement.place(b->size, b->position));
-    placed_ = {s, std::move(controls), std::move(asked), at};
-    return at;
+    if (s == placed_.safeArea && controls_ == placed_.controls && asked_ == placed_.asked) return placed_.at;
+    BannerPlacement placement(Rect{s.x, s.y, s.z, s.w}, BannerPlacement::pixelsPerDp(Platform::screenSize()), controls_);
+    placed_.safeArea = s;
+    placed_.controls = controls_;
+    placed_.asked = asked_;
+    placed_.at.clear();
+    for (const auto& b : wanted) placed_.at.push_back(placement.place(b->size, b->position));
+    return placed_.at;
 }
 
 void AdNetwork::placeBanners() {
-    std::vector<std::shared_ptr<BannerView::State>> wanted;
+    std::vector<std::shared_ptr<BannerView::State>>& wanted = wanted_;
+    wanted.clear();
     for (const auto& weak : banners_) {
         auto b = weak.lock();
         if (!b) continue;
@@ -289,44 +292,44 @@ void AdNetwork::placeBanners() {
         }
     }
     if (wanted.empty()) return;
-    std::vector<std::optional<Rect>> places = placementsFor(wanted);
+    const std::vector<std::optional<Rect>>& places = placementsFor(wanted);
     for (size_t i = 0; i < wanted.size(); ++i) {
-        const auto& b = wanted[i];
-        const std::optional<Rect> at = places[i];
-        b->drawn = at;
-        Object* tile = b->tile.get();
-        if (!at) {
-            if (tile) tile->setActive(false);
-            continue;
-        }
-        if (!tile) {
-            SceneLoader* loader = engine_.service<SceneLoader>();
-            tile = loader ? loader->instantiate(screens_.banner, &bannerLayer()) : nullptr;
-            if (!tile) continue;
-            b->tile = Ref<Object>(tile);
-        }
-        BannerPlacement::apply(*tile, *at, bannerLayer().getComponent<ui::Canvas>()->scaleFor(Platform::screenSize()));
-        tile->setActive(true);
-        std::weak_ptr<BannerView::State> weak = b;
-        if (b->tileShows != b->loadSerial) {
-            b->tileShows = b->loadSerial;
-            if (auto* picture = tile->getComponent<BannerTile>())
-                picture->present(b->response.creativeIndex, [this, weak] {
-                    later(0.0, [weak] {
-                        if (auto s = weak.lock(); s && s->view) s->view->OnAdClicked.emit();
-                    });
-                });
-        }
-        if (!b->impressed) {
-            b->impressed = true;
-            later(0.0, [weak] {
-                auto s = weak.lock();
-                if (!s || !s->view) return;
-                s->view->OnAdImpressionRecorded.emit();
-                s->view->OnAdPaid.emit(AdValue{valueOf(AdFormat::Banner), "USD", AdValue::Precision::Estimated});
-            });
-        }
+        BannerView::State& b = *wanted[i];
+        b.drawn = places[i];
+        if (places[i]) drawBanner(wanted[i], *places[i]);
+        else if (Object* tile = b.tile.get()) tile->setActive(false);
     }
+}
+
+// The banner's picture at `at`, made on first use; its impression counted once per load.
+void AdNetwork::drawBanner(const std::shared_ptr<BannerView::State>& b, const Rect& at) {
+    Object* tile = b->tile.get();
+    if (!tile) {
+        SceneLoader* loader = engine_.service<SceneLoader>();
+        tile = loader ? loader->instantiate(screens_.banner, &bannerLayer()) : nullptr;
+        if (!tile) return;
+        b->tile = Ref<Object>(tile);
+    }
+    BannerPlacement::apply(*tile, at, bannerLayer().getComponent<ui::Canvas>()->scaleFor(Platform::screenSize()));
+    tile->setActive(true);
+    std::weak_ptr<BannerView::State> weak = b;
+    if (b->tileShows != b->loadSerial) {
+        b->tileShows = b->loadSerial;
+        if (auto* picture = tile->getComponent<BannerTile>())
+            picture->present(b->response.creativeIndex, [this, weak] {
+                later(0.0, [weak] {
+                    if (auto s = weak.lock(); s && s->view) s->view->OnAdClicked.emit();
+                });
+            });
+    }
+    if (b->impressed) return;
+    b->impressed = true;
+    later(0.0, [weak] {
+        auto s = weak.lock();
+        if (!s || !s->view) return;
+        s->view->OnAdImpressionRecorded.emit();
+        s->view->OnAdPaid.emit(AdValue{valueOf(AdFormat::Banner), "USD", AdValue::Precision::Estimated});
+    });
 }
 
 }  // namespace furrow::kits::ads

@@ -121,7 +121,8 @@ private:
     void earned();
     Object& bannerLayer();
     void placeBanners();
-    std::vector<std::optional<Rect>> placementsFor(const std::vector<std::shared_ptr<BannerView::State>>& wanted);
+    void drawBanner(const std::shared_ptr<BannerView::State>& banner, const Rect& at);
+    const std::vector<std::optional<Rect>>& placementsFor(const std::vector<std::shared_ptr<BannerView::State>>& wanted);
 
     Engine& engine_;
     AdNetworkSettings settings_;
@@ -147,6 +148,10 @@ private:
         std::vector<std::optional<Rect>> at;
     };
     Placed placed_;
+    // Reused from frame to frame: the banners asked for, the controls and the asks of this frame.
+    std::vector<std::shared_ptr<BannerView::State>> wanted_;
+    std::vector<Rect> controls_;
+    std::vector<std::tuple<const BannerView::State*, AdPosition, std::uint64_t>> asked_;
     Ref<Object> bannerLayer_;
 };
 

@@ -1,5 +1,6 @@
 // Every rewarded offer of the game, pressed as a player presses it, watched
 // on the stand-in network to its end, and paid.
+#include "engine/ui/UiSystem.h"
 #include "game/play/LevelResults.h"
 #include "game/play/TimerScript.h"
 #include "tests/ads/AdsFixture.h"
@@ -147,6 +148,29 @@ TEST_F(OffersTest, TheFailedScreensReviveTakesTheLevelUpWhereItStopped) {
     EXPECT_TRUE(network().bannersOnScreen().empty()) << "the failed screen's banners went with it";
     advance(10.0);
     EXPECT_FALSE(gm().isOver()) << "the countdown runs again";
+}
+
+// With the offers on screen, every button of the result screens still takes a tap at its centre.
+TEST_F(OffersTest, TheResultScreensOffersSitClearOfTheirOtherButtons) {
+    startLevel(2);
+    closeInstruction();
+    get<game::TimerScript>("/Game")->time = 0.6f;
+    advance(6.5);
+    closeInterstitialIfAny();
+    auto checkWindow = [&](const std::string& window) {
+        std::vector<ui::Button*> buttons = find(window)->getComponentsInChildren<ui::Button>();
+        ASSERT_GE(buttons.size(), 4u) << window;
+        for (ui::Button* b : buttons) {
+            EXPECT_EQ(ui::UiSystem::of(engine())->hitTest(b->screenRect().centre()).control, b) << b->object().path() << " is covered";
+            for (ui::Button* other : buttons)
+                if (other != b) EXPECT_TRUE(intersect(b->screenRect(), other->screenRect()).empty()) << b->object().path();
+        }
+    };
+    checkWindow("/UI/Screens/FailedScreen/Window");
+    find("/UI/Screens/FailedScreen")->setActive(false);
+    gm().results->levelCompleteDialoug();
+    run("frames 2");
+    checkWindow("/UI/Screens/CompleteScreen/Window");
 }
 
 TEST_F(OffersTest, AFailureThatIsNotForTimeOffersNoRevive) {
