@@ -34,6 +34,7 @@
 #include "engine/script/Scenario.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/ui/MissingGlyphs.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/frontend/QuickStart.h"
@@ -200,11 +201,12 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
                        ? &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"))
                        : &e.setService(std::make_shared<SettingsStore>(SettingsStore::memoryOnly()));
     impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
-    e.scenes().setBuilder([loader = impl_->loader](const SceneEntry& entry, Scene& scene) {
+    e.scenes().setBuilder([loader = impl_->loader, renderer = impl_->renderer](const SceneEntry& entry, Scene& scene) {
         const auto start = std::chrono::steady_clock::now();
         auto error = loader->loadScene(entry.file, scene);
         logInfo("scene {} ({}) built in {:.1f} ms", entry.index, entry.name,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!error) ui::reportMissingGlyphs(scene, renderer->font());
         return error;
     });
 

@@ -44,4 +44,8 @@ int Clock::beginFrame(double realSeconds) {
     return steps;
 }
 
+float Clock::stepFraction() const {
+    return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0));
+}
+
 }  // namespace furrow

@@ -66,6 +66,9 @@ public:
     float realFrameTime() const { return static_cast<float>(realDelta_); }
     float fixedStep() const { return static_cast<float>(kFixedStep); }
     uint64_t frameCount() const { return frame_; }
+    // Share (0 to 1) of the next physics step's game time that has passed
+    // since the last one: where between two steps this frame stands.
+    float stepFraction() const;
     bool inFixedStep() const { return inFixedStep_; }
 
     // Engine side: start a frame lasting `realSeconds`; returns how many

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DrawnPlacement.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Character.h"
 #include "engine/physics/CharacterMover.h"
@@ -534,8 +535,35 @@ void PhysicsSystem::pullPlacements() {
 
 // ---- the step ----
 
+// Where each moving body stands as the step begins, so that it can be drawn
+// between this step and the next (DrawnPlacement).
+void PhysicsSystem::noteStepStart() {
+    stepStart_.clear();
+    for (auto& [serial, rrPtr] : rigids_) {
+        Rigidbody* rb = rrPtr->rb.get();
+        if (!rb || !rrPtr->body || rrPtr->kinematic) continue;
+        const Transform& t = rb->transform();
+        stepStart_.push_back({&rb->object(), {t.position(), t.rotation()}});
+    }
+    for (ColliderRec* c : order_)
+        if (Collider* col = c->collider.get(); col && c->character) {
+            const Transform& t = col->transform();
+            stepStart_.push_back({&col->object(), {t.position(), t.rotation()}});
+        }
+}
+
+void PhysicsSystem::noteStepEnd() {
+    DrawnPlacement& drawn = DrawnPlacement::of(engine_);
+    drawn.beginStep();
+    for (const auto& [object, before] : stepStart_) {
+        const Transform& t = object->transform();
+        if (t.position() != before.position || t.rotation() != before.rotation) drawn.stepped(*object, before);
+    }
+}
+
 void PhysicsSystem::fixedStep(float dt) {
     sync();
+    noteStepStart();
     // Walkers turn their objects; that is not a placement by code.
     for (ColliderRec* cPtr : order_) {
         ColliderRec& c = *cPtr;
@@ -548,6 +576,7 @@ void PhysicsSystem::fixedStep(float dt) {
     }
     world_.step(dt);
     pullPlacements();
+    noteStepEnd();
     deliverTriggerEvents();
 }
 

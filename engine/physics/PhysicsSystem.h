@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/DrawnPlacement.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -100,6 +101,8 @@ private:
     void destroyLoose(ColliderRec& c);
     void pushPlacements();
     void pullPlacements();
+    void noteStepStart();
+    void noteStepEnd();
     void deliverTriggerEvents();
     void dropPairsOf(std::uint64_t serial, bool deliver);
     void deliver(TriggerPhase phase, Collider& receiverSide, Collider& other);
@@ -123,6 +126,8 @@ private:
     std::uint64_t shapesSeenAt_ = 0;      // Transform::latestVersion() at the last look at the colliders
     std::uint64_t placementsPushedAt_ = 0;  // ... and when placements were last pushed to the world
     std::vector<float> scratchKey_;
+    // The moving bodies' objects and where they stood as the current step began.
+    std::vector<std::pair<Object*, DrawnPlacement::Pose>> stepStart_;
 };
 
 // Game-facing queries on the current engine's physics.

@@ -159,6 +159,11 @@ class MeshRenderer : public Component {
     MaterialDesc seenMaterial;
     int stillFrames = 0;
     bool batched = false;
+    // Riding on a moving body, it is drawn where the body is drawn between
+    // two physics steps (DrawnPlacement): this placement, in the frame the
+    // render system numbers drawnFrame.
+    std::uint64_t drawnFrame = 0;
+    glm::mat4 drawnWorld{1.0f};
   };
   Resolved& resolved() { return resolved_; }
   const Resolved& resolved() const { return resolved_; }

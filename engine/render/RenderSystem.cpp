@@ -220,6 +220,29 @@ void RenderSystem::drawBatches(const Frustum& frustum, std::uint32_t mask) {
   }
 }
 
+// Moving bodies, and whatever rides on them (wheels, tools, the driver), are
+// drawn between their last two physics steps. A body riding on another
+// moving body follows its own steps.
+void RenderSystem::markDrawnPlacements() {
+  DrawnPlacement::of(engine_).shifts(shifts_);
+  for (const DrawnPlacement::Shift& s : shifts_)
+    if (s.body->activeInHierarchy()) markRiders(*s.body, s.toDrawn);
+}
+
+void RenderSystem::markRiders(Object& o, const glm::mat4& toDrawn) {
+  for (MeshRenderer* m : o.getComponents<MeshRenderer>()) {
+    MeshRenderer::Resolved& r = m->resolved();
+    r.drawnFrame = frames_;
+    r.drawnWorld = toDrawn * o.transform().localToWorld();
+  }
+  for (const auto& child : o.children()) {
+    const Object* c = child.get();
+    const bool ownSteps =
+        std::any_of(shifts_.begin(), shifts_.end(), [c](const DrawnPlacement::Shift& s) { return s.body == c; });
+    if (child->activeSelf() && !ownSteps) markRiders(*child, toDrawn);
+  }
+}
+
 void RenderSystem::render() {
   RenderScene& scene = RenderScene::of(engine_);
   dropDead(scene.cameras);
@@ -251,6 +274,8 @@ void RenderSystem::render() {
       fog = e->toFog();
       break;
     }
+
+  markDrawnPlacements();
 
   std::vector<Camera*> cameras;
   for (const Ref<Camera>& c : scene.cameras)
@@ -305,7 +330,7 @@ void RenderSystem::render() {
       }
       if (!resolve(*m) || m->resolved().batched) continue;
       const MeshRenderer::Resolved& res = m->resolved();
-      const glm::mat4& world = m->transform().localToWorld();
+      const glm::mat4& world = res.drawnFrame == frames_ ? res.drawnWorld : m->transform().localToWorld();
       const glm::vec3 centre = glm::vec3(world * glm::vec4(res.centre, 1.0f));
       const float radius = res.radius * largestScale(world);
       if (!frustum.seesSphere(centre, radius)) {

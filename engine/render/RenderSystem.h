@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DrawnPlacement.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/Renderer.h"
@@ -119,6 +120,8 @@ class RenderSystem : public EngineSystem {
   std::shared_ptr<const MeshData> meshData(const MeshRenderer& m);
   void updateBatches();
   void drawBatches(const Frustum& frustum, std::uint32_t mask);
+  void markDrawnPlacements();
+  void markRiders(Object& o, const glm::mat4& toDrawn);
 
   Engine& engine_;
   std::shared_ptr<Renderer> renderer_;
@@ -130,6 +133,7 @@ class RenderSystem : public EngineSystem {
   OverlayId nextOverlay_ = 1;
   std::vector<CameraFrame> cameraFrames_;
   std::vector<Particle> particleScratch_;
+  std::vector<DrawnPlacement::Shift> shifts_;  // this frame's, kept to reuse its memory
   int drawn_ = 0, culled_ = 0, drawnBatches_ = 0;
   std::uint64_t frames_ = 0;
   bool batching_ = false;

@@ -1,7 +1,5 @@
 #include "game/frontend/LevelSelection.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
@@ -104,8 +102,7 @@ void LevelSelection::addMissingButtons() {
 }
 
 void LevelSelection::onEnable() {
-    const int last = std::max(levelCount_ - 1, 0);
-    totalLevelsUnlocked = storedInt(keys::levelProgress(UnlockedLevelsPref), 0, last, 0);
+    totalLevelsUnlocked = storedLevelProgress(keys::levelProgress(UnlockedLevelsPref), levelCount_);
     if (Game_Controller* hub = Game_Controller::Instance()) hub->totalUnlockedLevelsPref = UnlockedLevelsPref;
     setActive(comingSoon, levelCount_ == 0);
     UpdateLevelSelection();
@@ -150,7 +147,9 @@ void LevelSelection::PlayButtonClickSound() { SoundManager::click(); }
 
 void LevelSelection::selectLevel(int temp) {
     if (loadRequested_) return;  // one tap leads on; the loading panel is already up
-    if (temp < 0 || temp >= levelCount_ || temp > totalLevelsUnlocked || !modeOpen(mode)) {
+    // A locked mode's levels open like an unlocked one's: its lock is the
+    // video offer on the mode panel, not a wall in front of its levels.
+    if (temp < 0 || temp >= levelCount_ || temp > totalLevelsUnlocked) {
         logError("level panel of mode {}: level {} is not open", mode, temp);
         return;
     }

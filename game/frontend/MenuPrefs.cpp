@@ -1,5 +1,8 @@
 #include "game/frontend/MenuPrefs.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/platform/Log.h"
 
 namespace furrow::game {
@@ -24,6 +27,12 @@ int storedInt(const IntPref& key, int low, int high, int fallback) {
 
 bool storedFlag(const IntPref& key, bool fallback) { return storedInt(key, 0, 1, fallback ? 1 : 0) == 1; }
 
-bool modeOpen(int mode) { return mode == 1 || storedFlag(keys::UnlockedModeType(mode), false); }
+// A damaged key reads as what the game writes there first: mode 1 open, the others locked.
+bool modeOpen(int mode) { return storedFlag(keys::UnlockedModeType(mode), mode == 1); }
+
+int storedLevelProgress(const IntPref& key, int levelCount) {
+    const int last = std::max(levelCount - 1, 0);
+    return std::min(storedInt(key, 0, std::numeric_limits<int>::max(), 0), last);
+}
 
 }  // namespace furrow::game

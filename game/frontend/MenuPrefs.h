@@ -22,7 +22,14 @@ int storedInt(const IntPref& key, int low, int high, int fallback);
 // reads as `fallback` with an error line.
 bool storedFlag(const IntPref& key, bool fallback);
 
-// Mode 1 is always open; modes 2 to 4 once their unlock key holds 1.
+// A mode is unlocked while its key holds 1 (mode selection creates mode 1's
+// as 1); another number shows its lock and its unlock offer.
 bool modeOpen(int mode);
+
+// A mode's level progress (the index of its highest open level) for a mode of
+// `levelCount` levels: a count past the last level opens them all (a level
+// taken out of the game leaves the count behind), a negative count or
+// another type reads as 0 with an error line.
+int storedLevelProgress(const IntPref& key, int levelCount);
 
 }  // namespace furrow::game

@@ -18,7 +18,10 @@ void ProfileData::reflect(Reflector<ProfileData>& r) {
         .field("gender", &ProfileData::gender);
 }
 
-void ProfileData::GetProfile() { profileStatus = storedInt(keys::Profile, 0, 1, 1); }
+// Absent, the profile counts as done (the splash creates the key as 1 before
+// the first start gets here); a damaged value asks for the form again, as the
+// splash reads it.
+void ProfileData::GetProfile() { profileStatus = keys::Profile.present() ? storedInt(keys::Profile, 0, 1, 1) : 0; }
 
 void ProfileData::SetProfile(int value) {
     keys::Profile.set(value);

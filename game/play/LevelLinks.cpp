@@ -17,7 +17,7 @@ Object* currentTruck() {
 }
 
 void setTruckControls(bool shown) {
-    if (PlayerManager* pm = players(); pm && pm->truckControls) pm->truckControls->setActive(shown);
+    if (PlayerManager* pm = players()) pm->showTruckControls(shown);
 }
 
 FollowCamera* truckCamera() {

@@ -22,7 +22,8 @@ InstructionManager_CropMode* messages();
 // The tractor in use, and the camera that follows it.
 Object* currentTruck();
 FollowCamera* truckCamera();
-// Shows or hides the driving controls (nothing before the player manager registers).
+// Gives the player the driving controls or takes them away (nothing before
+// the player manager registers): see PlayerManager::showTruckControls.
 void setTruckControls(bool shown);
 }  // namespace level
 

@@ -12,7 +12,9 @@ namespace furrow::game {
 void LevelPause::reflect(Reflector<LevelPause>& r) {
     r.field("pauseScreen", &LevelPause::pauseScreen)
         .field("soundSlider", &LevelPause::soundSlider)
-        .field("musicSlider", &LevelPause::musicSlider);
+        .field("musicSlider", &LevelPause::musicSlider)
+        .field("songToggle", &LevelPause::songToggle)
+        .field("widgetSongToggle", &LevelPause::widgetSongToggle);
     r.op("pauseGameDialoug", &LevelPause::pauseGameDialoug)
         .op("resumeGameplay", &LevelPause::resumeGameplay)
         .op("HandleSound", &LevelPause::HandleSound)
@@ -35,6 +37,7 @@ void LevelPause::pauseGameDialoug() {
         s->playGameplayBGSounds();
     }
     setActive(pauseScreen, true);
+    showSongState();
     paused_ = engine().clock().hold(ClockHold::Pause, kPausedSpeed);
     if (LevelController* c = levelController()) c->setPaused(true);
 }
@@ -47,6 +50,7 @@ void LevelPause::resumeGameplay() {
         s->ResumeGamePlaySongsTrack();
     }
     setActive(pauseScreen, false);
+    showSongState();
     paused_.release();
     if (LevelController* c = levelController()) c->setPaused(false);
 }
@@ -60,8 +64,27 @@ void LevelPause::HandleMusic() {
 }
 
 // On the pause panel a toggle that is on means the song plays.
-void LevelPause::PlayOrPauseGPSongsTrack(bool playing) { songs::setPlaying(playing); }
-void LevelPause::PlayNextGPSongsTrack() { songs::next(); }
-void LevelPause::PlayPreviousGPSongsTrack() { songs::previous(); }
+void LevelPause::PlayOrPauseGPSongsTrack(bool playing) {
+    songs::setPlaying(playing);
+    showSongState();
+}
+
+// Skipping starts the chosen song at once, paused or not.
+void LevelPause::PlayNextGPSongsTrack() {
+    songs::next();
+    showSongState();
+}
+
+void LevelPause::PlayPreviousGPSongsTrack() {
+    songs::previous();
+    showSongState();
+}
+
+void LevelPause::showSongState() {
+    const SoundManager* s = SoundManager::Get();
+    if (!s) return;
+    if (ui::Toggle* t = songToggle.get()) t->setIsOnWithoutNotify(!s->songsPaused);
+    if (ui::Toggle* t = widgetSongToggle.get()) t->setIsOnWithoutNotify(s->songsPaused);
+}
 
 }  // namespace furrow::game

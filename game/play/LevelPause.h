@@ -2,7 +2,9 @@
 // The level's pause panel with its two volume sliders and the in-level music
 // buttons. Pausing holds the world at a hundredth of its speed (it does not
 // stop) and plays the background loop; resuming gives the hold back and
-// brings the songs back.
+// brings the songs back. Both song toggles (the panel's, on = the song
+// plays, and the level screen's music widget's, on = paused) show the sound
+// manager's state whenever the panel changes it.
 #include "engine/core/Component.h"
 #include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
@@ -17,6 +19,8 @@ public:
     Ref<Object> pauseScreen;
     Ref<Slider> soundSlider;
     Ref<Slider> musicSlider;
+    Ref<ui::Toggle> songToggle;        // the panel's play/pause: on = the song plays
+    Ref<ui::Toggle> widgetSongToggle;  // the level screen's music widget: on = paused
 
     void onStart() override;
 
@@ -36,6 +40,7 @@ public:
     static void reflect(Reflector<LevelPause>& r);
 
 private:
+    void showSongState();
     Hold paused_;  // held while the panel is up
 };
 

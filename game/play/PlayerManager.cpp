@@ -9,6 +9,7 @@
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 #include "game/util/Ui.h"
+#include "kits/vehicle/DrivingControls.h"
 
 namespace furrow::game {
 
@@ -57,6 +58,11 @@ void PlayerManager::onCreate() {
     if (auto* hub = Game_Controller::Instance()) hub->ref_PlayerManager = Ref<PlayerManager>(this);
 }
 
+void PlayerManager::showTruckControls(bool shown) {
+    DrivingControls::setOnScreenControls(engine(), shown);
+    setActive(truckControls, shown);
+}
+
 void PlayerManager::InitilizeDriver(Object* pos) {
     keys::currentPlayerType.set(0);
     setActive(tpCharacter, true);
@@ -64,7 +70,7 @@ void PlayerManager::InitilizeDriver(Object* pos) {
     setActive(tpCam, true);
     setActive(tpControls, true);
     if (truckCam) truckCam->object().setActive(false);
-    setActive(truckControls, false);
+    showTruckControls(false);
     moveMarkerTo(tpCharacter.get());
 }
 
@@ -95,7 +101,7 @@ void PlayerManager::InitilizeVehicle(Object* pos) {
         placeAt(truck, pos);
     }
     if (truckCam) truckCam->object().setActive(true);
-    setActive(truckControls, true);
+    showTruckControls(true);
     setActive(tpCam, false);
     setActive(tpControls, false);
     moveMarkerTo(truck);
@@ -132,7 +138,7 @@ void PlayerManager::InitilizeForkLifter(Object* pos) {
     setKinematic(lifter, false);
     setVehicleEnabled(lifter, true);
     if (auto* fork = lifter->getComponent<ForkLifter>()) followWithDrivingCamera(lifter, fork->camDistance, fork->camHeight);
-    setActive(truckControls, true);
+    showTruckControls(true);
     setActive(forkLifterControls, true);
     moveMarkerTo(lifter);
 }

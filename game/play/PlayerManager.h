@@ -36,6 +36,11 @@ public:
     void InitilizeVehicle(Object* pos);
     void AfterCropLoaded();
     void AfterOrderCompletion();
+    // The player's driving controls: shown, they drive whichever vehicle is
+    // live (pedals, wheel and keys alike); off, they are hidden and nothing
+    // the player presses moves it. Through the vehicle kit's switch, which
+    // would otherwise show the widgets again on its next frame.
+    void showTruckControls(bool shown);
     void LiftForkUp(bool status) { moveLifterUp = status; }
     void LetForkDown(bool status) { moveLifterDown = status; }
     // The player drives the fork-lifter from `pos`; the tractor stays parked

@@ -166,6 +166,7 @@ Sequence VehicleActions::EnableToolSteps() {
     fade(UIFader::FADE::FadeIn, 2.0f);
     setKinematic(truck.get(), false);
     setVehicleEnabled(truck.get(), true);
+    level::setTruckControls(true);  // the tool area took them when it parked the tractor
     if (ToolsHandler* t = tools(truck.get())) t->EnableTractorTool(Game_Controller::Instance()->toolNum);
     showMessage(1);
     advanceTask();
@@ -176,6 +177,7 @@ void VehicleActions::DisableTool() {
     Object* truck = currentTruck();
     setKinematic(truck, false);
     setVehicleEnabled(truck, true);
+    level::setTruckControls(true);
     if (ToolsHandler* t = tools(truck)) t->DisableAllTools();
     showMessage(3);
     advanceTask();

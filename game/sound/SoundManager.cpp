@@ -107,6 +107,7 @@ void SoundManager::playSong(int index) {
     currentGPTrack = index;
     gamePlaySongsSource->clip = gamePlayTracks[static_cast<size_t>(index)];
     gamePlaySongsSource->play();
+    songsPaused = false;  // a song chosen while paused plays at once
     songWait_.stop();  // only one end-of-song wait at a time
     songWait_ = startSequence(EndOfSongWait(index));
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The on-screen driving controls: one switch for the whole game (shown or
-// hidden), the operations the pedal and wheel buttons are bound to, and a way
-// to find the vehicle the player is driving.
+// The on-screen driving controls: one switch for the whole game, the
+// operations the pedal and wheel buttons are bound to, and a way to find the
+// vehicle the player is driving.
 //
 // Put one on the object holding the control widgets (`controls`). Every
 // frame the widgets are shown while the switch is on and a vehicle is being
-// driven. The button operations write the shared DriveInput.
+// driven. The button operations write the shared DriveInput. While the switch
+// is off the player has no controls at all: the widgets are hidden and
+// vehicles reading the shared input get none (keys and pads write the same
+// input as the pedals, so a hidden pedal cannot be pressed from a keyboard).
 #include "engine/core/Component.h"
 #include "kits/vehicle/DriveInput.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DrawnPlacement.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -76,8 +77,10 @@ float FollowCamera::clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want)
 void FollowCamera::place(float dt, bool immediate) {
     Object* t = target.get();
     if (!t) return;
-    const Transform& tt = t->transform();
-    const glm::vec3 fwd = tt.forward();
+    // Trailed where it is drawn (between physics steps), so the view moves as
+    // smoothly as the target does on the screen.
+    const DrawnPlacement::Pose drawn = DrawnPlacement::of(engine()).pose(*t);
+    const glm::vec3 fwd = drawn.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const bool level = glm::length(glm::vec2(fwd.x, fwd.z)) > 1e-4f;
     const float wantYaw = level ? std::atan2(fwd.x, fwd.z) : yaw_;
     if (immediate) {
@@ -91,7 +94,7 @@ void FollowCamera::place(float dt, bool immediate) {
         reach_ += (distance - reach_) * ease(smoothing, dt);
         pull_ += (1.0f - pull_) * ease(smoothing, dt);
     }
-    const glm::vec3 base = tt.position();
+    const glm::vec3 base = drawn.position;
     const glm::vec3 pivot = base + glm::vec3(0.0f, lookHeight, 0.0f);
     const glm::vec3 want = base - alongYaw(yaw_) * reach_ + glm::vec3(0.0f, rise_, 0.0f);
     // In front of any wall at once; out again only as fast as the easing allows.

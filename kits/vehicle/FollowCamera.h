@@ -7,7 +7,9 @@
 // camera in front of it at once (a sphere cast); when the way is clear again
 // it eases back out. Target, distance and height can be changed at any time
 // (a tool on the tractor wants the camera further back) and ease in; with no
-// target the camera stays where it is.
+// target the camera stays where it is. It trails the target where it is
+// drawn (between physics steps, DrawnPlacement), not where the last step left
+// it, so the view glides as the target does.
 //
 // A walking target (one with a CharacterMover) is trailed more loosely
 // (walkerRotationSmoothing): the farmer's stick is read in this camera's

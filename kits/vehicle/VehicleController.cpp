@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Vehicle.h"
+#include "kits/vehicle/DrivingControls.h"
 
 namespace furrow {
 
@@ -46,7 +47,8 @@ void VehicleController::reflect(Reflector<VehicleController>& r) {
 
 DriveInput VehicleController::input() const {
     if (useSharedInput)
-        if (const DriveInput* shared = engine().service<DriveInput>()) return *shared;
+        if (const DriveInput* shared = engine().service<DriveInput>())
+            return DrivingControls::onScreenControls(engine()) ? *shared : DriveInput{};
     return input_;
 }
 

@@ -34,7 +34,9 @@ public:
     // Degrees the front wheels turn at full lock (a long tractor needs more to
     // turn in the same circle); read when the vehicle is built.
     float steerLockDegrees = 32.0f;
-    bool useSharedInput = true;  // read the DriveInput service when there is one
+    // Read the DriveInput service when there is one (nothing while the
+    // player's controls are switched off, DrivingControls).
+    bool useSharedInput = true;
     // A tractor held on the throttle (or the reverse pedal) that has not moved
     // for this long is stuck: pinned, beached or on its side.
     float stuckSeconds = 2.0f;

@@ -26,7 +26,7 @@ const Damage kDamage[] = {
     {"ModeNine", "CurrentMode", "int", "9", "Selection", "/SelectionUI/ModePanel", "/SelectionUI/Mode1Levels", "CurrentMode = 9"},
     {"ModeAsText", "CurrentMode", "string", "two", "Selection", "/SelectionUI/ModePanel", "", "CurrentMode is not a whole number"},
     {"FirstModeUnlockAsText", "UnlockedModeType_1", "string", "yes", "Selection", "/SelectionUI/ModePanel/Safe/SelectButton",
-     "/SelectionUI/ModePanel/Safe/Cards/Card1/Lock", ""},
+     "/SelectionUI/ModePanel/Safe/Cards/Card1/Lock", "UnlockedModeType_1 is not a whole number"},
     {"SecondModeUnlockAsText", "UnlockedModeType_2", "string", "1", "Selection",
      "/SelectionUI/ModePanel/Safe/Cards/Card2/Lock", "", "UnlockedModeType_2 is not a whole number"},
     {"TractorOwnedAsText", "UnlockedPlayer1", "string", "1", "Store", "/StoreUI/Main/Safe/SelectButton", "",

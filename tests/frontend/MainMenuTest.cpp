@@ -136,4 +136,38 @@ TEST_F(FrontEndTest, FreeCoinsAreOfferedOnlyWithAnAdManagerAndPaidOnlyForAWatche
     EXPECT_FALSE(active(kPanels + "/FreeCoinsPanel"));
 }
 
+// The shop: opened by the "+" beside the coins and closed by its button or
+// the back key; its tractors row leads on as PLAY does, and its free-coins
+// row (only with an ad manager) pays for a watched video.
+TEST_F(FrontEndTest, TheShopPanelOpensFromTheCoinsAndItsOffersWork) {
+    const std::string shop = kPanels + "/ShopPanel";
+    open("MainMenu");
+    EXPECT_FALSE(active(shop));
+    run("click " + kMain + "/ShopButton");
+    ASSERT_TRUE(active(shop));
+    EXPECT_TRUE(active(shop + "/Safe/Window/Tractors/GarageButton"));
+    EXPECT_FALSE(active(shop + "/Safe/Window/FreeCoins")) << "no video offer without an ad manager";
+    run("click " + shop + "/Safe/Window/Top/CloseButton");
+    EXPECT_FALSE(active(shop));
+    run("click " + kMain + "/ShopButton\nkey Escape");
+    EXPECT_FALSE(active(shop)) << "the back key closes the shop first";
+    EXPECT_FALSE(active(kPanels + "/ExitPanel"));
+
+    game::keys::TotalCoinsEarned.set(10);
+    TestAds& ads = withAds();
+    open("MainMenu");
+    run("click " + kMain + "/ShopButton\nclick " + shop + "/Safe/Window/FreeCoins/WatchButton");
+    ASSERT_FALSE(ads.requests.empty());
+    EXPECT_EQ(ads.requests.back().text, "You Got 200 Coins");
+    EXPECT_TRUE(ads.watchVideo());
+    EXPECT_EQ(game::keys::TotalCoinsEarned.get(), 210);
+    EXPECT_EQ(text(kMain + "/CoinsCounter/Value"), "210");
+
+    const auto start = switches();
+    run("click " + shop + "/Safe/Window/Tractors/GarageButton");
+    EXPECT_TRUE(active("/MenuUI/LoadingPanel"));
+    run("until 4 expect scene Selection");
+    EXPECT_EQ(switches(), start + 1);
+}
+
 }  // namespace

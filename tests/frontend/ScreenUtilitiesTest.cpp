@@ -1,6 +1,9 @@
 // The small pieces the screens share: the frame-rate counter, the scroll
 // arrows, the back key while typing, and the store camera's drag.
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frontend/CameraRotator.h"
@@ -32,6 +35,45 @@ TEST_F(FrontEndTest, TheFrameCounterIsOffUntilSwitchedOnAndReadsTrueFromTheFirst
     EXPECT_TRUE(get<ui::Toggle>("/MenuUI/Panels/SettingsPanel/Safe/Window/FpsRow/Toggle")->isOn) << "the switch shows it";
     run("toggle /MenuUI/Panels/SettingsPanel/Safe/Window/FpsRow/Toggle off");
     EXPECT_FALSE(active("/FPS/Layer"));
+}
+
+// The counter's digits and its "FPS" stay apart on the pill, from one digit
+// to three and on a phone as on the desktop: the number's ink ends before
+// the word's begins, and both lie inside the pill.
+TEST_F(FrontEndTest, TheFrameCountersDigitsNeverTouchItsLabel) {
+    game::FPSCounter::show(true);
+    open("MainMenu");
+    ASSERT_TRUE(active("/FPS/Layer"));
+    auto* value = get<ui::Text>("/FPS/Layer/Safe/Pill/Value");
+    auto* unit = get<ui::Text>("/FPS/Layer/Safe/Pill/Unit");
+    auto* pill = get<ui::RectTransform>("/FPS/Layer/Safe/Pill");
+    const ui::Canvas* canvas = get<ui::Canvas>("/FPS/Layer");
+    NullRenderer renderer;
+    const Font& font = renderer.font();
+    // Where a text's letters are drawn in its box: its laid-out bounds, widened by the outline.
+    auto ink = [&](const ui::Text& t, const std::string& shown) {
+        TextStyle style;
+        style.size = t.fontSize * canvas->scaleFactor();
+        style.hAlign = t.hAlign;
+        style.vAlign = t.vAlign;
+        Rect box = TextLayout(font, shown, t.screenRect(), style).bounds();
+        const float outline = t.outlineWidth * canvas->scaleFactor();
+        return Rect{box.x - outline, box.y, box.width + 2.0f * outline, box.height};
+    };
+    for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Platform::setScreen(size);
+        ui::UiSystem::of(engine())->layout();
+        const Rect label = ink(*unit, unit->text);
+        const Rect board = pill->screenRect();
+        for (const char* digits : {"0", "60", "144", "999"}) {
+            SCOPED_TRACE(digits);
+            const Rect number = ink(*value, digits);
+            EXPECT_LT(number.x + number.width, label.x) << "the number runs into the word";
+            EXPECT_GE(number.x, board.x);
+        }
+        EXPECT_LE(label.x + label.width, board.x + board.width);
+    }
 }
 
 TEST(FrontEndFlags, TheFpsFlagShowsTheCounterFromTheStart) {

@@ -120,10 +120,64 @@ INSTANTIATE_TEST_SUITE_P(Selection, LevelPanel,
                          ::testing::Values(ProgressCase{"EmptyStore", std::nullopt, nullptr, 0, false},
                                            ProgressCase{"SecondOpen", 1, nullptr, 1, false},
                                            ProgressCase{"AllOpen", 2, nullptr, 2, false},
-                                           ProgressCase{"PastTheLastLevel", 99, nullptr, 0, true},
                                            ProgressCase{"Negative", -3, nullptr, 0, true},
                                            ProgressCase{"NotANumber", std::nullopt, "three", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A count left past the mode's last level (a level taken out of the game)
+// opens every level, up to the last, and the last one can be played.
+TEST_F(FrontEndTest, AStoredCountPastTheLastLevelOpensEveryLevelUpToTheLast) {
+    const int count = game::LevelCatalog::count(engine(), 1);
+    game::keys::TotalLevelsUnlockedMode(1).set(count + 5);
+    open("Selection");
+    run("click " + card(1));
+    advance(0.3);
+    for (int i = 0; i < count; ++i) EXPECT_FALSE(active(tile(1, i) + "/Lock")) << i;
+    EXPECT_TRUE(active(tile(1, count - 1) + "/Highlight"));
+    run("click " + tile(1, count - 1));
+    EXPECT_EQ(game::keys::SelectedLevel.get(), count - 1);
+    run("until 4 expect scene Store");
+    EXPECT_EQ(game::keys::TotalLevelsUnlockedMode(1).get(), count + 5) << "read, not rewritten";
+}
+
+// On a normal install modes 2 and 3 are locked; their levels still open from
+// the menus, all the way into the level, with the lock left as the offer.
+class LockedMode : public FrontEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LockedMode, ItsFirstLevelIsPlayedFromTheMenus) {
+    const int mode = GetParam();
+    game::keys::InitialCutScenePlayed.set(1);
+    open("Selection");
+    run("click " + card(mode));
+    advance(0.3);
+    ASSERT_TRUE(active(levels(mode)));
+    EXPECT_TRUE(get<ui::Button>(tile(mode, 0))->interactable);
+    run("click " + tile(mode, 0));
+    EXPECT_FALSE(loggedError("is not open"));
+    EXPECT_TRUE(active("/SelectionUI/LoadingPanel"));
+    run("until 4 expect scene Store\nframes 1\nclick /StoreUI/Main/Safe/SelectButton\nuntil 5 expect scene Gameplay");
+    run("until 40 expect active " + levelPath(mode, 0) + " true");
+    EXPECT_EQ(game::keys::CurrentMode.get(), mode);
+    EXPECT_EQ(game::keys::UnlockedModeType(mode).get(), 0) << "still locked: the video offer stays";
+    EXPECT_EQ(game::Game_Controller::Instance()->totalUnlockedLevelsPref, "TotalLevelsUnlockedMode" + std::to_string(mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, LockedMode, ::testing::Values(2, 3),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+
+// Mode 1's lock follows its key like the others': the key is created open,
+// and only a store that says otherwise shows the lock (and the offer).
+TEST_F(FrontEndTest, ModeOneShowsItsLockOnlyWhenItsKeySaysLocked) {
+    game::keys::UnlockedModeType(1).set(0);
+    open("Selection");
+    EXPECT_TRUE(active(card(1) + "/Lock"));
+    EXPECT_TRUE(active(kModes + "/Safe/UnlockOffer"));
+    EXPECT_FALSE(active(kModes + "/Safe/SelectButton"));
+    run("click " + card(1));
+    advance(0.3);
+    EXPECT_TRUE(active(levels(1))) << "its levels open all the same";
+    EXPECT_TRUE(get<ui::Button>(tile(1, 0))->interactable);
+}
 
 TEST_F(FrontEndTest, TheUnlockVideoOpensOneLevelAndIsRefusedWhenAllAreOpen) {
     const int count = game::LevelCatalog::count(engine(), 1);

@@ -135,6 +135,19 @@ TEST_F(FrontEndTest, TheSceneLoaderWaitsThreeSecondsOfRealTimeEvenForAnInstantLo
     EXPECT_EQ(scene(), "MainMenu");
 }
 
+// Without a "Profile" key the profile counts as done: the screen goes on to
+// the main menu instead of asking again (the splash is what creates the key
+// as 1 on a first start).
+TEST_F(FrontEndTest, AProfileSceneWithoutTheProfileKeyGoesOnToTheMainMenu) {
+    store().clearAll();
+    game::keys::consent.set(1);
+    open("Profile");
+    EXPECT_FALSE(active(kForm));
+    EXPECT_TRUE(active("/ProfileUI/LoadingPanel"));
+    run("until 5 expect scene MainMenu");
+    EXPECT_FALSE(game::keys::Profile.present()) << "nothing written on the way";
+}
+
 struct FormCase {
     const char* name;
     const char* typedName;

@@ -1,7 +1,9 @@
 // Driving the tractor of the real scene with each kind of control, and the
 // minimap's route; the showcase scene rendered for real.
+#include <numeric>
 #include <set>
 
+#include "engine/core/DrawnPlacement.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "kits/minimap/MinimapView.h"
@@ -63,6 +65,34 @@ TEST_F(GameplayTest, MinimapLeadsToTheCurrentTask) {
     run("frames 2");
     EXPECT_NEAR(glm::distance(view->dots().back(), where("/Levels/Mode1/Level0/Task1/PloughPad")), 0.0f, 0.01f);
     EXPECT_GT(view->dots().size(), 10u) << "along the road, dot by dot";
+}
+
+// In the level itself, at a steady speed down the road: the tractor as drawn
+// and the camera behind it move the same distance every 60 fps frame.
+TEST_F(GameplayTest, TheDrivenTractorAndItsCameraMoveSmoothlyFrameByFrame) {
+    startLevel(1);  // at the wheel, on a straight road
+    closeInstruction();
+    run("key W down");
+    engine().advance(4.0, false, 1.0 / 60.0);
+    Object& cam = players().truckCam->object();
+    auto drawn = [&] { return DrawnPlacement::of(engine()).pose(tractor()).position; };
+    glm::vec3 lastTractor = drawn(), lastCam = cam.transform().position();
+    std::vector<float> tractorMoved, camMoved;
+    for (int i = 0; i < 40; ++i) {
+        engine().runFrames(1, 1.0 / 60.0);
+        tractorMoved.push_back(glm::distance(drawn(), lastTractor));
+        camMoved.push_back(glm::distance(cam.transform().position(), lastCam));
+        lastTractor = drawn();
+        lastCam = cam.transform().position();
+    }
+    run("key W up");
+    for (const std::vector<float>* moved : {&tractorMoved, &camMoved}) {
+        const float mean = std::accumulate(moved->begin(), moved->end(), 0.0f) / static_cast<float>(moved->size());
+        ASSERT_GT(mean, 0.08f) << "under way";
+        for (size_t i = 1; i < moved->size(); ++i)
+            EXPECT_NEAR((*moved)[i], (*moved)[i - 1], mean * 0.15f)
+                << (moved == &camMoved ? "camera" : "tractor") << ", frame " << i;
+    }
 }
 
 TEST(Showcase, RendersModelsParticlesAndWidgets) {

@@ -2,9 +2,13 @@
 // autopilot through its scenario script (assets/demo/mode<M>_level<N>.txt):
 // the same buttons, controls and triggers a player goes through, so each
 // level is proven completable. The demo of the first level is one more case.
+#include <filesystem>
+#include <set>
+
 #include <fmt/format.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/Image.h"
 #include "tests/game/GameplayFixture.h"
 
 using namespace furrow;
@@ -53,5 +57,48 @@ INSTANTIATE_TEST_SUITE_P(
                       DemoCase{3, 3, 250}, DemoCase{3, 4, 300}, DemoCase{3, 5, 350}, DemoCase{3, 6, 400},
                       DemoCase{3, 7, 450}),
     caseName);
+
+// The demo as `furrow --demo` plays it without a display, drawn for real:
+// every screenshot it writes shows the game (a lit scene with its screen on
+// it), none a covered or empty frame.
+TEST(DemoShots, EveryScreenshotOfTheHeadlessDemoShowsTheGame) {
+    TempDir dir;
+    const std::filesystem::path shots = dir / "shots";
+    std::filesystem::create_directories(shots);
+    LogCapture logs;
+    std::ostringstream out;
+    RuntimeOptions options;
+    options.dataDir = (dir / "data").string();
+    options.display = Display::Offscreen;
+    options.shotsDir = shots.string();
+    game::Game_Controller::unloadForTests();
+    {
+        Runtime runtime(options, out);
+        ASSERT_TRUE(runtime.start());
+        if (!runtime.screenshot((dir / "probe.png").string())) GTEST_SKIP() << "no GL context here";
+        auto result = runtime.scenario().runFile((Platform::assetFolder() / "demo" / "level0.txt").string());
+        ASSERT_TRUE(result.ok) << result.error << "\n" << out.str();
+    }
+    game::Game_Controller::unloadForTests();
+    int pictures = 0;
+    for (const auto& file : std::filesystem::directory_iterator(shots)) {
+        SCOPED_TRACE(file.path().filename().string());
+        const Image shot = Image::load(file.path().string());
+        ASSERT_FALSE(shot.empty());
+        ++pictures;
+        std::set<uint32_t> colours;
+        int dark = 0, seen = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4) {
+                const glm::u8vec4 p = shot.at(x, y);
+                colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+                if (p[0] + p[1] + p[2] < 60) ++dark;
+                ++seen;
+            }
+        EXPECT_GT(colours.size(), 400u) << "a lit, textured scene, not a flat fill";
+        EXPECT_LT(dark, seen / 4) << "not covered by the fader";
+    }
+    EXPECT_GE(pictures, 3) << "the demo's screenshots were written";
+}
 
 }  // namespace

@@ -405,4 +405,40 @@ TEST_F(GameplayTest, TheShopSpotOpensTheSeedShopAndTakingSeedsIsFreeAndOnce) {
     EXPECT_EQ(wallet().getTotalEarnedCoins(), coins) << "the seeds are free";
 }
 
+// With the seed shop up the player cannot drive: the pedals are hidden and a
+// held key moves nothing, through the confirmation too; once the panel
+// closes the pedals are back and the same key drives.
+TEST_F(GameplayTest, TheSeedShopTakesTheDrivingControlsUntilTheSeedsAreTaken) {
+    startLevel(1);
+    closeInstruction();
+    Object& spot = engine().createObject("ShopSpot");
+    spot.setActive(false);
+    spot.transform().setPosition(tractor().transform().position() + glm::vec3(0, 0, 30));
+    auto* box = spot.addComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {6, 4, 6};
+    spot.addComponent<game::ShopTrigger>();
+    spot.setActive(true);
+    driveTo(spot.transform().position());
+    advance(2.1);
+    ASSERT_TRUE(active("/UI/Screens/ShopPanel"));
+    const glm::vec3 parked = tractor().transform().position();
+    run("key W down");
+    advance(3.0);
+    EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "no pedals with the shop up";
+    EXPECT_LT(glm::distance(tractor().transform().position(), parked), 0.3f) << "the held key drives nothing";
+    run("click /UI/Screens/ShopPanel/Window/TakeSeedsButton");
+    advance(4.9);
+    EXPECT_TRUE(active("/UI/Screens/ShopPanel"));
+    EXPECT_FALSE(active("/UI/HUD/DriveControls")) << "nor while the seeds are taken";
+    EXPECT_LT(glm::distance(tractor().transform().position(), parked), 0.3f);
+    advance(0.2);
+    EXPECT_FALSE(active("/UI/Screens/ShopPanel"));
+    run("frames 1");
+    EXPECT_TRUE(active("/UI/HUD/DriveControls")) << "the pedals are back";
+    advance(3.0);
+    run("key W up");
+    EXPECT_GT(glm::distance(tractor().transform().position(), parked), 3.0f) << "and the key drives again";
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/MissingGlyphs.h"
 #include "game/Game.h"
 
 using namespace furrow;
@@ -27,6 +29,25 @@ TEST(SceneDataTest, EverySceneOfTheBuildListLoadsWithEveryBindingResolved) {
         auto scene = engine.makeScene(entry.name, entry.index);
         const auto error = loader.loadScene(entry.file, *scene);
         EXPECT_EQ(error, std::nullopt) << *error;
+    }
+}
+
+// Nothing the scenes write on the screen shows as '?': every character of
+// every text, shown or hidden, is in the game's font.
+TEST(SceneDataTest, EveryTextOfEverySceneIsInTheFont) {
+    registerEngineTypes(FURROW_ASSET_DIR);
+    game::registerGame();
+    Engine engine;
+    SceneLoader loader(engine, FURROW_ASSET_DIR);
+    NullRenderer renderer;
+    std::vector<SceneEntry> scenes;
+    ASSERT_EQ(loader.loadBuildList(scenes), std::nullopt);
+    for (const SceneEntry& entry : scenes) {
+        SCOPED_TRACE(entry.file);
+        auto scene = engine.makeScene(entry.name, entry.index);
+        ASSERT_EQ(loader.loadScene(entry.file, *scene), std::nullopt);
+        for (const ui::MissingGlyphs& m : ui::findMissingGlyphs(*scene, renderer.font()))
+            ADD_FAILURE() << m.path << ": \"" << m.text << "\" has characters the font lacks";
     }
 }
 

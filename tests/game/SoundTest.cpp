@@ -67,6 +67,54 @@ TEST_F(SoundTest, ASongEndingMovesOnByExactlyOne) {
     EXPECT_EQ(s.currentGPTrack, 1);
 }
 
+// The pause panel's song row: previous, play/pause (on = the song plays) and
+// next, each heard as a button click, and both song toggles (the panel's and
+// the level screen's widget, on = paused) showing what the song does.
+TEST_F(SoundTest, ThePausePanelsSongButtonsClickAndItsToggleShowsTheSong) {
+    startLevel(0);
+    closeInstruction();
+    SoundManager& s = sound();
+    s.playGamePlaySongs(1.0f);
+    const std::string row = "/UI/Screens/PauseScreen/Window/SongRow";
+    auto* panelToggle = get<ui::Toggle>(row + "/PlayPause");
+    auto* widgetToggle = get<ui::Toggle>("/UI/HUD/MusicPlayer/PlayPause");
+    ASSERT_NE(panelToggle, nullptr);
+    auto clicked = [&] {
+        const bool heard = s.sfxSource->isPlaying() && s.sfxSource->clip.name == s.buttonClick.name;
+        s.sfxSource->stop();
+        return heard;
+    };
+    run("click /UI/HUD/PauseButton");
+    ASSERT_TRUE(active("/UI/Screens/PauseScreen"));
+    clicked();
+    EXPECT_TRUE(s.songsPaused) << "pausing the game pauses the song";
+    EXPECT_FALSE(panelToggle->isOn);
+
+    run("toggle " + row + "/PlayPause on");
+    EXPECT_TRUE(clicked());
+    EXPECT_FALSE(s.songsPaused);
+    EXPECT_TRUE(s.gamePlaySongsSource->isPlaying());
+    run("toggle " + row + "/PlayPause off");
+    EXPECT_TRUE(clicked());
+    EXPECT_TRUE(s.songsPaused);
+
+    const int track = s.currentGPTrack;
+    run("click " + row + "/NextSong");
+    EXPECT_TRUE(clicked());
+    EXPECT_EQ(s.currentGPTrack, (track + 1) % 3);
+    EXPECT_FALSE(s.songsPaused) << "the next song plays at once";
+    EXPECT_TRUE(panelToggle->isOn) << "and the toggle says so";
+    run("click " + row + "/PrevSong");
+    EXPECT_TRUE(clicked());
+    EXPECT_EQ(s.currentGPTrack, track);
+
+    run("toggle " + row + "/PlayPause off");
+    EXPECT_TRUE(widgetToggle->isOn) << "the widget shows the song paused";
+    run("click /UI/Screens/PauseScreen/Window/ResumeButton");
+    EXPECT_FALSE(s.songsPaused) << "resuming the game brings the song back";
+    EXPECT_FALSE(widgetToggle->isOn);
+}
+
 TEST_F(SoundTest, VolumeHandlersSetTheirChannelsAndAreStored) {
     startLevel(0);
     SoundManager& s = sound();

@@ -43,6 +43,7 @@ const Screen kScreens[] = {
     {"MainMenu", "pref set string PlayerName WWWWWWWWWWWWWW\nload MainMenu\nframes 1", {"/MenuUI/Main"}},
     {"Settings", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/SettingsButton", {"/MenuUI/Panels/SettingsPanel"}},
     {"MenuFreeCoins", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/FreeCoinsButton", {"/MenuUI/Panels/FreeCoinsPanel"}},
+    {"Shop", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/ShopButton", {"/MenuUI/Panels/ShopPanel"}},
     {"Exit", "load MainMenu\nframes 1\nkey Escape", {"/MenuUI/Panels/ExitPanel"}},
     {"SpinWheel", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/SpinButton", {"/MenuUI/Panels/SpinWheelPanel"}},
     {"RewardBox", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/RewardBoxButton", {"/MenuUI/Panels/RewardBoxPanel"}},

@@ -262,8 +262,8 @@ const Binding kBindings[] = {
     {"Screens/NotEnoughCoinsPanel/Window/OkButton", "/Game", "DisableNotEnoughPanel"},
     {"Screens/PauseScreen/Window/SoundRow/Slider", "/Game", "HandleSound"},
     {"Screens/PauseScreen/Window/MusicRow/Slider", "/Game", "HandleMusic"},
-    {"Screens/PauseScreen/Window/SongRow/PrevSong", "/Sound", "playPreviousGamePlaySongTrack"},
-    {"Screens/PauseScreen/Window/SongRow/NextSong", "/Sound", "playNextGamePlaySongTrack"},
+    {"Screens/PauseScreen/Window/SongRow/PrevSong", "/Game", "PlayPreviousGPSongsTrack"},
+    {"Screens/PauseScreen/Window/SongRow/NextSong", "/Game", "PlayNextGPSongsTrack"},
     {"Screens/PauseScreen/Window/HomeButton", "/Game", "home"},
     {"Screens/PauseScreen/Window/RestartButton", "/Game", "restartGame"},
     {"Screens/PauseScreen/Window/ResumeButton", "/Game", "resumeGameplay"},
@@ -325,6 +325,13 @@ TEST_F(ScreensTest, HeldButtonsAndTheMusicToggleCallTheGameWithTheirState) {
     EXPECT_EQ(toggle->onValueChanged[0].op, "PlayOrPauseGPSongsTrack");
     EXPECT_EQ(toggle->onValueChanged[0].arg, ui::CallArg::Auto);
     EXPECT_EQ(toggle->onValueChanged[0].target->path(), "/GameplayUI/HUD/MusicPlayer");
+    // The pause panel's passes its own (on = the song plays) to the level controller.
+    auto* panel = at(root, "Screens/PauseScreen/Window/SongRow/PlayPause").getComponent<ui::Toggle>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->onValueChanged.size(), 1u);
+    EXPECT_EQ(panel->onValueChanged[0].op, "PlayOrPauseGPSongsTrack");
+    EXPECT_EQ(panel->onValueChanged[0].arg, ui::CallArg::Auto);
+    EXPECT_EQ(panel->onValueChanged[0].target->path(), "/Game");
 }
 
 // Whether each call names an operation the game has is the scene loader's

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 #include <vector>
 
+#include "engine/core/DrawnPlacement.h"
 #include "engine/physics/CharacterMover.h"
 #include "kits/vehicle/FollowCamera.h"
 #include "tests/vehicle/TractorScene.h"
@@ -51,10 +53,32 @@ TEST_F(FollowCameraTest, TrailsTheTractorWhileItDrivesAndTurns) {
     s.engine.advance(8.0);
     s.input->steer = 0.0f;
     s.engine.advance(4.0);  // straight again: the camera swings in behind
-    const glm::vec3 tp = t.transform().position();
-    const glm::vec3 behind = tp - t.transform().forward() * 6.0f;
+    // Trailed where the tractor is drawn, between its last two physics steps.
+    const DrawnPlacement::Pose drawn = DrawnPlacement::of(s.engine).pose(t);
+    const glm::vec3 tp = drawn.position;
+    const glm::vec3 behind = tp - drawn.rotation * glm::vec3(0.0f, 0.0f, 6.0f);
     EXPECT_LT(glm::distance(glm::vec2(camPos().x, camPos().z), glm::vec2(behind.x, behind.z)), 0.6f);
     EXPECT_NEAR(glm::distance(glm::vec2(camPos().x, camPos().z), glm::vec2(tp.x, tp.z)), 6.0f, 0.05f);
+}
+
+// At a steady speed the camera glides with the tractor as it is drawn:
+// the same distance every 60 fps frame, none standing still or jumping.
+TEST_F(FollowCameraTest, FollowsASteadyTractorTheSameDistanceEveryFrame) {
+    s.ground(2000.0f);
+    Object& t = s.tractor();
+    camera(&t);
+    s.input->throttle = 1.0f;
+    s.engine.advance(10.0, false, 1.0 / 60.0);  // up to its top speed on the straight
+    std::vector<float> moved;
+    glm::vec3 last = camPos();
+    for (int i = 0; i < 60; ++i) {
+        s.engine.runFrames(1, 1.0 / 60.0);
+        moved.push_back(glm::distance(camPos(), last));
+        last = camPos();
+    }
+    const float mean = std::accumulate(moved.begin(), moved.end(), 0.0f) / static_cast<float>(moved.size());
+    ASSERT_GT(mean, 0.1f) << "driving at speed";
+    for (size_t i = 0; i < moved.size(); ++i) EXPECT_NEAR(moved[i], mean, mean * 0.1f) << "frame " << i;
 }
 
 TEST_F(FollowCameraTest, DistanceHeightAndTargetChangeAtRuntime) {
