@@ -3,6 +3,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/play/LevelResults.h"
 #include "game/play/TimerScript.h"
+#include "game/tasks/GameplayScript_Handler.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace furrow::test {
@@ -171,6 +172,26 @@ TEST_F(OffersTest, TheResultScreensOffersSitClearOfTheirOtherButtons) {
     gm().results->levelCompleteDialoug();
     run("frames 2");
     checkWindow("/UI/Screens/CompleteScreen/Window");
+}
+
+TEST_F(OffersTest, TheFourthModeGivesMoreTimeForAVideo) {
+    const std::string ui = "/ModelGame/UI";
+    game::keys::InitialCutScenePlayed.set(1);
+    run("play 4 0 0");
+    run("until 2 expect active " + levelPath(4, 0) + " true");
+    auto& controller = *game::GameplayScript_Handler::gsh;
+    advance(controller.loadingScreenDisplayTime + 0.05);
+    run("click " + ui + "/Screens/ObjectiveDialog/Window/GoButton");
+    game::TimerScript& timer = *controller.levelTimer();
+    timer.time = 0.6f;
+    advance(0.2);
+    run("click " + ui + "/Screens/RevivePanel/Window/ReviveButton");
+    watchAd();
+    EXPECT_FALSE(active(ui + "/Screens/RevivePanel"));
+    EXPECT_NEAR(timer.time, 30.5f, 0.3f);
+    advanceReal(3.5);
+    advance(5.0);
+    EXPECT_FALSE(controller.isOver()) << "the level goes on with the bonus";
 }
 
 TEST_F(OffersTest, AFailureThatIsNotForTimeOffersNoRevive) {
