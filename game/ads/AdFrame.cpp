@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "game/state/Prefs.h"
 #include "kits/ads/AdNetwork.h"
 
 namespace furrow::game {
@@ -25,6 +26,12 @@ void AdFrame::reflect(Reflector<AdFrame>& r) {
 bool AdFrame::adOnScreen() {
     const kits::ads::AdNetwork* network = kits::ads::AdNetwork::current();
     return network && network->showing();
+}
+
+void AdFrame::payReward(const RewardAction& reward) {
+    auto paid = Prefs::transaction();
+    reward();
+    paid.commit();
 }
 
 bool AdFrame::loadingPanelUp() const { return ShowLoadingAdsPanel && ShowLoadingAdsPanel->activeSelf(); }

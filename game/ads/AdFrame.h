@@ -22,6 +22,7 @@
 #include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "game/ads/AdService.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -62,6 +63,10 @@ public:
     bool holding() const { return static_cast<bool>(clockHold_); }
     // A full-screen ad of the network is on screen now.
     static bool adOnScreen();
+    // Pays a watched ad's reward. Everything the reward writes (an unlock
+    // and what it selects, coins and their tally) reaches the saved game in
+    // one transaction: a kill while it is paid leaves all of it or none.
+    static void payReward(const RewardAction& reward);
 
     // Waits `seconds` of real time during which the panel is up and no ad is
     // on screen (the player is waiting on the network), then gives up:

@@ -118,8 +118,7 @@ void RewardedAdsScript::GetReward(ads::Reward) {
         if (textHolder.empty()) f->handleLoadingCanvas(false);
         else setActive(f->ShowLoadingAdsPanel, false);
     }
-    const RewardAction pay = std::exchange(RewardedAction, {});
-    pay();
+    AdFrame::payReward(std::exchange(RewardedAction, {}));
 }
 
 void RewardedAdsScript::NoAds() {

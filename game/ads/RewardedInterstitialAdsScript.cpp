@@ -103,8 +103,7 @@ void RewardedInterstitialAdsScript::GetReward(ads::Reward) {
     }
     rewardedThisShow_ = true;
     if (AdFrame* f = frame()) f->rewardedCanvasPopup(textHolder);
-    const RewardAction pay = std::exchange(RewardedAction, {});
-    pay();
+    AdFrame::payReward(std::exchange(RewardedAction, {}));
     rewardedInterstitialAd.reset();
 }
 

@@ -25,6 +25,15 @@ class Payee : public Component {
 public:
     int paid = 0;
     void Pay() { ++paid; }
+    // A reward that writes two saved values, as an unlock and its selection
+    // do; notes whether they were being written as one transaction.
+    bool paidInOneTransaction = false;
+    void PayTwoValues() {
+        paidInOneTransaction = engine().service<SettingsStore>()->inTransaction();
+        game::keys::UnlockedPlayer(1).set(1);
+        game::keys::Coins.add(200);
+        ++paid;
+    }
     static void reflect(Reflector<Payee>&) {}
 };
 

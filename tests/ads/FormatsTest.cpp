@@ -105,6 +105,24 @@ TEST_F(AdsTest, AScreenGoneWhileItsVideoPlayedIsNotPaid) {
     EXPECT_FLOAT_EQ(speed(), 1.0f);
 }
 
+// Every rewarded format pays in one transaction of the saved game, so a
+// reward that writes several values is kept whole or not at all.
+TEST_F(AdsTest, ARewardsValuesAreWrittenInOneTransaction) {
+    using Ask = void (game::AdsManager::*)(game::RewardAction, std::string, game::BannersHandling);
+    for (Ask ask : {Ask{&game::AdsManager::ShowRewardedAds}, Ask{&game::AdsManager::ShowRewaredInterstitaldAds}}) {
+        payee().paidInOneTransaction = false;
+        const int paid = payee().paid;
+        (manager().*ask)(game::RewardAction(payee(), &Payee::PayTwoValues), "x", game::BannersHandling::None);
+        watchAd();
+        advanceReal(3.5);  // the pop-up has gone
+        ASSERT_EQ(payee().paid, paid + 1);
+        EXPECT_TRUE(payee().paidInOneTransaction);
+        EXPECT_FALSE(store().inTransaction()) << "the transaction was committed";
+        EXPECT_EQ(game::keys::UnlockedPlayer(1).get(), 1);
+    }
+    EXPECT_EQ(game::keys::Coins.get(), 400);
+}
+
 TEST(RewardedInterstitialCoinsTest, TheLevelDecidesTheCoins) {
     const std::pair<int, int> cases[] = {{0, 750}, {2, 750}, {3, 1000}, {9, 1000}, {5, 500}, {1, 500}, {7, 500}};
     for (auto [level, coins] : cases) EXPECT_EQ(game::RewardedInterstitialAdsScript::coinsFor(level), coins) << level;
