@@ -244,6 +244,7 @@ void LevelResults::DoubleTheReward() {
     levelRewardCoins *= 2;
     totalCoins = w->getTotalEarnedCoins();
     startSequence(CountUp(levelRewardEarned, levelRewardCoins));
+    delayedTotalCoinAdder();  // the screen's total is the balance with the second payment
 }
 
 // The skipped level opens the next one and selects it, both or neither.

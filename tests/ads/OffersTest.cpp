@@ -58,6 +58,7 @@ TEST_F(OffersTest, ATractorOpensForAVideo) {
 }
 
 TEST_F(OffersTest, TheLevelRewardDoublesForAVideo) {
+    game::keys::TotalCoinsEarned.set(150);
     startLevel(0);
     endLevel(true);
     run("until 5 expect active /UI/Screens/CompleteScreen/Window/DoubleRewardButton true");
@@ -68,6 +69,10 @@ TEST_F(OffersTest, TheLevelRewardDoublesForAVideo) {
     EXPECT_EQ(gm().results->levelRewardCoins, 2 * reward);
     EXPECT_EQ(wallet().getTotalEarnedCoins(), before + reward);
     EXPECT_FALSE(active("/UI/Screens/CompleteScreen/Window/DoubleRewardButton"));
+    advanceReal(4.0);
+    EXPECT_EQ(text("/UI/Screens/CompleteScreen/Window/Reward/Value"), std::to_string(2 * reward));
+    EXPECT_EQ(text("/UI/Screens/CompleteScreen/Window/Total/Value"), std::to_string(before + reward))
+        << "the screen's total counts up to the balance with the second payment";
 }
 
 TEST_F(OffersTest, TheCountdownDoublesTheRewardWhereNoInterstitialCame) {
