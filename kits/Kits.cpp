@@ -6,6 +6,7 @@
 #include "kits/consent/ConsentFormScreen.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
+#include "kits/rewards/RewardsKit.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/EngineAudio.h"
@@ -27,6 +28,7 @@ void registerKits() {
     r.add<ads::AdScreen>();
     r.add<ads::BannerTile>();
     r.add<consent::ConsentFormScreen>();
+    registerRewardsKit(r);
 }
 
 }  // namespace furrow::kits
