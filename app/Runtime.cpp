@@ -38,6 +38,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/frontend/QuickStart.h"
+#include "kits/analytics/AnalyticsSdk.h"
 #include "kits/tween/Tween.h"
 
 namespace furrow {
@@ -86,6 +87,16 @@ private:
     bool always_;
     bool once_ = false;
 };
+// The analytics SDK of the device, unless this run has none.
+void installAnalytics(Engine& e, const RuntimeOptions& options) {
+    if (!options.analytics) return;
+    auto settings = kits::analytics::AnalyticsSettings::parse(*options.analytics);
+    if (auto* error = std::get_if<std::string>(&settings)) {
+        logError("--analytics: {}; the analytics SDK runs with its defaults", *error);
+        settings = kits::analytics::AnalyticsSettings{};
+    }
+    kits::analytics::AnalyticsSdk::install(e, std::get<kits::analytics::AnalyticsSettings>(settings));
+}
 }  // namespace
 
 struct Runtime::Impl {
@@ -209,10 +220,13 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
         if (options.display == Display::Window) input.startControllers();
     }
 
+    installAnalytics(e, options);
+
     impl_->scenario = std::make_unique<Scenario>(e, out);
     impl_->scenario->frameTime = static_cast<float>(options.frameTime);
     impl_->addScriptCommands(out);
     game::addScriptCommands(*impl_->scenario);
+    kits::analytics::addAnalyticsCommands(*impl_->scenario);
 }
 
 Runtime::~Runtime() {

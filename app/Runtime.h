@@ -34,6 +34,10 @@ struct RuntimeOptions {
     std::string shotsDir = ".";     // where relative screenshot names go
     bool drawEveryFrame = false;    // offscreen: draw every frame, not only the screenshots (benchmarks)
     double perfLog = 0.0;           // window: a frame-time log line every this many seconds; 0 for none
+    // The stand-in analytics SDK's settings (kits/analytics/AnalyticsSettings.h,
+    // "deps=UnavailableMissing,spool=64k"; empty for its defaults); nothing:
+    // the device has no analytics SDK (`--analytics off`).
+    std::optional<std::string> analytics = std::string();
 };
 
 class Runtime {

@@ -15,10 +15,12 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
+#include "game/analytics/AnalyticsReport.h"
 #include "game/frontend/FPSCounter.h"
 #include "game/frontend/QuickStart.h"
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelCatalog.h"
+#include "kits/analytics/AnalyticsSettings.h"
 
 #ifdef FURROW_SDL_MAIN
 // On a phone SDLActivity starts the game by calling SDL_main in libmain.so:
@@ -61,6 +63,15 @@ int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) 
     return 4;
 }
 
+// The analytics report of a data folder; the game itself does not start.
+int printAnalyticsReport(const std::string& dataDir) {
+    if (!dataDir.empty()) furrow::Platform::setDataFolder(dataDir);
+    const auto& folder = furrow::Platform::dataFolder();
+    std::cout << "Analytics spool in " << folder.string() << "\n"
+              << furrow::game::AnalyticsReport::ofFolder(folder).text() << std::flush;
+    return 0;
+}
+
 int main(int argc, char** argv) {
     CLI::App cli{"Furrow - drive the tractor, work the farm"};
     furrow::RuntimeOptions options;
@@ -94,7 +105,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--fps", furrow::game::FPSCounter::showAtStart, "show the frame-rate counter");
     cli.add_flag("--perf-log{5}", options.perfLog,
                  "window: log the frame rate, frame times and memory every 5 (or --perf-log=N) seconds");
+    std::string analytics;
+    bool analyticsReport = false;
+    auto* analyticsOption = cli.add_option("--analytics", analytics,
+                                           "the stand-in analytics SDK: deps=STATUS,latency=S,spool=SIZE (docs/scripting.md), or off");
+    cli.add_flag("--analytics-report", analyticsReport,
+                 "print what the analytics spool of the data folder says: sessions, levels started, completed, failed and quit, ads shown");
     CLI11_PARSE(cli, argc, argv);
+    if (analyticsReport) return printAnalyticsReport(options.dataDir);
+    if (analyticsOption->count() && analytics != "off")
+        if (auto parsed = furrow::kits::analytics::AnalyticsSettings::parse(analytics); std::holds_alternative<std::string>(parsed))
+            return refuse("--analytics: " + std::get<std::string>(parsed));
+    if (analyticsOption->count()) options.analytics = analytics == "off" ? std::nullopt : std::optional(analytics);
     // A level or tractor says which level to start: without --mode (or --autoplay, which starts mode 1) it would
     // be ignored.
     for (const auto* option : {levelOption, tractorOption})

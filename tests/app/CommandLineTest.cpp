@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"InfiniteSeconds", "--data-dir {data} --seconds inf", "--seconds wants a number of seconds"},
                       BadArgs{"AbsurdSeconds", "--data-dir {data} --seconds 1e308", "--seconds wants a number of seconds"},
                       BadArgs{"SecondsNotANumber", "--data-dir {data} --seconds nan", "--seconds wants a number of seconds"},
-                      BadArgs{"NegativeFrames", "--data-dir {data} --frames -3", "--frames wants a number of frames"}),
+                      BadArgs{"NegativeFrames", "--data-dir {data} --frames -3", "--frames wants a number of frames"},
+                      BadArgs{"AnalyticsUnknownWord", "--data-dir {data} --analytics fill=1 --frames 1", "--analytics: unknown analytics setting"},
+                      BadArgs{"AnalyticsBadStatus", "--data-dir {data} --analytics deps=Broken --frames 1", "deps wants a dependency status"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, AGoodRunStillEndsWell) {
