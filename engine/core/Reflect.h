@@ -285,4 +285,17 @@ const TypeInfo& typeInfoOf() {
     return info;
 }
 
+// The scene-data name of a reflected field, found from its member pointer, so
+// code that reads scene data as data (outlines, lists) names a field through
+// the type's one reflect function and never by a copy of the name. Empty when
+// the type does not reflect that member.
+template <class T, class M>
+std::string fieldNameOf(M T::*member) {
+    T probe{};
+    const void* wanted = &(probe.*member);
+    for (const FieldInfo& f : typeInfoOf<T>().fields)
+        if (f.address(&probe) == wanted) return f.name;
+    return {};
+}
+
 }  // namespace furrow

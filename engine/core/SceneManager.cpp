@@ -84,8 +84,9 @@ void SceneManager::endOfFrame() {
     auto op = p.op;
     auto scene = std::move(p.built);
     pending_.reset();
-    engine_.switchScene(std::move(scene));
+    // Counted before the scene starts, so its components see their own scene's number when created.
     ++switches_;
+    engine_.switchScene(std::move(scene));
     if (op) {
         op->progress_ = 1.0f;
         op->done_ = true;

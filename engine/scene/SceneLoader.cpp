@@ -140,7 +140,7 @@ constexpr int kMaxObjectsPerBuild = 100000;
 
 // One build: errors and references collected across the files it reads.
 struct Build {
-    Engine& engine;
+    Engine* engine;                    // null only for plain values (no object is built or found)
     Scene* scene;                      // where absolute paths are looked up first
     std::vector<std::string> files;    // stack of files being read, for messages
     std::vector<std::string> errors;
@@ -160,7 +160,7 @@ Object* resolvePath(Build& b, Object* holder, std::string_view path) {
     if (path.starts_with("/")) {
         if (b.scene)
             if (Object* o = b.scene->find(path)) return o;
-        return b.engine.find(path);
+        return b.engine ? b.engine->find(path) : nullptr;
     }
     if (path.empty() || path == ".") return holder;
     return holder->findChild(path);
@@ -407,7 +407,7 @@ Object* SceneLoader::Impl::build(Build& b, const std::string& assetDir, const js
         if (!n->is_string()) b.fail(where, "\"name\" must be a string");
         else name = n->get<std::string>();
     }
-    Object& o = b.engine.createObjectIn(scene, name, parent);
+    Object& o = b.engine->createObjectIn(scene, name, parent);
     ++b.depth;
     applyBody(b, assetDir, j, scene, o, false);
     --b.depth;
@@ -543,7 +543,7 @@ std::optional<std::string> SceneLoader::loadScene(std::string_view file, Scene& 
     auto parsed = parseFile(assetDir_ + "/" + shown, shown);
     if (auto* err = std::get_if<std::string>(&parsed)) return *err;
     const json& root = std::get<json>(parsed);
-    Build b{engine_, &scene, {shown}, {}, {}};
+    Build b{&engine_, &scene, {shown}, {}, {}};
     auto objects = root.is_object() ? root.find("objects") : root.end();
     if (objects == root.end() || !objects->is_array()) return shown + ": a scene file needs an \"objects\" array";
     for (const auto& [key, value] : root.items())
@@ -584,7 +584,7 @@ std::optional<std::string> SceneLoader::loadBuildList(std::vector<SceneEntry>& o
 
 Object* SceneLoader::instantiate(std::string_view prefabName, Object* parent) {
     Scene& scene = parent && parent->scene() ? *parent->scene() : engine_.activeScene();
-    Build b{engine_, &scene, {fmt::format("prefabs/{}.json", prefabName)}, {}, {}};
+    Build b{&engine_, &scene, {fmt::format("prefabs/{}.json", prefabName)}, {}, {}};
     b.prefabs.emplace_back(prefabName);  // so a prefab holding itself is refused at its first use
     const json* pj = impl_->prefab(b, assetDir_, prefabName);
     if (!pj) {
@@ -622,7 +622,7 @@ std::unique_ptr<DataAsset> SceneLoader::loadData(std::string_view name, std::str
     const TypeInfo* info = TypeRegistry::global().find(type->get<std::string>());
     if (!info || !info->createData) return fail(fmt::format("{}: unknown data type \"{}\"", shown, type->get<std::string>()));
     std::unique_ptr<DataAsset> asset(info->createData());
-    Build b{engine_, nullptr, {shown}, {}, {}};
+    Build b{&engine_, nullptr, {shown}, {}, {}};
     if (auto f = j.find("fields"); f != j.end()) assignStruct(b, *info, asset.get(), *f, nullptr, info->name);
     if (!b.refs.empty()) b.fail(info->name, "data assets cannot refer to scene objects");
     runChecks(b);
@@ -725,9 +725,19 @@ std::optional<std::string> SceneLoader::setFieldFromText(const FieldType& type, 
     }
     Engine* engine = Engine::current();
     if (!engine) return "no engine is running";
-    Build b{*engine, &engine->activeScene(), {"script"}, {}, {}};
+    Build b{engine, &engine->activeScene(), {"script"}, {}, {}};
     assign(b, type, field, j, context, "value");
     resolveRefs(b);
+    if (b.errors.empty()) return std::nullopt;
+    return b.errors.front();
+}
+
+std::optional<std::string> SceneLoader::setPlainField(const FieldType& type, void* field, std::string_view json) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return fmt::format("value: {} is not JSON", json);
+    Build b{nullptr, nullptr, {"data"}, {}, {}};
+    assign(b, type, field, j, nullptr, "value");
+    if (!b.refs.empty()) return "value: a reference needs the objects it names";
     if (b.errors.empty()) return std::nullopt;
     return b.errors.front();
 }

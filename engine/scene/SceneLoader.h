@@ -44,6 +44,9 @@ public:
 
     // Scene-data text of one field (JSON; strings unquoted), for printing and checks.
     static std::string fieldText(const FieldType& type, const void* field);
+    // Sets one field that holds no reference from its scene-data JSON, with
+    // no engine or scene needed; returns an error text on failure.
+    static std::optional<std::string> setPlainField(const FieldType& type, void* field, std::string_view json);
     // Sets one field from scene-data text; returns an error text on failure.
     static std::optional<std::string> setFieldFromText(const FieldType& type, void* field, std::string_view text,
                                                        Object* context);

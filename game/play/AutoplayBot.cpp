@@ -10,6 +10,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/UiDriver.h"
 #include "game/play/Bodies.h"
+#include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
@@ -256,7 +257,14 @@ void AutoplayBot::backOff(double now) {
 std::string AutoplayBot::where() const {
     const LevelChoice& c = currentChoice();
     std::string task = "no level running";
-    if (LevelMeta* l = level::meta()) {
+    if (const LevelController* controller = levelController(); controller && !controller->runsTaskChain()) {
+        task = "goal " + controller->goalProgress();
+        const std::vector<Object*> open = controller->goalTargets();
+        if (!open.empty()) {
+            const glm::vec3 p = open.front()->transform().position();
+            task += fmt::format(", {} open (first: {} at ({:.1f}, {:.1f}))", open.size(), open.front()->name(), p.x, p.z);
+        }
+    } else if (LevelMeta* l = level::meta()) {
         const TaskDetails* t = l->currentTask();
         task = fmt::format("task {} of {}{}", l->checkPointnum + 1, l->levelTasks.size(),
                            t ? fmt::format(" (\"{}\")", t->dialogues) : std::string());

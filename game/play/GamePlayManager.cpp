@@ -1,7 +1,5 @@
 #include "game/play/GamePlayManager.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -46,7 +44,6 @@ void GamePlayManager::reflect(Reflector<GamePlayManager>& r) {
         .field("envoirment", &G::envoirment)
         .field("ref_VehicleControl", &G::ref_VehicleControl)
         .field("currentLevelsParent", &G::currentLevelsParent)
-        .field("modeLevels", &G::modeLevels)
         .field("allLevels", &G::allLevels)
         .field("gpButtons", &G::gpButtons)
         .field("objText", &G::objText)
@@ -163,8 +160,6 @@ void GamePlayManager::onStart() {
     setActive(envoirment, true);
     const LevelChoice& choice = currentChoice();
     selectedLevel = choice.level;
-    if (const size_t m = static_cast<size_t>(choice.mode - 1); m < modeLevels.size() && modeLevels[m])
-        currentLevelsParent = modeLevels[m];
     allLevels.clear();
     if (currentLevelsParent)
         for (const auto& child : currentLevelsParent->children()) allLevels.emplace_back(child.get());
@@ -262,14 +257,7 @@ void GamePlayManager::routeTo(Object* destination) {
 
 std::optional<glm::vec3> GamePlayManager::routeHeading() const {
     if (!_minimapRoutes) return std::nullopt;
-    const std::vector<glm::vec3> path = _minimapRoutes->route();
-    // The first point far enough along to give a direction.
-    for (size_t i = 1; i < path.size(); ++i) {
-        glm::vec3 d = path[i] - path.front();
-        d.y = 0.0f;
-        if (glm::length(d) > 2.0f) return glm::normalize(d);
-    }
-    return std::nullopt;
+    return headingAlong(_minimapRoutes->route());
 }
 
 void GamePlayManager::playJoystickHint() {

@@ -45,10 +45,8 @@ public:
     Ref<Object> coinStoreManager;
     Ref<Object> envoirment;
     VehicleControl ref_VehicleControl = VehicleControl::Buttons;
+    // The level container of the chosen mode, handed over by the controller switch.
     Ref<Object> currentLevelsParent;
-    // The level container of each mode (index = mode - 1). The chosen mode's
-    // container, when the scene has one, becomes currentLevelsParent.
-    std::vector<Ref<Object>> modeLevels;
     std::vector<Ref<Object>> allLevels;
     std::vector<Ref<Object>> gpButtons;
     Ref<Text> objText;
@@ -88,6 +86,7 @@ public:
     void OpenShopPanel() override;
     void delayedCoinAdder(int coins) override;
     void HandleTimer() override;
+    void useLevels(Object* container) override { currentLevelsParent = Ref<Object>(container); }
     int levelIndex() const override { return selectedLevel; }
     int levelCount() const override { return static_cast<int>(allLevels.size()); }
 

@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/play/GamePlayManager.h"
-#include "game/play/LevelMeta.h"
+#include "engine/scene/SceneOutline.h"
+#include "game/state/SceneNumbers.h"
+#include "game/play/LevelControllerSwitch.h"
 #include "game/state/DataAssets.h"
 #include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
@@ -20,66 +23,122 @@ namespace {
 constexpr int kGameplayScene = scenes::kGameplay;
 
 // The gameplay scene's file, from the build list.
-std::optional<std::string> gameplayFile(Engine& engine, SceneLoader& loader) {
+std::optional<std::string> gameplayFile(Engine& engine) {
     if (const SceneEntry* e = engine.scenes().entry(kGameplayScene)) return e->file;
     std::vector<SceneEntry> list;
-    if (loader.loadBuildList(list)) return std::nullopt;
+    std::unique_ptr<SceneLoader> own;
+    SceneLoader* loader = engine.service<SceneLoader>();
+    if (!loader) loader = (own = std::make_unique<SceneLoader>(engine, Platform::assetFolder().string())).get();
+    if (loader->loadBuildList(list)) return std::nullopt;
     for (const SceneEntry& e : list)
         if (e.index == kGameplayScene) return e.file;
     return std::nullopt;
 }
 
-std::vector<int> rewardsOf(const Scene& scene) {
-    for (const auto& root : scene.roots())
-        if (auto* w = root->getComponentInChildren<StoreScriptHandler>(true)) {
-            if (w->priceListAsset.empty()) return w->rewardPerLevels;
+// A bare copy of a registered component type, filled from an object's data.
+template <class T>
+std::unique_ptr<T> filled(const SceneOutline::Node& node) {
+    auto c = std::make_unique<T>();
+    if (!node.fill(*c, typeInfoOf<T>())) return nullptr;
+    return c;
+}
+
+std::vector<int> rewardsOf(const SceneOutline& scene) {
+    const std::string wallet = typeInfoOf<StoreScriptHandler>().name;
+    for (const SceneOutline::Node* root : scene.roots()) {
+        if (!root->has(wallet)) continue;
+        auto w = filled<StoreScriptHandler>(*root);
+        if (!w->priceListAsset.empty())
             if (auto prices = loadGameData<StorePrices>(w->priceListAsset)) return prices->rewardPerLevels;
-            return w->rewardPerLevels;
+        return w->rewardPerLevels;
+    }
+    return {};
+}
+
+// One level's entry: every component of the level that describes it adds what it knows.
+LevelInfo describe(const SceneOutline::Node& level) {
+    LevelInfo info;
+    for (const std::string& type : level.componentTypes()) {
+        const TypeInfo* t = TypeRegistry::global().find(type);
+        if (!t || !t->isComponent || !t->create) continue;
+        std::unique_ptr<Component> c(t->create());
+        if (!level.fill(*c, *t)) continue;
+        if (auto* d = dynamic_cast<const LevelDescription*>(c.get())) d->describe(info);
+    }
+    if (info.title.empty()) info.title = level.name();
+    return info;
+}
+
+// The switch's level container of each mode, in mode order (empty paths for modes without one).
+std::vector<std::string> levelContainers(const SceneOutline& scene, const SceneOutline::Node*& holder) {
+    const std::string type = typeInfoOf<LevelControllerSwitch>().name;
+    for (const SceneOutline::Node* root : scene.roots())
+        if (root->has(type)) {
+            holder = root;
+            return root->references(type, fieldNameOf(&LevelControllerSwitch::modes), fieldNameOf(&ModeController::levels));
         }
     return {};
 }
 }  // namespace
 
-std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
-    std::unique_ptr<SceneLoader> own;
-    SceneLoader* loader = engine.service<SceneLoader>();
-    if (!loader) loader = (own = std::make_unique<SceneLoader>(engine, Platform::assetFolder().string())).get();
-    const auto file = gameplayFile(engine, *loader);
+namespace {
+// The gameplay scene read as data, with the switch's level container of each
+// mode; nothing (the reason logged) when it cannot be read.
+struct Containers {
+    std::unique_ptr<SceneOutline> scene;
+    std::vector<const SceneOutline::Node*> byMode;  // null for a mode without a container
+};
+
+std::optional<Containers> readContainers(Engine& engine) {
+    const auto file = gameplayFile(engine);
     if (!file) {
         logError("level list: the scene list has no gameplay scene");
-        return {};
+        return std::nullopt;
     }
-    // Built, never started: nothing in it wakes.
-    std::unique_ptr<Scene> scene = engine.makeScene("LevelCatalog", kGameplayScene);
-    if (auto error = loader->loadScene(*file, *scene)) {
-        logError("level list: {}", *error);
-        return {};
+    std::string error;
+    const SceneLoader* loader = engine.service<SceneLoader>();
+    const std::string assets = loader ? loader->assetDir() : Platform::assetFolder().string();
+    Containers c;
+    c.scene = SceneOutline::read(assets, *file, &error);
+    if (!c.scene) {
+        logError("level list: {}", error);
+        return std::nullopt;
     }
-    GamePlayManager* controller = nullptr;
-    for (const auto& root : scene->roots())
-        if ((controller = root->getComponentInChildren<GamePlayManager>(true))) break;
-    if (!controller) {
-        logError("level list: {} has no level controller", *file);
-        return {};
+    const SceneOutline::Node* holder = nullptr;
+    const std::vector<std::string> paths = levelContainers(*c.scene, holder);
+    if (!holder) {
+        logError("level list: {} has no level controller switch", *file);
+        return std::nullopt;
     }
-    const std::vector<int> rewards = rewardsOf(*scene);
+    for (const std::string& p : paths) c.byMode.push_back(p.empty() ? nullptr : c.scene->resolve(*holder, p));
+    return c;
+}
+}  // namespace
+
+std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
+    std::optional<Containers> c = readContainers(engine);
+    if (!c) return {};
+    const std::vector<int> rewards = rewardsOf(*c->scene);
     std::vector<LevelInfo> out;
-    for (size_t m = 0; m < controller->modeLevels.size(); ++m) {
-        const Object* container = controller->modeLevels[m].get();
-        if (!container) continue;
-        for (size_t i = 0; i < container->childCount(); ++i) {
-            const LevelMeta* meta = container->child(i)->getComponent<LevelMeta>();
-            if (!meta) continue;
-            LevelInfo info;
+    for (size_t m = 0; m < c->byMode.size(); ++m) {
+        if (!c->byMode[m]) continue;
+        const auto& levels = c->byMode[m]->children();
+        for (size_t i = 0; i < levels.size(); ++i) {
+            LevelInfo info = describe(*levels[i]);
             info.mode = static_cast<int>(m) + 1;
             info.level = static_cast<int>(i);
-            info.tasks = static_cast<int>(meta->levelTasks.size());
-            if (meta->isTimeOn) info.timeLimit = meta->timeAlotedPerLevel;
             info.reward = i < rewards.size() ? rewards[i] : 0;
-            info.title = meta->title.empty() ? container->child(i)->name() : meta->title;
             out.push_back(std::move(info));
         }
     }
+    if (!c->scene->error().empty()) logError("level list: {}", c->scene->error());
+    return out;
+}
+
+std::vector<int> LevelCatalog::readCounts(Engine& engine) {
+    std::vector<int> out;
+    if (std::optional<Containers> c = readContainers(engine))
+        for (const SceneOutline::Node* container : c->byMode) out.push_back(container ? static_cast<int>(container->childCount()) : 0);
     return out;
 }
 
@@ -89,9 +148,8 @@ const std::vector<LevelInfo>& LevelCatalog::all(Engine& engine) {
 }
 
 int LevelCatalog::count(Engine& engine, int mode) {
-    int n = 0;
-    for (const LevelInfo& l : all(engine)) n += l.mode == mode;
-    return n;
+    static const std::vector<int> counts = readCounts(engine);
+    return mode >= 1 && mode <= static_cast<int>(counts.size()) ? counts[static_cast<size_t>(mode - 1)] : 0;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "game/play/LevelController.h"
 
+#include <glm/geometric.hpp>
+
 #include "game/state/Game_Controller.h"
 
 namespace furrow::game {
@@ -26,5 +28,20 @@ void LevelController::setPaused(bool paused) {
 }
 
 LevelController* levelController() { return Game_Controller::Instance()->ref_LevelController.get(); }
+
+bool taskChainLevel() {
+    const LevelController* c = levelController();
+    return !c || c->runsTaskChain();
+}
+
+std::optional<glm::vec3> headingAlong(const std::vector<glm::vec3>& route) {
+    constexpr float kDirectionMetres = 2.0f;
+    for (size_t i = 1; i < route.size(); ++i) {
+        glm::vec3 d = route[i] - route.front();
+        d.y = 0.0f;
+        if (glm::length(d) > kDirectionMetres) return glm::normalize(d);
+    }
+    return std::nullopt;
+}
 
 }  // namespace furrow::game

@@ -10,6 +10,7 @@
 // Won and Failed end it; the timer stops and the buttons stay hidden.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -68,6 +69,25 @@ public:
     // An instruction was closed: the level's countdown is armed (or disarmed) anew.
     virtual void HandleTimer() {}
 
+    // The question the farm-task volumes ask where the fourth mode's levels
+    // treat them differently: true for a controller whose levels are chains
+    // of checkpoint tasks (the volumes then show the next instruction and
+    // move the chain on), false for the level-model controller, whose levels
+    // end on a goal instead.
+    virtual bool runsTaskChain() const { return true; }
+    // A farm-task volume has done its work for the player (a spot parked in,
+    // goods taken on or handed over, a crop set down, a gate passed). The
+    // level-model controller counts it towards its level's goal.
+    virtual void volumeDone(Object& /*volume*/) {}
+    // Where the level ends on a goal: what it still asks of the player (its
+    // open targets, as the minimap and the markers show them) and how far
+    // along it is ("2 of 5 done"); nothing for a task chain.
+    virtual std::vector<Object*> goalTargets() const { return {}; }
+    virtual std::string goalProgress() const { return {}; }
+    // Before the controller's object is activated: the object whose children,
+    // in order, are the levels it plays (the controller switch hands it over).
+    virtual void useLevels(Object* container) = 0;
+
     static void reflect(Reflector<LevelController>& r);
 
 protected:
@@ -85,5 +105,13 @@ private:
 
 // The controller of the running level, or null outside a level.
 LevelController* levelController();
+
+// True unless the running controller's levels end on a goal rather than a
+// task chain (without a controller: the task-chain modes' behaviour).
+bool taskChainLevel();
+
+// Which way a route leads from its first point (flat, unit length): the first
+// point far enough along to give a direction; nothing for a route too short.
+std::optional<glm::vec3> headingAlong(const std::vector<glm::vec3>& route);
 
 }  // namespace furrow::game

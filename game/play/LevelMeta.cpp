@@ -43,6 +43,12 @@ TaskDetails* LevelMeta::currentTask() {
     return &levelTasks[static_cast<size_t>(checkPointnum)];
 }
 
+void LevelMeta::describe(LevelInfo& info) const {
+    info.title = title;
+    info.tasks = static_cast<int>(levelTasks.size());
+    if (isTimeOn) info.timeLimit = timeAlotedPerLevel;
+}
+
 void LevelMeta::showTask(TaskDetails& task, bool shown) {
     setActive(task.levelTaskTriggers, shown);
     setActive(task.levelTaskArrowPaths, shown);

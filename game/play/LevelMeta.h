@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/play/LevelDescription.h"
 #include "game/state/GameEnums.h"
 
 namespace furrow::game {
@@ -29,7 +30,7 @@ struct TaskDetails {
     static void reflect(Reflector<TaskDetails>& r);
 };
 
-class LevelMeta : public Component {
+class LevelMeta : public Component, public LevelDescription {
 public:
     // The level's name in lists and on the level screen ("Plough the north field").
     std::string title;
@@ -47,6 +48,7 @@ public:
     void UpdateLevelCheckpoint();
     // The current task, or null when the level data has none at checkPointnum.
     TaskDetails* currentTask();
+    void describe(LevelInfo& info) const override;
 
     static void reflect(Reflector<LevelMeta>& r);
 

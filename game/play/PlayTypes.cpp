@@ -10,6 +10,7 @@
 #include "game/play/HideWhileActive.h"
 #include "game/play/InstructionManager_CropMode.h"
 #include "game/play/LevelController.h"
+#include "game/play/LevelControllerSwitch.h"
 #include "game/play/LevelLoading.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/LevelPause.h"
@@ -34,6 +35,7 @@ void registerPlayTypes() {
     r.add<AutoplayBot>();
     r.add<LevelController>();
     r.add<GamePlayManager>();
+    r.add<LevelControllerSwitch>();
     r.add<LevelLoading>();
     r.add<LevelPause>();
     r.add<LevelResults>();

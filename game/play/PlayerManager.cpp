@@ -4,9 +4,12 @@
 #include "engine/platform/Log.h"
 #include "game/play/Bodies.h"
 #include "game/play/ForkLifter.h"
+#include "game/play/LevelController.h"
+#include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/ToolsHandler.h"
 #include "game/state/Game_Controller.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/PrefKeys.h"
 #include "game/util/Ui.h"
 #include "kits/vehicle/DrivingControls.h"
@@ -108,16 +111,16 @@ void PlayerManager::InitilizeVehicle(Object* pos) {
 }
 
 void PlayerManager::AfterCropLoaded() {
-    Game_Controller* hub = Game_Controller::Instance();
-    const bool modelLevel = !hub || hub->Mode == ModeType::Mode_4;
     // The player leaves the fork-lifter before the tractor is freed, so only
-    // one vehicle is ever driven.
-    if (!modelLevel) DestroyForkLifter();
+    // one vehicle is ever driven (in every mode: the fork-lifter is a real
+    // vehicle and would otherwise stand running beside the tractor).
+    DestroyForkLifter();
     RideVehicle();
-    if (modelLevel) return;
-    if (LevelMeta* level = hub->ref_LevelMeta.get()) InitilizeVehicle(level->truckSpawnPosToLoad.get());
+    // The level-model levels free the tractor where it stands and no more.
+    if (!taskChainLevel()) return;
+    if (LevelMeta* meta = level::meta()) InitilizeVehicle(meta->truckSpawnPosToLoad.get());
     if (Object* truck = currentTruck.get())
-        if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetTractorAfterLoadingCrop(keys::CurrentMode.get() - 1);
+        if (auto* tools = truck->getComponent<ToolsHandler>()) tools->SetTractorAfterLoadingCrop(currentChoice().cargoSlot());
 }
 
 void PlayerManager::InitilizeForkLifter(Object* pos) {
@@ -159,6 +162,8 @@ void PlayerManager::DestroyForkLifter() {
         lifter->setActive(false);
     }
     if (truckCam && currentTruck) truckCam->setTarget(currentTruck.get());
+    // The player is back with the tractor: so is the minimap's marker (and the route from it).
+    moveMarkerTo(currentTruck.get());
 }
 
 void PlayerManager::AfterOrderCompletion() {

@@ -46,8 +46,8 @@ public:
     // The player drives the fork-lifter from `pos`; the tractor stays parked
     // with its trolley ready for the crop.
     void InitilizeForkLifter(Object* pos);
-    // The fork-lifter is put away (hidden, kept for the next crop) and the
-    // driving camera follows the tractor again.
+    // The fork-lifter is put away (hidden, kept for the next crop); the
+    // driving camera and the minimap marker follow the tractor again.
     void DestroyForkLifter();
 
     static void reflect(Reflector<PlayerManager>& r);

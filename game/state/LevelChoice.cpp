@@ -34,6 +34,11 @@ struct ChoiceOfScene {
     unsigned long long scene = 0;
     std::optional<LevelChoice> choice;
 };
+
+ChoiceOfScene& choiceOf(Engine& e) {
+    auto* cached = e.service<ChoiceOfScene>();
+    return cached ? *cached : e.setService(std::make_shared<ChoiceOfScene>());
+}
 }  // namespace
 
 const LevelChoice& currentChoice() {
@@ -43,14 +48,21 @@ const LevelChoice& currentChoice() {
         none = LevelChoice::readStored();
         return none;
     }
-    auto* cached = e->service<ChoiceOfScene>();
-    if (!cached) cached = &e->setService(std::make_shared<ChoiceOfScene>());
+    ChoiceOfScene& cached = choiceOf(*e);
     const unsigned long long scene = e->scenes().switches();
-    if (!cached->choice || cached->scene != scene) {
-        cached->choice = LevelChoice::readStored();
-        cached->scene = scene;
+    if (!cached.choice || cached.scene != scene) {
+        cached.choice = LevelChoice::readStored();
+        cached.scene = scene;
     }
-    return *cached->choice;
+    return *cached.choice;
+}
+
+void settleCurrentChoice(const LevelChoice& choice) {
+    Engine* e = Engine::current();
+    if (!e) return;
+    ChoiceOfScene& cached = choiceOf(*e);
+    cached.choice = choice;
+    cached.scene = e->scenes().switches();
 }
 
 }  // namespace furrow::game

@@ -31,5 +31,9 @@ struct LevelChoice {
 // The choice of the scene that is running: read from the store the first
 // time it is asked for in each newly started scene, then kept for that scene.
 const LevelChoice& currentChoice();
+// The gameplay scene's controller switch settles the reading once it knows
+// which mode the scene can play (a stored mode without levels falls back):
+// for the rest of the scene currentChoice() is `choice`.
+void settleCurrentChoice(const LevelChoice& choice);
 
 }  // namespace furrow::game

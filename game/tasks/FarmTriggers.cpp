@@ -10,14 +10,12 @@
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/UIFader.h"
-#include "game/state/Game_Controller.h"
 #include "game/tasks/TaskLinks.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
 
 namespace {
-Game_Controller* hub() { return Game_Controller::Instance(); }
 using level::currentTruck;
 void setBoxEnabled(Object& o, bool enabled) {
     if (auto* box = o.getComponent<BoxCollider>()) box->setEnabled(enabled);
@@ -34,8 +32,8 @@ void ShopTrigger::reflect(Reflector<ShopTrigger>& r) {
 
 void ShopTrigger::onTriggerEnter(Collider& other) {
     if (other.object().tag() != "Tractor") return;
-    Game_Controller* h = hub();
-    if (h && h->Mode == ModeType::Mode_4) {
+    const bool parking = !taskChainLevel();
+    if (parking) {
         updateTriggerState = true;
         placeAt(&other.object(), &object());
     } else if (LevelController* c = levelController()) {
@@ -44,6 +42,8 @@ void ShopTrigger::onTriggerEnter(Collider& other) {
     setBoxEnabled(object(), false);
     setActive(triggerParticals, false);
     setActive(triggerIndicator, false);
+    if (parking)
+        if (LevelController* c = levelController()) c->volumeDone(object());
 }
 
 void ShopTrigger::onUpdate() {

@@ -19,7 +19,7 @@ void LoadCropTrigger::onTriggerEnter(Collider& other) {
     if (other.object().tag() != kForkTag) return;
     ForkLifter* lifter = other.object().getComponentInParent<ForkLifter>();
     const std::string& own = object().tag();
-    if (own == kPickUpTag && !fourthMode()) pickUp(lifter);
+    if (own == kPickUpTag && taskChainLevel()) pickUp(lifter);
     else if (own == kDropTag) setDown(lifter);
 }
 
@@ -37,7 +37,7 @@ void LoadCropTrigger::setDown(ForkLifter* lifter) {
     // One crop, one unloading: the fork leaving and touching again during the
     // fade must not hand the crop over (and move the task chain on) twice.
     if (unloading_) return;
-    const bool modelLevel = fourthMode();
+    const bool modelLevel = !taskChainLevel();
     // In the task-chain modes the fork has to bring a crop; the fourth mode's
     // pick-up volumes never put one on it.
     if (!modelLevel && !(lifter && lifter->carrying())) return;
@@ -52,7 +52,9 @@ Sequence LoadCropTrigger::UnloadCrop(Ref<LoadCropTrigger> self, Ref<ForkLifter> 
     if (lifter) lifter->dropLoad();
     UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
     if (PlayerManager* pm = level::players()) pm->AfterCropLoaded();
-    if (self) self->unloading_ = false;
+    if (!self) co_return;
+    self->unloading_ = false;
+    if (LevelController* c = levelController()) c->volumeDone(self->object());
 }
 
 Sequence LoadCropTrigger::CropModeUnloadCrop(Ref<LoadCropTrigger> self, Ref<ForkLifter> lifter) {

@@ -51,6 +51,7 @@ Sequence LoadGoodsTrigger::itemLoadDelay(Ref<LoadGoodsTrigger> self) {
     if (!self->GameComplete) {
         showMessage(1);
         advanceTask();
+        if (LevelController* c = levelController()) c->volumeDone(self->object());
         co_return;
     }
     co_await wait(1.0f);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/play/Bodies.h"
+#include "game/play/LevelController.h"
 #include "game/play/LevelLinks.h"
 #include "game/tasks/TaskLinks.h"
 #include "game/util/Ui.h"
@@ -24,6 +25,7 @@ void MarketTrigger::onTriggerEnter(Collider& other) {
     setActive(triggerParticals, false);
     setActive(triggerIndicator, false);
     updateTriggerState = true;
+    if (LevelController* c = levelController()) c->volumeDone(object());
 }
 
 // Only a waiting spot measures; an armed one costs nothing per frame.

@@ -21,19 +21,19 @@ void RideTractorTrigger::reflect(Reflector<RideTractorTrigger>& r) {
 
 void RideTractorTrigger::onTriggerEnter(Collider& other) {
     const std::string& tag = other.object().tag();
-    if (tag == "Farmer" && !fourthMode())
+    if (tag == "Farmer" && taskChainLevel())
         if (LevelController* c = levelController()) c->showActionButton(ActionButton::Ride, true);
     if (tag == "Tractor") {
         currentTractor = Ref<Object>(activeVehicle());
         setDrag(currentTractor.get(), 5.0f);
         UIFader::FadeScreen(UIFader::FADE::FadeOut, 1.0f);
         Ref<RideTractorTrigger> self(this);
-        runOnLevel(fourthMode() ? FadeInDelay(self) : CropModeFadeInDelay(self));
+        runOnLevel(taskChainLevel() ? CropModeFadeInDelay(self) : FadeInDelay(self));
     }
 }
 
 void RideTractorTrigger::onTriggerExit(Collider& other) {
-    if (other.object().tag() == "Farmer" && !fourthMode())
+    if (other.object().tag() == "Farmer" && taskChainLevel())
         if (LevelController* c = levelController()) c->showActionButton(ActionButton::Ride, false);
 }
 
@@ -41,7 +41,9 @@ Sequence RideTractorTrigger::FadeInDelay(Ref<RideTractorTrigger> self) {
     co_await wait(1.0f);
     if (self) setDrag(self->currentTractor.get(), 0.01f);
     UIFader::FadeScreen(UIFader::FADE::FadeIn, 1.0f);
-    if (self) self->object().setActive(false);
+    if (!self) co_return;
+    if (LevelController* c = levelController()) c->volumeDone(self->object());
+    self->object().setActive(false);
 }
 
 Sequence RideTractorTrigger::CropModeFadeInDelay(Ref<RideTractorTrigger> self) {

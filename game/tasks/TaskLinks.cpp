@@ -14,11 +14,6 @@
 
 namespace furrow::game {
 
-bool fourthMode() {
-    auto* hub = Game_Controller::Instance();
-    return hub && hub->Mode == ModeType::Mode_4;
-}
-
 void runOnLevel(Sequence s) {
     if (LevelController* c = levelController()) c->startSequence(std::move(s));
     else CoroutineHandler::StartStaticCoroutine(std::move(s));

@@ -1,7 +1,8 @@
 #pragma once
-// What the farm-task volumes share: whether the fourth mode runs (its levels
-// treat some volumes differently), where their longer sequences run, and the
-// small steps several of them take.
+// What the farm-task volumes share: where their longer sequences run, and the
+// small steps several of them take. Where the fourth mode's levels treat a
+// volume differently, the volume asks the running controller
+// (taskChainLevel(), game/play/LevelController.h).
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "game/play/LevelLinks.h"
@@ -11,9 +12,6 @@ class Collider;
 }
 
 namespace furrow::game {
-
-// True while the hub's mode is the fourth.
-bool fourthMode();
 
 // Runs a volume's sequence on the level controller (or the process-wide host
 // without one): advancing the task hides the volume's parent, and a sequence

@@ -6,6 +6,11 @@
 #include "game/tasks/DrawArrow.h"
 #include "game/tasks/DrawnArrow.h"
 #include "game/tasks/FarmTriggers.h"
+#include "game/tasks/GameplayScript_Handler.h"
+#include "game/tasks/GateTrigger.h"
+#include "game/tasks/LevelGoal.h"
+#include "game/tasks/LevelModel_Handler.h"
+#include "game/tasks/LevelSky.h"
 #include "game/tasks/ForkLifterSpot.h"
 #include "game/tasks/LoadCropTrigger.h"
 #include "game/tasks/LoadGoodsTrigger.h"
@@ -34,6 +39,11 @@ void registerTaskTypes() {
     r.add<DrawArrow>();
     r.add<DrawnArrow>();
     r.add<ArrowEndSpotIdentifier>();
+    r.add<GameplayScript_Handler>();
+    r.add<LevelModel_Handler>();
+    r.add<LevelGoal>();
+    r.add<GateTrigger>();
+    r.add<LevelSky>();
 }
 
 }  // namespace furrow::game

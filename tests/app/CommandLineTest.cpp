@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"ModePastRange", "--data-dir {data} --mode 5", "--mode: Value 5 not in range"},
                       BadArgs{"LevelWithoutMode", "--data-dir {data} --level 5", "--level requires --mode"},
                       BadArgs{"NegativeLevel", "--data-dir {data} --mode 1 --level -2", "--level: Value -2 not in range"},
+                      BadArgs{"LevelPastTheFourthModes", "--data-dir {data} --mode 4 --level 8", "there is no level 8 in mode 4 (0 to 7)"},
                       BadArgs{"TractorWithoutMode", "--data-dir {data} --tractor 2", "--tractor requires --mode"},
                       BadArgs{"NegativeTractor", "--data-dir {data} --mode 1 --tractor -1", "there is no tractor -1"},
                       BadArgs{"EmptyDataDir", "--data-dir \"\" --frames 1", "--data-dir: must not be empty"},
@@ -75,6 +76,14 @@ TEST(CommandLine, AGoodRunStillEndsWell) {
     furrow::test::TempDir data;
     const GameRun run = runGame("--data-dir " + data.path().string() + " --seconds 0.5 --frames 2");
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// A level of the fourth mode plays itself to its complete screen and says so.
+TEST(CommandLine, TheFourthModePlaysItselfToTheCompleteScreen) {
+    furrow::test::TempDir data;
+    const GameRun run = runGame("--data-dir " + data.path().string() + " --autoplay --mode 4 --level 1 --tractor 0");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("autoplay: complete: mode 4 level 1"), std::string::npos) << run.output;
 }
 
 }  // namespace

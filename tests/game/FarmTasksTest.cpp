@@ -117,28 +117,18 @@ TEST_F(ForkLifterTest, TheForkMovesWhileItsButtonOrKeyIsHeldAndStopsAtItsEnds) {
     run("key F up");
 }
 
-// The pick-up volume sits low: a lowered fork takes the crop, except in the
-// fourth mode, where the fork is ignored and the crop stays.
-TEST_F(ForkLifterTest, ALoweredForkTakesTheCropButNotInTheFourthMode) {
-    struct Case {
-        game::ModeType mode;
-        bool taken;
-    } cases[] = {{game::ModeType::Mode_2, true}, {game::ModeType::Mode_4, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.mode));
-        parkAtTheYard();
-        game::Game_Controller::Instance()->Mode = c.mode;
-        const glm::vec3 at = pallet()->transform().position();
-        forkAt(at, 180.0f);
-        EXPECT_EQ(fork().carrying(), c.taken);
-        EXPECT_EQ(pallet()->activeSelf(), !c.taken) << "a taken crop's volume is spent";
-        EXPECT_EQ(pallet()->findChild("Crop")->activeSelf(), !c.taken);
-        if (c.taken) {
-            EXPECT_TRUE(lifter().findChild("Carriage/Load")->activeSelf()) << "the sacks ride on the tines";
-            EXPECT_EQ(gm()._minimapRoutes->destination.get(), find(levelPath(2, 0) + "/Task2/TrolleySpot"))
-                << "the route leads on to the trolley";
-        }
-    }
+// The pick-up volume sits low: a lowered fork takes the crop (the fourth
+// mode, whose controller has its levels ignore the fork, is ModelLevelTest's).
+TEST_F(ForkLifterTest, ALoweredForkTakesTheCrop) {
+    parkAtTheYard();
+    const glm::vec3 at = pallet()->transform().position();
+    forkAt(at, 180.0f);
+    EXPECT_TRUE(fork().carrying());
+    EXPECT_FALSE(pallet()->activeSelf()) << "a taken crop's volume is spent";
+    EXPECT_FALSE(pallet()->findChild("Crop")->activeSelf());
+    EXPECT_TRUE(lifter().findChild("Carriage/Load")->activeSelf()) << "the sacks ride on the tines";
+    EXPECT_EQ(gm()._minimapRoutes->destination.get(), find(levelPath(2, 0) + "/Task2/TrolleySpot"))
+        << "the route leads on to the trolley";
 }
 
 TEST_F(ForkLifterTest, SettingTheCropOnTheTrolleyPutsThePlayerBackInTheLoadedTractor) {

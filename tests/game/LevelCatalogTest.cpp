@@ -45,6 +45,22 @@ TEST_F(LevelCatalogTest, ListsEveryLevelOfEveryModeFromTheSceneData) {
     EXPECT_EQ(listing.substr(0, listing.find('\n')), "1 0 3 - 100 First furrow");
 }
 
+// The level panels count a mode's levels from the level containers alone;
+// the counts agree with the full list.
+TEST_F(LevelCatalogTest, CountsEachModesLevelsWithoutReadingThem) {
+    const auto levels = game::LevelCatalog::read(engine());
+    const std::vector<int> counts = game::LevelCatalog::readCounts(engine());
+    ASSERT_EQ(counts.size(), 4u) << "one entry per mode of the controller switch";
+    for (int mode = 1; mode <= 4; ++mode) {
+        int listed = 0;
+        for (const auto& l : levels) listed += l.mode == mode;
+        EXPECT_EQ(counts[static_cast<size_t>(mode - 1)], listed) << "mode " << mode;
+        EXPECT_EQ(game::LevelCatalog::count(engine(), mode), listed);
+    }
+    EXPECT_EQ(counts[3], 8) << "the fourth mode's levels";
+    EXPECT_EQ(game::LevelCatalog::count(engine(), 5), 0);
+}
+
 // docs/levels.md is generated (scripts/levels-doc.sh); it must match the levels.
 TEST_F(LevelCatalogTest, TheLevelsPageMatchesTheLevels) {
     const std::string page = game::LevelCatalog::markdown(game::LevelCatalog::read(engine()));

@@ -2,13 +2,17 @@
 // farmer and the tractor start facing the first leg of their way, and no leg
 // of a task's minimap route or of its arrow path runs through a fence, a
 // building or another solid thing (the farm has gates where roads cross
-// fences). A sphere as wide as a tractor is swept along each leg.
+// fences). A sphere as wide as a tractor is swept along each leg. The goals
+// of the fourth mode are checked leg by leg in the order the minimap leads
+// through them, and every place they send the player lies on the farm.
 #include <glm/geometric.hpp>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/play/LevelCatalog.h"
+#include "game/tasks/GameplayScript_Handler.h"
+#include "game/tasks/LevelGoal.h"
 #include "game/util/Ui.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "tests/game/GameplayFixture.h"
@@ -20,6 +24,7 @@ namespace {
 
 constexpr float kHeight = 1.3f;   // the sphere's centre above the ground
 constexpr float kRadius = 1.1f;   // half a tractor's width
+constexpr float kFarmEdge = 125.0f;  // the farm's roads end 128 m out; nothing a level asks for lies beyond this
 
 class LevelRoutesTest : public GameplayTest {
 protected:
@@ -41,7 +46,63 @@ protected:
         return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(f), glm::normalize(t)), -1.0f, 1.0f)));
     }
     void checkLevel(const game::LevelInfo& l);
+    void checkGoalLevel(const game::LevelInfo& l);
+    void checkLegs(glm::vec3 from, glm::vec3 to, const Object* starter);
 };
+
+// Each leg of the route from `from` to `to` is clear; `starter`, when given, starts facing the first.
+void LevelRoutesTest::checkLegs(glm::vec3 from, glm::vec3 to, const Object* starter) {
+    const std::vector<glm::vec3> legs = engine().findComponent<MinimapRoute>()->routeBetween(from, to);
+    if (starter && legs.size() >= 2) {
+        EXPECT_LT(degreesBetween(starter->transform().forward(), legs[1] - legs[0]), 50.0f)
+            << starter->path() << " starts facing away from the way to go";
+    }
+    for (size_t k = 1; k < legs.size(); ++k) {
+        const std::string hit = blocked(legs[k - 1], legs[k]);
+        EXPECT_TRUE(hit.empty()) << "the route leg " << k << " runs into " << hit;
+    }
+    EXPECT_LE(std::max(std::abs(to.x), std::abs(to.z)), kFarmEdge) << "off the farm";
+}
+
+// The fourth mode: the fork-lifter's leg to the trolley first, then the
+// targets in list order, or nearest first as the minimap leads.
+void LevelRoutesTest::checkGoalLevel(const game::LevelInfo& l) {
+    TearDown();
+    SetUp();
+    run("play 4 " + std::to_string(l.level) + " 0");
+    run("frames 3");
+    game::GameplayScript_Handler* controller = game::GameplayScript_Handler::gsh.get();
+    ASSERT_NE(controller, nullptr);
+    game::LevelModel_Handler* model = controller->returnLevelModelHandler();
+    game::LevelGoal* goal = controller->goal();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(goal, nullptr);
+    ASSERT_TRUE(model->truckPos);
+    game::setActive(players().forkLifter, false);  // itself not in the way
+    const Object* starter = model->truckPos.get();
+    if (goal->cropsToUnload > 0) {
+        ASSERT_TRUE(model->forkLifterPos && goal->cropDropPoint) << "a crop needs the fork-lifter and a trolley";
+        SCOPED_TRACE("the fork-lifter to the trolley");
+        checkLegs(model->forkLifterPos->transform().position(), goal->cropDropPoint->transform().position(),
+                  model->forkLifterPos.get());
+        starter = nullptr;  // the tractor is parked for the trolley, not aimed at the way on
+    }
+    glm::vec3 from = model->truckPos->transform().position();
+    std::vector<Object*> left;
+    for (const auto& t : goal->targets) left.push_back(t.get());
+    while (!left.empty()) {
+        auto next = left.begin();
+        if (!goal->inOrder)
+            for (auto it = left.begin(); it != left.end(); ++it)
+                if (glm::distance((*it)->transform().position(), from) < glm::distance((*next)->transform().position(), from)) next = it;
+        SCOPED_TRACE(testing::Message() << "to " << (*next)->path());
+        const glm::vec3 to = (*next)->transform().position();
+        checkLegs(from, to, starter);
+        starter = nullptr;
+        from = to;
+        left.erase(next);
+    }
+}
 
 void LevelRoutesTest::checkLevel(const game::LevelInfo& l) {
     TearDown();
@@ -100,7 +161,8 @@ TEST_F(LevelRoutesTest, EveryLevelStartsFacingItsWayAndNoRouteRunsThroughAnythin
     ASSERT_FALSE(levels.empty());
     for (const game::LevelInfo& l : levels) {
         SCOPED_TRACE(testing::Message() << "mode " << l.mode << " level " << l.level << " \"" << l.title << "\"");
-        checkLevel(l);
+        if (l.mode == 4) checkGoalLevel(l);
+        else checkLevel(l);
     }
 }
 
