@@ -137,3 +137,20 @@ TEST_F(AnalyticsTest, AFailedLevelReportsItsFailureAndItsRestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fourth mode's levels run under their own controller and screens; they report alike.
+TEST_F(AnalyticsTest, AFourthModeLevelReportsItsStartAndPanelsToo) {
+    start();
+    untilStarted();
+    run("play 4 0 0\nuntil 3 expect active /Levels/Mode4/Level0 true");
+    run("until 4 expect active /ModelGame/UI/Screens/ObjectiveDialog true");
+    run("click /ModelGame/UI/Screens/ObjectiveDialog/Window/GoButton\nframes 2");
+    run("key Escape tap\nframes 2\nkey Escape tap\nframes 2");
+    EXPECT_EQ(keptSince(1), (Names{"Mode_4_Level_1_Started", "Mode_4_Level_1_Objective_Shown", "Mode_4_Level_1_Objective_Closed",
+                                   "Mode_4_Level_1_Paused", "Mode_4_Level_1_Paused_Closed"}));
+    EXPECT_TRUE(logs.errors().empty());
+}
+
+}  // namespace
