@@ -2,34 +2,21 @@
 // The real game headless with its analytics SDK, started the way a player
 // starts it (the splash), with the SDK's settings of the test's choosing,
 // and the events the SDK kept read back from the spool in the data folder.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runtime.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/script/Scenario.h"
 #include "game/analytics/FbAnalytics.h"
-#include "game/state/Game_Controller.h"
-#include "game/state/PrefKeys.h"
 #include "kits/analytics/AnalyticsSdk.h"
-#include "tests/platform/LogCapture.h"
-#include "tests/platform/TempDir.h"
+#include "tests/game/GameplayFixture.h"
 
 namespace furrow::test {
 
-class AnalyticsTest : public ::testing::Test {
+class AnalyticsTest : public GameplayTest {
 public:
-    void TearDown() override {
-        runtime.reset();
-        game::Game_Controller::unloadForTests();
-    }
+    void SetUp() override {}  // each test starts the game itself, with its settings
 
     // Starts the game at the splash. `settings`: the SDK's (nothing: no SDK
     // on the device). `accepted`: the privacy policy was accepted on an
@@ -48,19 +35,6 @@ public:
         for (double t = 0; t < limit && !(client() && client()->InitSuccessful()); t += 1.0 / 60) advanceReal(1.0 / 60);
         ASSERT_TRUE(client() && client()->InitSuccessful()) << "the analytics client did not start";
     }
-
-    Engine& engine() { return runtime->engine(); }
-    void run(const std::string& script) {
-        auto r = runtime->scenario().run(script, "test");
-        ASSERT_TRUE(r.ok) << r.error;
-    }
-    void advance(double s) { engine().advance(s); }
-    void advanceReal(double s) { engine().advance(s, /*realTime=*/true); }
-    bool active(const std::string& path) {
-        Object* o = engine().find(path);
-        return o && o->activeInHierarchy();
-    }
-
     // Runs frames until the next scene has started (at most `limit` seconds of game time).
     void untilNextScene(double limit = 10.0) {
         const auto before = engine().scenes().switches();
@@ -77,7 +51,7 @@ public:
         for (const auto& e : kits::analytics::EventSpool::read(dir.path()).events) names.push_back(e.name);
         return names;
     }
-    // The kept events after the login, the first `n` dropped.
+    // The names kept after the first `n`.
     std::vector<std::string> keptSince(size_t n) const {
         auto all = kept();
         all.erase(all.begin(), all.begin() + static_cast<long>(std::min(n, all.size())));
@@ -89,11 +63,6 @@ public:
             if (e.find(text) != std::string::npos) return true;
         return false;
     }
-
-    TempDir dir;
-    LogCapture logs;
-    std::ostringstream out;
-    std::unique_ptr<Runtime> runtime;
 };
 
 }  // namespace furrow::test

@@ -2,10 +2,8 @@
 // and the command that prints it for a data folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "game/analytics/AnalyticsReport.h"
+#include "tests/platform/CommandRun.h"
 #include "tests/platform/TempDir.h"
 
 using namespace furrow;
@@ -82,14 +80,10 @@ TEST(AnalyticsReportTest, TheCommandLinePrintsTheReportOfTheDataFolder) {
         for (const SpoolEvent& e : spoolOf({"s:Mode_1_Level_4_Started", "s:Mode_1_Level_4_Complete"}).events) spool.write(e);
     }
     std::string cmd = FURROW_BINARY;
-    cmd += " --analytics-report --data-dir " + data.path().string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    const int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    cmd += " --analytics-report --data-dir " + data.path().string();
+    const test::CommandRun run = test::runCommand(cmd);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     EXPECT_NE(output.find("Analytics spool in " + data.path().string()), std::string::npos) << output;
     EXPECT_NE(output.find("Mode 1 Level 4"), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(data / "settings.db")) << "the report never starts the game";
