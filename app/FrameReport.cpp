@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -22,15 +24,26 @@ std::optional<std::string> FrameReport::add(const FrameTimes& frame, std::size_t
   cpu_ += frame.cpu;
   update_ += frame.update;
   present_ += frame.present;
+  if (frameTimes_.size() < kKeptFrames) frameTimes_.push_back(frame.wall);
   if (wall_ < interval_) return std::nullopt;
   const double n = frames_;
+  // The frame at the 99th percentile: 1 in 100 frames takes longer.
+  const std::size_t at = std::min(frameTimes_.size() - 1, std::size_t(double(frameTimes_.size()) * 0.99));
+  std::nth_element(frameTimes_.begin(), frameTimes_.begin() + std::ptrdiff_t(at), frameTimes_.end());
+  const double p99 = frameTimes_[at];
   std::string line = fmt::format(
-      "perf: {:.1f} fps, frame {:.1f} ms (worst {:.1f}), main thread CPU {:.1f} ms (update+draw {:.1f}, present {:.1f}), "
-      "RSS {:.0f} MB (peak {:.0f} MB)",
-      n / wall_, wall_ / n * kMillis, worst_ * kMillis, cpu_ / n * kMillis, update_ / n * kMillis,
+      "perf: {:.1f} fps, frame {:.1f} ms (worst {:.1f}, p99 {:.1f}), main thread CPU {:.1f} ms (update+draw {:.1f}, "
+      "present {:.1f}), RSS {:.0f} MB (peak {:.0f} MB)",
+      n / wall_, wall_ / n * kMillis, worst_ * kMillis, p99 * kMillis, cpu_ / n * kMillis, update_ / n * kMillis,
       present_ / n * kMillis, double(rssBytes) / kMegabyte, double(peakRssBytes) / kMegabyte);
-  *this = FrameReport(interval_);
+  restart();
   return line;
+}
+
+void FrameReport::restart() {
+  frames_ = 0;
+  wall_ = worst_ = cpu_ = update_ = present_ = 0.0;
+  frameTimes_.clear();
 }
 
 double FrameReport::threadCpuSeconds() {
@@ -63,6 +76,26 @@ std::size_t FrameReport::peakResidentBytes() {
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   return std::size_t(usage.ru_maxrss) * 1024;  // Linux reports kilobytes
+}
+
+double FrameReport::msSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1.0;
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = '\0';
+    // The command name may hold spaces: the fields after it start past the last ')'.
+    const char* p = std::strrchr(buffer, ')');
+    if (!p) return -1.0;
+    unsigned long long start = 0;
+    int field = 2;
+    for (const char* q = p + 1; *q && field < 22; ++q)
+        if (*q == ' ' && ++field == 22) start = std::strtoull(q + 1, nullptr, 10);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
 }
 
 }  // namespace furrow

@@ -6,9 +6,9 @@
 
 namespace furrow {
 
-bool MemoryTrim::frame(int activeScene) {
-  if (activeScene != scene_) {
-    scene_ = activeScene;
+bool MemoryTrim::frame(unsigned long long sceneStarts) {
+  if (sceneStarts != starts_) {
+    starts_ = sceneStarts;
     framesIn_ = 0;
     trimNow();
     return true;

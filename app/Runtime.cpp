@@ -44,39 +44,20 @@
 namespace furrow {
 
 namespace {
-// Milliseconds since the kernel started this process (exec), from
-// /proc/self/stat; clock ticks of 10 ms. -1 where /proc is not there.
-double msSinceProcessStart() {
-    std::FILE* f = std::fopen("/proc/self/stat", "r");
-    if (!f) return -1.0;
-    char buffer[1024];
-    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
-    std::fclose(f);
-    buffer[n] = '\0';
-    // The command name may hold spaces: the fields after it start past the last ')'.
-    const char* p = std::strrchr(buffer, ')');
-    if (!p) return -1.0;
-    unsigned long long start = 0;
-    int field = 2;
-    for (const char* q = p + 1; *q && field < 22; ++q)
-        if (*q == ' ' && ++field == 22) start = std::strtoull(q + 1, nullptr, 10);
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
-}
-
 // Draws the frame only when asked: an offscreen run renders just the frames
 // it takes pictures of, so simulated play runs at full speed in between.
 class GatedRender : public EngineSystem {
 public:
-    GatedRender(std::shared_ptr<RenderSystem> inner, bool always) : inner_(std::move(inner)), always_(always) {}
+    // `always`: every `interval`-th frame; otherwise only when asked.
+    GatedRender(std::shared_ptr<RenderSystem> inner, bool always, int interval)
+        : inner_(std::move(inner)), always_(always), interval_(std::max(interval, 1)) {}
     void frameStart() override { inner_->frameStart(); }
     void fixedStep(float dt) override { inner_->fixedStep(dt); }
     void afterLateUpdate() override { inner_->afterLateUpdate(); }
     void frameEnd() override { inner_->frameEnd(); }
     void render() override {
-        if (!always_ && !once_) return;
+        const bool due = always_ && ++frames_ % interval_ == 0;
+        if (!due && !once_) return;
         once_ = false;
         inner_->render();
     }
@@ -85,6 +66,8 @@ public:
 private:
     std::shared_ptr<RenderSystem> inner_;
     bool always_;
+    int interval_;
+    long long frames_ = 0;
     bool once_ = false;
 };
 // The analytics SDK of the device, unless this run has none.
@@ -210,7 +193,8 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     auto render = std::make_shared<RenderSystem>(e, impl_->renderer);
     impl_->render = render.get();
     // The window draws every frame; offscreen runs and tests only the frames they look at.
-    auto gate = std::make_shared<GatedRender>(render, options.display == Display::Window || options.drawEveryFrame);
+    const bool window = options.display == Display::Window;
+    auto gate = std::make_shared<GatedRender>(render, window || options.drawEveryFrame, window ? 1 : options.drawInterval);
     impl_->gate = gate.get();
     e.addSystem(gate);
     uiSystem.connectTo(*impl_->render);
@@ -403,22 +387,24 @@ int Runtime::runWindowed() {
         const unsigned long long scenesBefore = e.scenes().switches();
         const Clock::time_point frameStart = Clock::now();
         e.frame(dt);
-        trim.frame(e.scenes().activeIndex());
+        trim.frame(e.scenes().switches());
         const Clock::time_point drawn = Clock::now();
         window->swapBuffers();
         impl_->times.update = seconds(drawn - now);
         impl_->times.present = seconds(Clock::now() - drawn);
         if (!firstShown) {
             firstShown = true;
-            logInfo("first frame on screen {:.0f} ms after the process started", msSinceProcessStart());
+            logInfo("first frame on screen {:.0f} ms after the process started", FrameReport::msSinceProcessStart());
         }
         // What a scene change costs the player: the frame that builds and
         // switches, and the new scene's first frame (its starts, its meshes).
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         if (timingFirstFrame) {
             timingFirstFrame = false;
-            logInfo("scene {} ({}): switch {:.0f} ms, first frame {:.0f} ms", e.scenes().activeIndex(),
-                    e.scenes().activeName(), switchMs, frameMs);
+            logInfo("scene {} ({}): switch {:.0f} ms, first frame {:.0f} ms, on screen {:.0f} ms after the process "
+                    "started, RSS {:.0f} MB",
+                    e.scenes().activeIndex(), e.scenes().activeName(), switchMs, frameMs, FrameReport::msSinceProcessStart(),
+                    double(FrameReport::residentBytes()) / (1024.0 * 1024.0));
         }
         if (e.scenes().switches() != scenesBefore) {
             timingFirstFrame = true;

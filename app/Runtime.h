@@ -33,6 +33,7 @@ struct RuntimeOptions {
     double frameTime = 1.0 / 60.0;  // simulated frame length when headless
     std::string shotsDir = ".";     // where relative screenshot names go
     bool drawEveryFrame = false;    // offscreen: draw every frame, not only the screenshots (benchmarks)
+    int drawInterval = 1;           // with drawEveryFrame: every this many frames (memory benchmarks)
     double perfLog = 0.0;           // window: a frame-time log line every this many seconds; 0 for none
     // The stand-in analytics SDK's settings (kits/analytics/AnalyticsSettings.h,
     // "deps=UnavailableMissing,spool=64k"; empty for its defaults); nothing:

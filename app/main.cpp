@@ -52,11 +52,12 @@ int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) 
     double limit = 600.0;
     for (const auto& l : furrow::game::LevelCatalog::all(runtime.engine()))
         if (l.mode == mode && l.level == level && l.timeLimit) limit = *l.timeLimit + 60.0;  // + loading and revive
+    const double started = runtime.engine().clock().time();
     const AutoplayBot::Outcome outcome = AutoplayBot::playHeadless(runtime.engine(), frameTime, limit);
     AutoplayBot* bot = runtime.engine().findComponent<AutoplayBot>();
     const std::string where = bot ? bot->where() : "no level is running";
     if (outcome == AutoplayBot::Outcome::Won) {
-        std::printf("autoplay: complete: %s\n", where.c_str());
+        std::printf("autoplay: complete: %s (%.1f s of game time)\n", where.c_str(), runtime.engine().clock().time() - started);
         return 0;
     }
     std::printf("autoplay: %s: %s\n", outcome == AutoplayBot::Outcome::Lost ? "failed" : "out of time", where.c_str());

@@ -14,6 +14,9 @@
 # (the tractor levels start in the cab), FURROW_SHOT=file.png for a picture
 # at the end, FURROW_ARGS for more game options (e.g. --size 2340x1080),
 # FURROW_PERF_ARG to replace the --perf-log=2 that asks for the report.
+# FURROW_ARGS=--autoplay has the bot play the level (the camera moving, as
+# the figures in docs/performance.md are taken); scripts/perf-report.sh
+# measures that way on 3 and 2 cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 level=${1:-0}

@@ -211,7 +211,10 @@ std::unique_ptr<OpenALDevice> OpenALDevice::open(const std::string& deviceName) 
                       deviceName.empty() ? "default" : deviceName);
         return nullptr;
     }
-    if (!impl->initContext(nullptr)) {
+    // The game plays a dozen sounds at once at most; OpenAL Soft sets aside
+    // mixing room for 256 by default (some megabytes of memory).
+    const ALCint voices[] = {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices, 0};
+    if (!impl->initContext(voices)) {
         spdlog::error("audio: could not create an OpenAL context (error {:#x})", alcGetError(impl->device));
         return nullptr;
     }

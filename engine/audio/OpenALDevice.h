@@ -12,6 +12,11 @@ namespace furrow {
 // (uploaded on first use and shared by every voice that plays the clip).
 class OpenALDevice final : public AudioDevice {
 public:
+    // Sounds the output device mixes at once (mono, stereo); a voice asked
+    // for past them is silent.
+    static constexpr int kMonoVoices = 48;
+    static constexpr int kStereoVoices = 8;
+
     // Opens the named output device, or the system's default one when the name
     // is empty. Returns nullptr, with an error in the log, when it can't.
     static std::unique_ptr<OpenALDevice> open(const std::string& deviceName = {});

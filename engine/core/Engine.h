@@ -178,6 +178,12 @@ private:
 
 template <class T>
 T* Engine::system() const {
+    // Looked up every frame by audio sources and cameras: the same type's
+    // name is the same pointer within one program, so that is tried first
+    // and the string compare only when it misses.
+    const char* name = typeid(T).name();
+    for (const auto& [k, s] : systems_)
+        if (k.name() == name) return static_cast<T*>(s.get());
     for (const auto& [k, s] : systems_)
         if (k == typeid(T)) return static_cast<T*>(s.get());
     return nullptr;

@@ -16,6 +16,7 @@ uint64_t Transform::latestVersion() { return g_placementVersion; }
 
 void Transform::markDirty() {
     dirty_ = true;
+    inverseDirty_ = true;
     version_ = ++g_placementVersion;
     for (const auto& c : owner_.children()) c->transform().markDirty();
 }
@@ -51,7 +52,13 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+const glm::mat4& Transform::worldToLocal() const {
+    if (dirty_ || inverseDirty_) {
+        inverse_ = glm::inverse(localToWorld());
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 

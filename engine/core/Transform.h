@@ -35,7 +35,8 @@ public:
     void setEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const;
+    // The inverse of localToWorld, worked out on first use after a change.
+    const glm::mat4& worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 transformDirection(const glm::vec3& local) const;
@@ -70,7 +71,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
     uint64_t version_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/DrawnPlacement.h"
@@ -603,18 +604,31 @@ Collider* PhysicsSystem::colliderOf(BodyHandle body, int part) const {
 }
 
 void PhysicsSystem::deliverTriggerEvents() {
-    std::map<PairKey, bool> now;
+    // What overlaps now, by pair, sorted (the lists are kept between steps:
+    // a step that only repeats its stays allocates nothing).
+    std::vector<std::pair<PairKey, bool>>& now = nowPairs_;
+    now.clear();
     for (const TriggerEvent& e : world_.triggerEvents()) {
         if (e.phase == TriggerPhase::Exit) continue;
         Collider* t = colliderForEvent(e.trigger, e.triggerUserId, -1);
         Collider* o = colliderForEvent(e.other, e.otherUserId, e.otherPart);
         if (!t || !o || t == o) continue;
-        now[{t->serial(), o->serial()}] = std::holds_alternative<TriggerHandle>(e.other);
+        now.emplace_back(PairKey{t->serial(), o->serial()}, std::holds_alternative<TriggerHandle>(e.other));
     }
-    std::vector<PairKey> exits, enters, stays;
-    for (const auto& [k, tt] : pairs_) (now.count(k) ? stays : exits).push_back(k);
+    const auto byKey = [](const std::pair<PairKey, bool>& a, const std::pair<PairKey, bool>& b) { return a.first < b.first; };
+    std::sort(now.begin(), now.end(), byKey);  // a pair's flag is the same in all its events
+    now.erase(std::unique(now.begin(), now.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              now.end());
+    const auto findNow = [&](const PairKey& k) {
+        auto it = std::lower_bound(now.begin(), now.end(), std::pair<PairKey, bool>{k, false}, byKey);
+        return it != now.end() && it->first == k ? &*it : nullptr;
+    };
+    exitPairs_.clear();
+    enterPairs_.clear();
+    stayPairs_.clear();
+    for (const auto& [k, tt] : pairs_) (findNow(k) ? stayPairs_ : exitPairs_).push_back(k);
     for (const auto& [k, tt] : now)
-        if (!pairs_.count(k)) enters.push_back(k);
+        if (!pairs_.count(k)) enterPairs_.push_back(k);
 
     auto colliderFor = [&](std::uint64_t serial) -> Collider* {
         auto it = colliders_.find(serial);
@@ -628,20 +642,21 @@ void PhysicsSystem::deliverTriggerEvents() {
         deliver(phase, *t, *o);
         if (!triggerPair && tr && orf) deliver(phase, *orf, *tr);
     };
-    for (const PairKey& k : exits) {
+    for (const PairKey& k : exitPairs_) {
         auto it = pairs_.find(k);
         if (it == pairs_.end()) continue;
         bool tt = it->second;
         pairs_.erase(it);
         run(TriggerPhase::Exit, k, tt);
     }
-    for (const PairKey& k : enters) {
+    for (const PairKey& k : enterPairs_) {
         if (pairs_.count(k) || !colliderFor(k.trigger) || !colliderFor(k.other)) continue;
-        bool tt = now[k];
+        const auto* entry = findNow(k);
+        const bool tt = entry && entry->second;
         pairs_[k] = tt;
         run(TriggerPhase::Enter, k, tt);
     }
-    for (const PairKey& k : stays) {
+    for (const PairKey& k : stayPairs_) {
         auto it = pairs_.find(k);
         if (it == pairs_.end()) continue;
         run(TriggerPhase::Stay, k, it->second);
@@ -669,10 +684,10 @@ void PhysicsSystem::dropPairsOf(std::uint64_t serial, bool deliverExits) {
 
 void PhysicsSystem::deliver(TriggerPhase phase, Collider& side, Collider& other) {
     // The collider's own object, and the object of the body it rides on.
-    std::vector<Ref<Object>> receivers{Ref<Object>(&side.object())};
+    std::array<Ref<Object>, 2> receivers{Ref<Object>(&side.object()), Ref<Object>()};
     for (Object* o = side.object().parent(); o; o = o->parent())
         if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
-            receivers.emplace_back(o);
+            receivers[1] = Ref<Object>(o);
             break;
         }
     Ref<Collider> otherRef(&other);
@@ -683,10 +698,20 @@ void PhysicsSystem::deliver(TriggerPhase phase, Collider& side, Collider& other)
         // nothing of each other's going.
         const Scene* home = o->scene();
         if (home != &engine_.activeScene() && home != &engine_.keptScene()) continue;
-        std::vector<Ref<Component>> comps;
+        // Held as handles: a handler may destroy the others. An object with
+        // more listeners than fit here is rare and takes the heap.
+        constexpr size_t kInline = 8;
+        std::array<Ref<Component>, kInline> inlineComps;
+        std::vector<Ref<Component>> moreComps;
+        size_t count = 0;
         for (const auto& c : o->components())
-            if (c->typeInfo().hasTriggers) comps.emplace_back(c.get());
-        for (const Ref<Component>& cr : comps) {
+            if (c->typeInfo().hasTriggers) {
+                if (count < kInline) inlineComps[count] = Ref<Component>(c.get());
+                else moreComps.emplace_back(c.get());
+                ++count;
+            }
+        for (size_t i = 0; i < count; ++i) {
+            const Ref<Component>& cr = i < kInline ? inlineComps[i] : moreComps[i - kInline];
             Component* c = cr.get();
             Collider* oc = otherRef.get();
             if (!oc) return;

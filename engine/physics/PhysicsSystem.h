@@ -116,6 +116,9 @@ private:
     std::unordered_map<const Rigidbody*, std::uint64_t> rigidSerial_;
     std::uint64_t nextRigidSerial_ = 1;
     std::map<PairKey, bool> pairs_;  // overlapping now; value: the other side is a trigger too
+    // Scratch of deliverTriggerEvents, kept from step to step.
+    std::vector<std::pair<PairKey, bool>> nowPairs_;
+    std::vector<PairKey> exitPairs_, enterPairs_, stayPairs_;
     std::vector<ColliderRec*> order_;     // every collider record, by serial (compound order)
     std::vector<ColliderRec*> attached_;  // those moving with a body
     bool attachedStale_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -137,6 +138,16 @@ struct BodyRec {
     std::uint64_t userId = 0;
     VehicleHandle vehicle;
     CharacterHandle character;
+    // What the trigger tests last saw of the body. A trigger finds a body only
+    // while the body's broadphase bounds meet the trigger's, so between two
+    // sightings the body can have come into or out of a trigger only where
+    // those bounds were or are now: triggers away from both keep their overlaps.
+    struct Seen {
+        bool present = false;  // in the world
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // broadphase bounds
+        btTransform frame = btTransform::getIdentity();
+    } seen;
+    bool touched = false;  // placed, switched or refiltered by a call since then
 };
 
 // ---- triggers ----
@@ -166,7 +177,17 @@ struct TriggerRec {
     CollisionFilter filter;
     bool enabled = true;
     std::uint64_t userId = 0;
-    std::vector<OverlapKey> overlaps;  // sorted
+    std::vector<OverlapKey> overlaps;  // sorted: bodies, then triggers
+    // Where it was last tested, its bounds there, and whether it was live.
+    // A trigger that stayed put keeps its overlaps until a body changes near it.
+    btTransform testedFrame = btTransform::getIdentity();
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    bool tested = false;
+    bool wasLive = false;
+    bool filterChanged = false;
+    // This step: live, and moved (or new, switched, refiltered) since the last test.
+    bool live = false;
+    bool moved = false;
 };
 
 // ---- vehicles ----
@@ -302,6 +323,24 @@ public:
     Store<Character, CharacterHandle> characters;
     std::vector<TriggerEvent> events;
     std::vector<TriggerEvent> pendingExits;  // of destroyed triggers
+
+    // Trigger bookkeeping, kept from step to step so a step allocates nothing.
+    struct Region {
+        btVector3 lo, hi;
+    };
+    struct Live {
+        TriggerHandle h;
+        TriggerRec* t;
+    };
+    std::vector<BodyHandle> movers;  // see refreshMovers
+    bool moversStale = true;
+    std::vector<BodyHandle> touchedBodies;
+    std::vector<Region> goneRegions;  // last seen bounds of bodies destroyed since the last test
+    std::vector<Region> regions;      // where bodies changed this step
+    std::vector<Live> live;           // the live triggers of this step, in store order
+    std::vector<std::vector<OverlapKey>> found;  // what each of them overlaps now
+    std::vector<OverlapKey> noOverlaps;
+    std::vector<TriggerEvent> exits, enters, stays;
 
     // -- shapes --
     std::shared_ptr<ShapeRec> build(const ShapeDesc& desc) {
@@ -546,7 +585,13 @@ public:
         PhysicsWorldImpl* w = nullptr;
         const btCollisionObject* self = nullptr;
         std::optional<BodyHandle> ignore;
+        const btCollisionObject* ignoreObject = nullptr;  // the body of `ignore`
         std::vector<OverlapKey>* out = nullptr;
+        // A riding volume never reports its own body, so that body is not
+        // tested at all (every step, and a compound one allocates to be tested).
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != ignoreObject && ContactResultCallback::needsCollision(proxy);
+        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
             if (cp.getDistance() > 0.0f) return 0;  // only closest points, not touching
@@ -568,115 +613,227 @@ public:
         }
     };
 
-    void updateTriggers() {
-        struct Live {
-            TriggerHandle h;
-            TriggerRec* t;
-            btVector3 lo, hi;
-        };
-        std::vector<Live> live;
-        triggers.each([&](TriggerHandle h, TriggerRec& t) {
-            t.obj->setWorldTransform(triggerFrame(t));
-            if (!triggerLive(t)) return;
-            Live l{h, &t, {}, {}};
-            t.shape->shape->getAabb(t.obj->getWorldTransform(), l.lo, l.hi);
-            live.push_back(l);
-        });
-        std::vector<std::vector<OverlapKey>> found(live.size());
-        for (size_t i = 0; i < live.size(); ++i) {
-            TriggerRec& t = *live[i].t;
-            OverlapCollector cb;
-            cb.w = this;
-            cb.self = t.obj.get();
-            cb.ignore = t.follow;
-            cb.out = &found[i];
-            cb.m_collisionFilterGroup = static_cast<int>(t.filter.layer);
-            cb.m_collisionFilterMask = static_cast<int>(t.filter.mask);
-            world.contactTest(t.obj.get(), cb);
-        }
-        // Trigger against trigger: only when at least one rides on a body (two
-        // volumes placed in the world never meet), and never two on the same body.
-        for (size_t i = 0; i < live.size(); ++i)
-            for (size_t j = i + 1; j < live.size(); ++j) {
-                TriggerRec& a = *live[i].t;
-                TriggerRec& b = *live[j].t;
-                if (!a.follow && !b.follow) continue;
-                if (a.follow && b.follow && *a.follow == *b.follow) continue;
-                if (!(a.filter.mask & b.filter.layer) || !(b.filter.mask & a.filter.layer)) continue;
-                if (!TestAabbAgainstAabb2(live[i].lo, live[i].hi, live[j].lo, live[j].hi)) continue;
-                PairProbe probe;
-                world.contactPairTest(a.obj.get(), b.obj.get(), probe);
-                if (!probe.hit) continue;
-                found[i].push_back({1, live[j].h.index, live[j].h.generation, -1, b.userId});
-                found[j].push_back({1, live[i].h.index, live[i].h.generation, -1, a.userId});
-            }
+    // -- what changed since the last trigger test --
 
-        std::vector<TriggerEvent> exits, enters, stays;
-        auto emit = [&](std::vector<TriggerEvent>& list, TriggerPhase phase, TriggerHandle h, const TriggerRec& t,
-                        const OverlapKey& k) {
-            TriggerEvent e;
-            e.phase = phase;
-            e.trigger = h;
-            e.triggerUserId = t.userId;
-            if (k.kind == 0)
-                e.other = BodyHandle{k.index, k.generation};
-            else
-                e.other = TriggerHandle{k.index, k.generation};
-            e.otherUserId = k.userId;
-            e.otherPart = k.part;
-            list.push_back(e);
-        };
+    // Dynamic and kinematic bodies, by handle index: the only ones that move
+    // without a call saying so.
+    void refreshMovers() {
+        if (!moversStale) return;
+        movers.clear();
+        bodies.each([&](BodyHandle h, BodyRec& b) {
+            if (b.type != BodyType::Static) movers.push_back(h);
+        });
+        moversStale = false;
+    }
+
+    void touch(BodyHandle h, BodyRec& b) {
+        if (b.touched) return;
+        b.touched = true;
+        touchedBodies.push_back(h);
+    }
+
+    // Adds where the body was and is to `regions` when anything about it
+    // changed since it was last seen; a body that stayed put adds nothing.
+    void lookAt(BodyRec& b) {
+        const bool present = b.inWorld && b.rb->getBroadphaseHandle();
+        const bool touched = std::exchange(b.touched, false);
+        if (!present && !b.seen.present) return;
+        if (present && b.seen.present && !touched) {
+            const btBroadphaseProxy* p = b.rb->getBroadphaseHandle();
+            if (b.rb->getWorldTransform() == b.seen.frame && p->m_aabbMin == b.seen.lo && p->m_aabbMax == b.seen.hi)
+                return;
+        }
+        if (b.seen.present) regions.push_back({b.seen.lo, b.seen.hi});
+        b.seen.present = present;
+        if (!present) return;
+        const btBroadphaseProxy* p = b.rb->getBroadphaseHandle();
+        b.seen.lo = p->m_aabbMin;
+        b.seen.hi = p->m_aabbMax;
+        b.seen.frame = b.rb->getWorldTransform();
+        regions.push_back({b.seen.lo, b.seen.hi});
+    }
+
+    void collectChangedRegions() {
+        regions.swap(goneRegions);
+        goneRegions.clear();
+        for (BodyHandle h : touchedBodies)
+            if (BodyRec* b = bodies.get(h)) lookAt(*b);
+        touchedBodies.clear();
+        refreshMovers();
+        for (BodyHandle h : movers)
+            if (BodyRec* b = bodies.get(h)) lookAt(*b);
+    }
+
+    bool nearChange(const TriggerRec& t) const {
+        for (const Region& r : regions)
+            if (TestAabbAgainstAabb2(t.lo, t.hi, r.lo, r.hi)) return true;
+        return false;
+    }
+
+    // -- triggers --
+
+    // Places every trigger and marks those that moved, came, went live or
+    // dead, or changed filter since their last test.
+    void placeTriggers() {
+        live.clear();
+        triggers.each([&](TriggerHandle h, TriggerRec& t) {
+            // A volume placed in the world is where setPose put it; a riding one follows its body.
+            if (t.follow) t.obj->setWorldTransform(triggerFrame(t));
+            const btTransform& frame = t.obj->getWorldTransform();
+            t.live = triggerLive(t);
+            t.moved = settings.retestAllTriggers || !t.tested || t.filterChanged || t.live != t.wasLive ||
+                      (t.live && !(frame == t.testedFrame));
+            t.tested = true;
+            t.filterChanged = false;
+            t.wasLive = t.live;
+            t.testedFrame = frame;
+            if (!t.live) return;
+            if (t.moved) t.shape->shape->getAabb(frame, t.lo, t.hi);
+            live.push_back({h, &t});
+        });
+    }
+
+    // The bodies overlapping a live trigger: tested anew when it moved or a
+    // body changed near it, else the ones it had.
+    void findBodies(TriggerRec& t, std::vector<OverlapKey>& out) {
+        if (!t.moved && !nearChange(t)) {
+            for (const OverlapKey& k : t.overlaps)
+                if (k.kind == 0) out.push_back(k);
+            return;
+        }
+        OverlapCollector cb;
+        cb.w = this;
+        cb.self = t.obj.get();
+        cb.ignore = t.follow;
+        if (t.follow)
+            if (const BodyRec* b = bodies.get(*t.follow)) cb.ignoreObject = b->rb.get();
+        cb.out = &out;
+        cb.m_collisionFilterGroup = static_cast<int>(t.filter.layer);
+        cb.m_collisionFilterMask = static_cast<int>(t.filter.mask);
+        world.contactTest(t.obj.get(), cb);
+    }
+
+    // The other trigger of a kept pair, when it is live and stayed put.
+    const TriggerRec* unmovedLive(const OverlapKey& k) const {
+        const TriggerRec* o = triggers.get(TriggerHandle{k.index, k.generation});
+        return o && o->live && !o->moved ? o : nullptr;
+    }
+
+    // Trigger against trigger: only when at least one rides on a body (two
+    // volumes placed in the world never meet), and never two on the same body.
+    // A pair in which neither moved keeps what it was; the others are tested.
+    void findTriggerPairs() {
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (live[i].t->moved) continue;
+            for (const OverlapKey& k : live[i].t->overlaps)
+                if (k.kind == 1 && unmovedLive(k)) found[i].push_back(k);
+        }
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (!live[i].t->moved) continue;
+            for (size_t j = 0; j < live.size(); ++j)
+                if (j != i && !(live[j].t->moved && j < i)) testPair(i, j);
+        }
+    }
+
+    void testPair(size_t i, size_t j) {
+        TriggerRec& a = *live[i].t;
+        TriggerRec& b = *live[j].t;
+        if (!a.follow && !b.follow) return;
+        if (a.follow && b.follow && *a.follow == *b.follow) return;
+        if (!(a.filter.mask & b.filter.layer) || !(b.filter.mask & a.filter.layer)) return;
+        if (!TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi)) return;
+        PairProbe probe;
+        world.contactPairTest(a.obj.get(), b.obj.get(), probe);
+        if (!probe.hit) return;
+        found[i].push_back({1, live[j].h.index, live[j].h.generation, -1, b.userId});
+        found[j].push_back({1, live[i].h.index, live[i].h.generation, -1, a.userId});
+    }
+
+    void emit(std::vector<TriggerEvent>& list, TriggerPhase phase, TriggerHandle h, const TriggerRec& t,
+              const OverlapKey& k) {
+        TriggerEvent e;
+        e.phase = phase;
+        e.trigger = h;
+        e.triggerUserId = t.userId;
+        if (k.kind == 0)
+            e.other = BodyHandle{k.index, k.generation};
+        else
+            e.other = TriggerHandle{k.index, k.generation};
+        e.otherUserId = k.userId;
+        e.otherPart = k.part;
+        list.push_back(e);
+    }
+
+    // Compares what a trigger overlaps now with what it did: exits, enters, stays.
+    void compare(TriggerHandle h, TriggerRec& t, std::vector<OverlapKey>& now) {
+        std::sort(now.begin(), now.end(), [](const OverlapKey& a, const OverlapKey& b) { return a.before(b); });
+        now.erase(std::unique(now.begin(), now.end(), [](const OverlapKey& a, const OverlapKey& b) { return a.sameAs(b); }),
+                  now.end());
+        size_t a = 0, b = 0;
+        while (a < t.overlaps.size() || b < now.size()) {
+            if (b == now.size() || (a < t.overlaps.size() && t.overlaps[a].before(now[b]))) {
+                emit(exits, TriggerPhase::Exit, h, t, t.overlaps[a++]);
+            } else if (a == t.overlaps.size() || now[b].before(t.overlaps[a])) {
+                emit(enters, TriggerPhase::Enter, h, t, now[b++]);
+            } else {
+                emit(stays, TriggerPhase::Stay, h, t, now[b]);
+                ++a, ++b;
+            }
+        }
+        t.overlaps.swap(now);
+        now.clear();
+    }
+
+    void updateTriggers() {
+        collectChangedRegions();
+        placeTriggers();
+        if (found.size() < live.size()) found.resize(live.size());
+        for (size_t i = 0; i < live.size(); ++i) {
+            found[i].clear();
+            findBodies(*live[i].t, found[i]);
+        }
+        findTriggerPairs();
+        exits.clear();
+        enters.clear();
+        stays.clear();
         size_t li = 0;
         triggers.each([&](TriggerHandle h, TriggerRec& t) {
-            std::vector<OverlapKey> now;
-            if (li < live.size() && live[li].t == &t) now = std::move(found[li++]);
-            std::sort(now.begin(), now.end(), [](const OverlapKey& a, const OverlapKey& b) { return a.before(b); });
-            now.erase(std::unique(now.begin(), now.end(), [](const OverlapKey& a, const OverlapKey& b) { return a.sameAs(b); }),
-                      now.end());
-            size_t a = 0, b = 0;
-            while (a < t.overlaps.size() || b < now.size()) {
-                if (b == now.size() || (a < t.overlaps.size() && t.overlaps[a].before(now[b]))) {
-                    emit(exits, TriggerPhase::Exit, h, t, t.overlaps[a++]);
-                } else if (a == t.overlaps.size() || now[b].before(t.overlaps[a])) {
-                    emit(enters, TriggerPhase::Enter, h, t, now[b++]);
-                } else {
-                    emit(stays, TriggerPhase::Stay, h, t, now[b]);
-                    ++a, ++b;
-                }
-            }
-            t.overlaps = std::move(now);
+            const bool isLive = li < live.size() && live[li].t == &t;
+            if (isLive || !t.overlaps.empty()) compare(h, t, isLive ? found[li] : noOverlaps);
+            if (isLive) ++li;
         });
         for (auto* list : {&exits, &enters, &stays}) events.insert(events.end(), list->begin(), list->end());
     }
 
     void step(float dt) {
-        events = std::move(pendingExits);
+        events.assign(pendingExits.begin(), pendingExits.end());
         pendingExits.clear();
         if (dt <= 0.0f) {
             updateTriggers();
             return;
         }
         vehicles.each([&](VehicleHandle, Vehicle& v) { driveVehicle(v, dt); });
-        bodies.each([&](BodyHandle, BodyRec& b) {
-            if (!b.inWorld) return;
-            if (b.type == BodyType::Kinematic) {
-                if (b.hasTarget) b.rb->setWorldTransform(b.target);
-                b.hasTarget = false;
-                return;
+        refreshMovers();
+        for (BodyHandle h : movers) {
+            BodyRec* b = bodies.get(h);
+            if (!b || !b->inWorld) continue;
+            if (b->type == BodyType::Kinematic) {
+                if (b->hasTarget) b->rb->setWorldTransform(b->target);
+                b->hasTarget = false;
+                continue;
             }
-            if (b.type != BodyType::Dynamic) return;
-            b.rb->setLinearVelocity(b.rb->getLinearVelocity() * (1.0f / (1.0f + dt * b.drag)));
-            b.rb->setAngularVelocity(b.rb->getAngularVelocity() * (1.0f / (1.0f + dt * b.angularDrag)));
-        });
+            b->rb->setLinearVelocity(b->rb->getLinearVelocity() * (1.0f / (1.0f + dt * b->drag)));
+            b->rb->setAngularVelocity(b->rb->getAngularVelocity() * (1.0f / (1.0f + dt * b->angularDrag)));
+        }
         const int sub = std::max(1, settings.substeps);
         for (int i = 0; i < sub; ++i) world.stepSimulation(dt / sub, 0, dt / sub);
         // A kinematic body keeps the speed Bullet worked out for its move only
         // for that step; afterwards it stands still again.
-        bodies.each([&](BodyHandle, BodyRec& b) {
-            if (b.inWorld && b.type == BodyType::Kinematic) {
-                b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
-            }
-        });
+        for (BodyHandle h : movers) {
+            BodyRec* b = bodies.get(h);
+            if (b && b->inWorld && b->type == BodyType::Kinematic)
+                b->rb->setInterpolationWorldTransform(b->rb->getWorldTransform());
+        }
         updateTriggers();
     }
 
@@ -689,6 +846,8 @@ public:
         }
         if (b->vehicle) destroyVehicle(b->vehicle);
         removeFromWorld(*b);
+        if (b->seen.present) goneRegions.push_back({b->seen.lo, b->seen.hi});
+        if (b->type != BodyType::Static) moversStale = true;
         bodies.take(h);
     }
     void destroyVehicle(VehicleHandle h) {
@@ -838,6 +997,8 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     ref.rb->setUserIndex(static_cast<int>(h.index));
     ref.rb->setUserIndex2(static_cast<int>(h.generation));
     impl_->addToWorld(ref);
+    impl_->touch(h, ref);
+    if (ref.type != BodyType::Static) impl_->moversStale = true;
     return h;
 }
 
@@ -874,6 +1035,7 @@ void PhysicsWorld::setPose(BodyHandle body, const Pose& pose, TeleportVelocity v
         impl_->world.updateSingleAabb(b->rb.get());
         b->rb->activate(true);
     }
+    impl_->touch(body, *b);
     if (b->vehicle)
         if (Vehicle* v = impl_->vehicles.get(b->vehicle)) v->impl_->vehicle->resetSuspension();
 }
@@ -897,6 +1059,7 @@ void PhysicsWorld::setKinematic(BodyHandle body, bool kinematic) {
     impl_->applyType(*b);
     if (was) impl_->addToWorld(*b);
     b->rb->activate(true);
+    impl_->touch(body, *b);
 }
 bool PhysicsWorld::isKinematic(BodyHandle body) const {
     const BodyRec* b = impl_->bodies.get(body);
@@ -1004,6 +1167,7 @@ void PhysicsWorld::setEnabled(BodyHandle body, bool enabled) {
     } else {
         impl_->removeFromWorld(*b);
     }
+    impl_->touch(body, *b);
 }
 bool PhysicsWorld::isEnabled(BodyHandle body) const {
     const BodyRec* b = impl_->bodies.get(body);
@@ -1017,6 +1181,7 @@ void PhysicsWorld::setCollisionFilter(BodyHandle body, const CollisionFilter& fi
         impl_->removeFromWorld(*b);
         impl_->addToWorld(*b);
     }
+    impl_->touch(body, *b);
 }
 
 // ---- triggers ----
@@ -1083,7 +1248,10 @@ Pose PhysicsWorld::pose(TriggerHandle trigger) const {
     return toPose(f);
 }
 void PhysicsWorld::setCollisionFilter(TriggerHandle trigger, const CollisionFilter& filter) {
-    if (TriggerRec* t = impl_->triggers.get(trigger)) t->filter = filter;
+    if (TriggerRec* t = impl_->triggers.get(trigger)) {
+        t->filter = filter;
+        t->filterChanged = true;
+    }
 }
 
 // ---- queries ----

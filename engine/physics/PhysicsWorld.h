@@ -23,6 +23,10 @@ class Vehicle;
 struct WorldSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     int substeps = 1;  // solver steps per step(), each dt / substeps long
+    // Tests every trigger against everything at every step instead of only
+    // those that moved or have a body changing near them. Same events, more
+    // work: the reference the kept overlaps are checked against.
+    bool retestAllTriggers = false;
 };
 
 // The engine's rigid-body world. It knows bodies, shapes, triggers, vehicles

@@ -76,11 +76,18 @@ void uploadImage(const GpuTexture& t, const Image& image) {
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Images are stored top row first; GL wants the bottom row first.
-  const Image flipped = image.flippedVertically();
+  Image level = image.flippedVertically();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.bytes().data());
+               level.bytes().data());
   const bool mips = t.options.mipmaps;
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here, not by glGenerateMipmap: a software
+  // renderer draws those with a shader of its own that it compiles on first
+  // use, a tenth of a second of the window's first frame.
+  for (int i = 1; mips && (level.width() > 1 || level.height() > 1); ++i) {
+    level = level.halved();
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.bytes().data());
+  }
   const bool linear = t.options.filter == TextureFilter::Linear;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
@@ -128,6 +135,11 @@ constexpr GLuint kInstanceAttributes = 10;
 // window's swap waits by itself. Two keeps the CPU building one frame while
 // the last one is rasterised.
 constexpr std::size_t kMaxFramesInFlight = 2;
+
+// The sky's grid (kColumns x kRows in its vertex shader), and the most a cell
+// spans of a 90-degree view, with room to spare (radians).
+constexpr int kSkyCells = 16 * 12;
+constexpr float kSkyCellAngle = 0.3f;
 constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
 
 struct PendingSprites {
@@ -146,6 +158,7 @@ struct GLRenderer::Impl {
   struct MeshProgram {
     GLProgram program;
     GLint viewProj, texture, toLight, lightColour, ambientSky, ambientGround, cameraPos, fog, fogColour;
+    std::uint64_t pass = 0;  // the camera pass its uniforms were last set for
   };
   struct SpriteProgram {
     GLProgram program;
@@ -155,14 +168,21 @@ struct GLRenderer::Impl {
     GLProgram program;
     GLint screen, image, atlas;
   };
-  MeshProgram meshPrograms[2][2];  // [textured][fogged]; the fogged ones made on first use
+  // The 3D programs are linked the first time a pass draws with them (see
+  // makePrograms); `broken` when one would not, and its draws are left out.
+  MeshProgram meshPrograms[2][2];  // [textured][fogged]
   SpriteProgram spritePrograms[2];  // [fogged]
+  bool meshBroken[2][2] = {{false, false}, {false, false}};
+  bool spriteBroken[2] = {false, false};
+  bool skyBroken = false;
   bool fogged = false;              // this pass draws with the fogged programs
-  bool fogBroken = false;           // they did not compile
+  std::uint64_t cameraPass = 0;     // counts camera passes, for MeshProgram::pass
+  glm::mat4 passViewProj{1.0f};
+  glm::vec3 passToLight{0.0f, 1.0f, 0.0f};
   UiProgram uiPrograms[kUiKinds];   // by UiKind
   GLProgram skyProgram;
   struct {
-    GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness;
+    GLint invViewProj, cameraPos, zenith, horizon, ground, sun, sunColour, sharpness, sunNear;
   } su{};
 
   ResourcePool<GpuMesh, MeshTag> meshes;
@@ -254,13 +274,14 @@ struct GLRenderer::Impl {
     glDeleteBuffers(3, buffers);
   }
 
-  // The clear-air mesh and sprite programs, the UI's and the sky's are made
-  // with the renderer, so a shader that does not compile fails at start-up;
-  // the fogged ones the first time a pass has fog (most scenes never do, and
-  // every linked program holds a couple of megabytes in the driver).
+  // The UI's programs are made with the renderer, so a shader that does not
+  // compile fails at start-up (and the window's first picture, drawn in 2D,
+  // waits for nothing else). The mesh, sprite and sky programs are linked
+  // the first time something draws with them: linking is most of a software
+  // renderer's start-up (LLVM compiles every shader), each linked program
+  // holds a couple of megabytes in the driver, and many scenes never draw
+  // fog, particles or a textured mesh. The render tests draw with all of them.
   void makePrograms() {
-    for (bool textured : {false, true}) compileMesh(textured, false);
-    compileSprite(false);
     const char* uiDefines[kUiKinds] = {glsl::kDefineUiPicture, glsl::kDefineUiPanel, glsl::kDefineUiText,
                                        glsl::kDefineUiFlat};
     const char* uiNames[kUiKinds] = {"ui picture", "ui panel", "ui text", "ui flat"};
@@ -269,10 +290,49 @@ struct GLRenderer::Impl {
       uiPrograms[kind] = {GLProgram(), u.at("uScreen"), u.at("uImage"), u.at("uAtlas")};
       uiPrograms[kind].program = std::move(u);
     }
-    skyProgram = GLProgram(api, "sky", glsl::kSkyVertex, glsl::kSkyFragment);
-    const GLProgram& s = skyProgram;
-    su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
-          s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness")};
+  }
+
+  // Runs `link` once; false (logged once) when it threw, and for ever after.
+  template <class Link>
+  static bool linkOnce(bool& broken, const char* what, Link&& link) {
+    if (broken) return false;
+    try {
+      link();
+      return true;
+    } catch (const std::exception& e) {
+      spdlog::error("renderer: {} left out: {}", what, e.what());
+      broken = true;
+      return false;
+    }
+  }
+
+  const MeshProgram* meshProgram(bool textured, bool fog) {
+    MeshProgram& p = meshPrograms[textured][fog];
+    if (!p.program.id() && !linkOnce(meshBroken[textured][fog], "meshes", [&] { compileMesh(textured, fog); }))
+      return nullptr;
+    if (p.pass != cameraPass) {
+      setMeshUniforms(p);
+      p.pass = cameraPass;
+    }
+    return &p;
+  }
+
+  const SpriteProgram* spriteProgram(bool fog) {
+    SpriteProgram& p = spritePrograms[fog];
+    if (!p.program.id() && !linkOnce(spriteBroken[fog], "shadows and particles", [&] { compileSprite(fog); }))
+      return nullptr;
+    return &p;
+  }
+
+  const GLProgram* skyLinked() {
+    if (!skyProgram.id() && !linkOnce(skyBroken, "the sky", [&] {
+          GLProgram s(api, "sky", glsl::kSkyVertex, glsl::kSkyFragment);
+          su = {s.at("uInvViewProj"), s.at("uCameraPos"), s.at("uZenith"), s.at("uHorizon"),
+                s.at("uGround"), s.at("uSun"), s.at("uSunColour"), s.at("uSharpness"), s.at("uSunNear")};
+          skyProgram = std::move(s);
+        }))
+      return nullptr;
+    return &skyProgram;
   }
 
   void compileMesh(bool textured, bool fogged) {
@@ -292,22 +352,6 @@ struct GLRenderer::Impl {
     spritePrograms[fogged] = {GLProgram(), p.at("uViewProj"), p.at("uTexture"), p.at("uCameraPos"), p.at("uFog"),
                               p.at("uFogColour")};
     spritePrograms[fogged].program = std::move(p);
-  }
-
-  // Compiles the fogged programs on first use. Should one not compile, fog
-  // is left out (logged once) rather than the draws.
-  bool fogReady() {
-    if (!fog || fogBroken) return false;
-    if (meshPrograms[0][1].program.id()) return true;
-    try {
-      for (bool textured : {false, true}) compileMesh(textured, true);
-      compileSprite(true);
-      return true;
-    } catch (const std::exception& e) {
-      spdlog::error("renderer: drawing without fog: {}", e.what());
-      fogBroken = true;
-      return false;
-    }
   }
 
   static void releaseMesh(GpuMesh& m) {
@@ -407,7 +451,11 @@ struct GLRenderer::Impl {
 
     orderMeshes();
     uploadInstances();
-    setMeshUniforms(viewProj, toLight);
+    // This pass's fog, camera and light: each mesh program takes them when it is first used in the pass.
+    fogged = fog.has_value();
+    ++cameraPass;
+    passViewProj = viewProj;
+    passToLight = toLight;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -437,10 +485,10 @@ struct GLRenderer::Impl {
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowVertices.size() * sizeof(SpriteVertex)), shadowVertices.data(),
                    GL_STREAM_DRAW);
     }
-    const SpriteProgram& sprites = spritePrograms[fogged];
-    if (shadowCount) {
-      glUseProgram(sprites.program.id());
-      setSpriteUniforms(sprites, viewProj, eye);
+    const SpriteProgram* sprites = shadowCount || !spriteDraws.empty() ? spriteProgram(fogged) : nullptr;
+    if (shadowCount && sprites) {
+      glUseProgram(sprites->program.id());
+      setSpriteUniforms(*sprites, viewProj, eye);
       glDisable(GL_CULL_FACE);
       glDepthFunc(GL_LEQUAL);
       glEnable(GL_POLYGON_OFFSET_FILL);
@@ -458,9 +506,9 @@ struct GLRenderer::Impl {
       drawRuns(seeThrough, seeThroughRuns, opaque.size());
     }
 
-    if (!spriteDraws.empty()) {
-      glUseProgram(sprites.program.id());
-      setSpriteUniforms(sprites, viewProj, eye);
+    if (!spriteDraws.empty() && sprites) {
+      glUseProgram(sprites->program.id());
+      setSpriteUniforms(*sprites, viewProj, eye);
       glBindVertexArray(spriteVao);
       glDisable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
@@ -498,21 +546,17 @@ struct GLRenderer::Impl {
     glActiveTexture(GL_TEXTURE0);
   }
 
-  // The two mesh programs (plain and textured) of this pass's fog.
-  void setMeshUniforms(const glm::mat4& viewProj, glm::vec3 toLight) {
-    fogged = fogReady();
-    for (MeshProgram (&byFog)[2] : meshPrograms) {
-      const MeshProgram& p = byFog[fogged];
-      glUseProgram(p.program.id());
-      setMat4(p.viewProj, viewProj);
-      setVec3(p.toLight, toLight);
-      setVec3(p.lightColour, glm::vec3(light.colour) * light.intensity);
-      setVec3(p.ambientSky, glm::vec3(light.ambientSky) * light.ambientIntensity);
-      setVec3(p.ambientGround, glm::vec3(light.ambientGround) * light.ambientIntensity);
-      setVec3(p.cameraPos, eye);
-      setFogUniforms(p.fog, p.fogColour);
-      glUniform1i(p.texture, 0);
-    }
+  // Sets the pass's camera, light and fog on a mesh program and leaves it in use.
+  void setMeshUniforms(const MeshProgram& p) {
+    glUseProgram(p.program.id());
+    setMat4(p.viewProj, passViewProj);
+    setVec3(p.toLight, passToLight);
+    setVec3(p.lightColour, glm::vec3(light.colour) * light.intensity);
+    setVec3(p.ambientSky, glm::vec3(light.ambientSky) * light.ambientIntensity);
+    setVec3(p.ambientGround, glm::vec3(light.ambientGround) * light.ambientIntensity);
+    setVec3(p.cameraPos, eye);
+    setFogUniforms(p.fog, p.fogColour);
+    glUniform1i(p.texture, 0);
     glActiveTexture(GL_TEXTURE0);
   }
 
@@ -580,8 +624,9 @@ struct GLRenderer::Impl {
       const GpuMesh* m = meshes.get(head.mesh);
       if (!m) continue;  // destroyed since it was submitted
       const bool textured = head.texture != whiteTexture;
-      const GLuint program = meshPrograms[textured][fogged].program.id();
-      if (program != current) glUseProgram(current = program);
+      const MeshProgram* p = meshProgram(textured, fogged);
+      if (!p) continue;
+      if (p->program.id() != current) glUseProgram(current = p->program.id());
       glBindVertexArray(m->vao);
       pointInstances((base + run.first) * sizeof(MeshInstance));
       if (textured) glBindTexture(GL_TEXTURE_2D, head.texture);
@@ -607,7 +652,9 @@ struct GLRenderer::Impl {
   }
 
   void drawSky(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 toLight) {
-    glUseProgram(skyProgram.id());
+    const GLProgram* program = skyLinked();
+    if (!program) return;
+    glUseProgram(program->id());
     setMat4(su.invViewProj, glm::inverse(viewProj));
     setVec3(su.cameraPos, cameraPos);
     setVec3(su.zenith, glm::vec3(sky->zenith));
@@ -616,13 +663,15 @@ struct GLRenderer::Impl {
     setVec4(su.sun, glm::vec4(toLight, sky->sunDisc ? sky->sunSize : 0.0f));
     setVec3(su.sunColour, glm::vec3(sky->sunColour));
     glUniform1f(su.sharpness, std::max(sky->sharpness, 0.01f));
+    // Past the disc by more than the angle a grid cell spans of a wide view.
+    glUniform1f(su.sunNear, std::cos(std::min(sky->sunSize + kSkyCellAngle, 3.14f)));
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyCells * 6);
     ++stats.drawCalls;
-    ++stats.triangles;
+    stats.triangles += kSkyCells * 2;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

@@ -16,8 +16,10 @@ namespace furrow {
 // with captureFrame if wanted, then call Window::swapBuffers.
 class GLRenderer final : public Renderer {
  public:
-  // Throws std::runtime_error when a shader does not compile or link (the
-  // message carries the driver's log) or the font cannot be read.
+  // Throws std::runtime_error when a UI shader does not compile or link (the
+  // message carries the driver's log) or the font cannot be read. The mesh,
+  // sprite and sky programs are linked when first drawn with; one that fails
+  // there is logged once and what it would draw is left out.
   explicit GLRenderer(Window& window, std::string fontPath = FURROW_FONT_FILE);
   // The same, keeping the window (and so the GL context) alive for as long
   // as the renderer: whoever lets go last, the GL objects go first.

@@ -49,6 +49,25 @@ Image Image::flippedVertically() const {
   return out;
 }
 
+Image Image::halved() const {
+  const int w = std::max(width_ / 2, 1), h = std::max(height_ / 2, 1);
+  Image out(w, h);
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < w; ++x) {
+      glm::uvec4 sum(0u);
+      unsigned count = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int sx = 2 * x + dx, sy = 2 * row + dy;
+          if (sx >= width_ || sy >= height_) continue;
+          sum += glm::uvec4(at(sx, sy));
+          ++count;
+        }
+      out.set(x, row, glm::u8vec4((sum + glm::uvec4(count / 2)) / glm::uvec4(std::max(count, 1u))));
+    }
+  return out;
+}
+
 bool Image::writePng(const std::string& path) const {
   if (empty()) return false;
   return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;

@@ -32,6 +32,10 @@ class Image {
 
   // Rows in the opposite order (GL reads and writes bottom row first).
   Image flippedVertically() const;
+  // The next smaller mipmap level: half the size each way (at least 1), each
+  // pixel the average of the two by two it covers (of what there is of them
+  // at an odd edge).
+  Image halved() const;
 
   // Writes a PNG file; false when the file cannot be written.
   bool writePng(const std::string& path) const;

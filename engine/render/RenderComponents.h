@@ -138,6 +138,7 @@ class MeshRenderer : public Component {
   // Kept by RenderSystem: what the fields above resolved to on the GPU.
   struct Resolved {
     const void* owner = nullptr;  // the RenderSystem that resolved it
+    std::uint64_t generation = 0; // of that system's mesh and texture caches when it did
     std::string shape, model, texture;
     glm::vec3 size{0.0f};
     int segments = 0;

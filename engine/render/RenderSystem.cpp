@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/SceneManager.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ParticleEmitter.h"
@@ -56,7 +57,7 @@ RenderSystem::~RenderSystem() {
   for (auto& [k, m] : shapes_) renderer_->destroyMesh(m.id);
   for (auto& [k, m] : custom_) renderer_->destroyMesh(m.mesh.id);
   for (auto& [k, t] : textures_)
-    if (t) renderer_->destroyTexture(*t);
+    if (t.id) renderer_->destroyTexture(*t.id);
 }
 
 RenderSystem::OverlayId RenderSystem::addOverlay(Overlay draw, int order) {
@@ -75,10 +76,13 @@ void RenderSystem::removeOverlay(OverlayId id) {
 
 const RenderSystem::CachedMesh* RenderSystem::upload(std::map<std::string, CachedMesh>& cache, const std::string& key,
                                                      const MeshData* data) {
-  if (auto it = cache.find(key); it != cache.end()) return &it->second;
+  if (auto it = cache.find(key); it != cache.end()) {
+    it->second.used = frames_;
+    return &it->second;
+  }
   if (!data) return nullptr;
   const Bounds b = data->bounds();
-  CachedMesh m{renderer_->createMesh(*data), b.centre(), glm::length(b.size()) * 0.5f};
+  CachedMesh m{renderer_->createMesh(*data), b.centre(), glm::length(b.size()) * 0.5f, frames_};
   return &cache.emplace(key, m).first->second;
 }
 
@@ -86,14 +90,20 @@ const RenderSystem::CachedMesh* RenderSystem::modelEntry(const std::string& name
   // A model without a low-detail build draws its full mesh there too: one upload.
   if (detail == MeshDetail::Low && !ModelLibrary::global().hasLowDetail(name)) return modelEntry(name);
   const std::string key = detail == MeshDetail::Low ? name + "#low" : name;
-  if (auto it = models_.find(key); it != models_.end()) return &it->second;
+  if (auto it = models_.find(key); it != models_.end()) {
+    it->second.used = frames_;
+    return &it->second;
+  }
   const std::shared_ptr<const MeshData> data = ModelLibrary::global().get(name, detail);
   return upload(models_, key, data.get());
 }
 
 const RenderSystem::CachedMesh* RenderSystem::shapeEntry(const std::string& shape, glm::vec3 size, int segments) {
   const std::string key = fmt::format("{}:{}:{}:{}:{}", shape, size.x, size.y, size.z, segments);
-  if (auto it = shapes_.find(key); it != shapes_.end()) return &it->second;
+  if (auto it = shapes_.find(key); it != shapes_.end()) {
+    it->second.used = frames_;
+    return &it->second;
+  }
   const std::optional<MeshData> data = primitives::shape(shape, size, segments);
   return upload(shapes_, key, data ? &*data : nullptr);
 }
@@ -109,14 +119,17 @@ MeshId RenderSystem::shapeMesh(const std::string& shape, glm::vec3 size, int seg
 }
 
 std::optional<TextureId> RenderSystem::texture(const std::string& name) {
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto it = textures_.find(name); it != textures_.end()) {
+    it->second.used = frames_;
+    return it->second.id;
+  }
   TextureLibrary::Entry entry;
   std::optional<TextureId> id;
   if (TextureLibrary::global().find(name, entry))
     id = renderer_->createTexture(entry.make(), entry.options);
   else
     spdlog::warn("render: no texture named '{}'; drawing plain colour", name);
-  textures_.emplace(name, id);
+  textures_.emplace(name, CachedTexture{id, frames_});
   return id;
 }
 
@@ -125,10 +138,16 @@ std::optional<TextureId> RenderSystem::texture(const std::string& name) {
 bool RenderSystem::resolve(MeshRenderer& m) {
   MeshRenderer::Resolved& r = m.resolved();
   const MeshData* custom = m.customMesh().get();
-  const bool same = r.owner == this && r.custom == custom && r.model == m.model && r.shape == m.shape &&
-                    r.size == m.size && r.segments == m.segments;
+  const bool current = r.owner == this && r.generation == generation_;
+  const bool same = current && r.custom == custom && r.model == m.model && r.shape == m.shape && r.size == m.size &&
+                    r.segments == m.segments;
+  if (!current) {  // looked up anew: the texture too
+    r.texture.clear();
+    r.textureId.reset();
+  }
   if (!same) {
     r.owner = this;
+    r.generation = generation_;
     r.custom = custom;
     r.model = m.model;
     r.shape = m.shape;
@@ -196,6 +215,41 @@ void RenderSystem::updateBatches() {
   shapeData_.clear();
 }
 
+// A new scene drawn for kPurgeSettleFrames: every renderer looks its mesh
+// and texture up again this frame, and what none looked up is let go after it.
+void RenderSystem::watchSceneChanges() {
+  const unsigned long long switches = engine_.scenes().switches();
+  if (switches != sceneSwitches_) {
+    sceneSwitches_ = switches;
+    settle_ = kPurgeSettleFrames;
+  }
+  if (settle_ > 0 && --settle_ == 0) {
+    ++generation_;
+    purgeFrom_ = frames_;
+  }
+}
+
+void RenderSystem::purgeUnused(std::uint64_t since) {
+  if (batching_) return;  // batches hold cached textures of their own
+  for (auto* cache : {&models_, &shapes_})
+    for (auto it = cache->begin(); it != cache->end();) {
+      if (it->second.used >= since) {
+        ++it;
+        continue;
+      }
+      renderer_->destroyMesh(it->second.id);
+      it = cache->erase(it);
+    }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.used >= since) {
+      ++it;
+      continue;
+    }
+    if (it->second.id) renderer_->destroyTexture(*it->second.id);
+    it = textures_.erase(it);
+  }
+}
+
 void RenderSystem::dropDeadCustomMeshes() {
   for (auto it = custom_.begin(); it != custom_.end();) {
     if (it->second.source.expired()) {
@@ -252,6 +306,7 @@ void RenderSystem::render() {
   dropDead(scene.shadows);
   dropDead(scene.emitters);
   if (++frames_ % 120 == 0) dropDeadCustomMeshes();
+  watchSceneChanges();
   updateBatches();
 
   Renderer& r = *renderer_;
@@ -353,6 +408,10 @@ void RenderSystem::render() {
 
   for (const OverlayEntry& o : overlays_) o.draw(r);
   r.endFrame();
+  if (purgeFrom_) {
+    purgeUnused(*purgeFrom_);
+    purgeFrom_.reset();
+  }
 }
 
 }  // namespace furrow

@@ -42,6 +42,9 @@ class RenderSystem : public EngineSystem {
   // biggest round part of a model is a few pixels across and half its
   // segments move its outline by under a pixel.
   static constexpr float kLowDetailPixels = 12.0f;
+  // Frames a new scene is drawn before what it does not use is let go: past
+  // its first panels and fades, with everything it shows at the start shown.
+  static constexpr int kPurgeSettleFrames = 120;
 
   // Draws run after every camera of the frame, in ascending order (equal
   // orders in the order added), each inside the same frame: an overlay starts
@@ -90,7 +93,11 @@ class RenderSystem : public EngineSystem {
   int culledMeshes() const { return culled_; }
 
   // The GPU mesh for a model, shape or custom mesh, made on first request and
-  // shared by everything drawing the same thing. Stays until the system goes.
+  // shared by everything drawing the same thing. Kept while something draws
+  // it: once a new scene has been drawn for kPurgeSettleFrames, the meshes
+  // and textures that none of its renderers drew are let go (a level played
+  // after another keeps only what it uses; a renderer shown later makes its
+  // mesh again).
   MeshId modelMesh(const std::string& name, MeshDetail detail = MeshDetail::Full);
   MeshId shapeMesh(const std::string& shape, glm::vec3 size, int segments);
   // A TextureLibrary picture on the GPU; nothing for an unknown name.
@@ -101,6 +108,11 @@ class RenderSystem : public EngineSystem {
     MeshId id;
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    std::uint64_t used = 0;  // the last frame something looked it up
+  };
+  struct CachedTexture {
+    std::optional<TextureId> id;
+    std::uint64_t used = 0;
   };
   struct CustomMesh {
     std::weak_ptr<const MeshData> source;
@@ -117,6 +129,8 @@ class RenderSystem : public EngineSystem {
   const CachedMesh* shapeEntry(const std::string& shape, glm::vec3 size, int segments);
   bool resolve(MeshRenderer& m);
   void dropDeadCustomMeshes();
+  void watchSceneChanges();
+  void purgeUnused(std::uint64_t since);
   std::shared_ptr<const MeshData> meshData(const MeshRenderer& m);
   void updateBatches();
   void drawBatches(const Frustum& frustum, std::uint32_t mask);
@@ -128,7 +142,13 @@ class RenderSystem : public EngineSystem {
   Colour background_{0.0f, 0.0f, 0.0f, 1.0f};
   std::map<std::string, CachedMesh> models_, shapes_;
   std::map<const MeshData*, CustomMesh> custom_;
-  std::map<std::string, std::optional<TextureId>> textures_;
+  std::map<std::string, CachedTexture> textures_;
+  // Caches are looked at anew (generation_) once a new scene has settled
+  // (settle_ frames after a switch); what this frame then did not look up goes.
+  std::uint64_t generation_ = 1;
+  unsigned long long sceneSwitches_ = 0;
+  int settle_ = 0;
+  std::optional<std::uint64_t> purgeFrom_;
   std::vector<OverlayEntry> overlays_;
   OverlayId nextOverlay_ = 1;
   std::vector<CameraFrame> cameraFrames_;

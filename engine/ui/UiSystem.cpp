@@ -82,26 +82,17 @@ void UiSystem::connectTo(RenderSystem& render, int order) {
 // ---- layout ----
 
 void UiSystem::layout() {
-    laid_.clear();
-    std::vector<Canvas*> roots;
+    recycleLayout();
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    const glm::vec2 screen(Platform::screenSize());
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.get();
         if (!c->isActiveAndEnabled()) continue;
         bool nested = false;
         for (Object* p = c->object().parent(); p && !nested; p = p->parent())
             if (Canvas* outer = p->getComponent<Canvas>(); outer && outer->isActiveAndEnabled()) nested = true;
-        if (!nested) roots.push_back(c);
-    }
-    const glm::vec2 screen(Platform::screenSize());
-    struct Entry {
-        Canvas* canvas;
-        Rect viewport;
-        bool overlay;
-    };
-    std::vector<Entry> entries;
-    for (Canvas* c : roots) {
-        Entry e{c, Rect{0, 0, screen.x, screen.y}, true};
+        if (nested) continue;
+        CanvasEntry e{c, Rect{0, 0, screen.x, screen.y}, true, entries_.size()};
         if (c->renderMode == RenderMode::Camera) {
             Object* cam = c->camera.get();
             if (cam && cam->activeInHierarchy()) {
@@ -110,14 +101,20 @@ void UiSystem::layout() {
                     if (auto v = cameraViewport_(*cam)) e.viewport = *v;
             }
         }
-        entries.push_back(e);
+        entries_.push_back(e);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.overlay != b.overlay) return !a.overlay;  // camera canvases first
-        return a.canvas->sortOrder < b.canvas->sortOrder;
+    // Camera canvases first, then by sortOrder; equal ones in the order they came.
+    std::sort(entries_.begin(), entries_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        if (a.overlay != b.overlay) return !a.overlay;
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.order < b.order;
     });
-    for (const Entry& e : entries) {
+    for (const CanvasEntry& e : entries_) {
         LaidCanvas lc{e.canvas, e.viewport, e.overlay, {}};
+        if (!nodePool_.empty()) {
+            lc.nodes = std::move(nodePool_.back());
+            nodePool_.pop_back();
+        }
         Canvas& c = *e.canvas;
         const float scale = c.scaleFor(e.viewport.size());
         c.scale_ = scale;
@@ -127,6 +124,16 @@ void UiSystem::layout() {
         layoutObject(lc, c.object(), root, Affine{}, scale, std::nullopt, 1.0f, true, true);
         laid_.push_back(std::move(lc));
     }
+}
+
+// The last layout's lists are kept for the next one, so laying out allocates nothing.
+void UiSystem::recycleLayout() {
+    for (LaidCanvas& lc : laid_) {
+        lc.nodes.clear();
+        nodePool_.push_back(std::move(lc.nodes));
+    }
+    laid_.clear();
+    entries_.clear();
 }
 
 void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, const Affine& parent,
@@ -139,11 +146,12 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
     LayoutGroup* list = nullptr;
     for (const auto& comp : o.components()) {
         Component* c = comp.get();
-        if (dynamic_cast<Graphic*>(c) || dynamic_cast<Control*>(c)) continue;
-        if (!rt) rt = dynamic_cast<RectTransform*>(c);
-        if (!group) group = dynamic_cast<CanvasGroup*>(c);
-        if (!safe) safe = dynamic_cast<SafeArea*>(c);
-        if (!list) list = dynamic_cast<LayoutGroup*>(c);
+        const std::uint16_t r = roles_.of(*c);
+        if (r & (UiRoles::Graphic | UiRoles::Control)) continue;
+        if (!rt && (r & UiRoles::Rect)) rt = static_cast<RectTransform*>(c);
+        if (!group && (r & UiRoles::Group)) group = static_cast<CanvasGroup*>(c);
+        if (!safe && (r & UiRoles::Safe)) safe = static_cast<SafeArea*>(c);
+        if (!list && (r & UiRoles::List)) list = static_cast<LayoutGroup*>(c);
     }
     if (group && group->isActiveAndEnabled()) {
         alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -159,8 +167,10 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
     // pivot. A turned rectangle stays upright: its centre moves round the
     // pivots above it (the segments of a wheel orbit), its size is kept.
     const glm::vec3 s3 = o.transform().localScale();
-    const float turn = glm::radians(o.transform().localEulerAngles().z);
-    const float cs = std::cos(turn), sn = std::sin(turn);
+    // Most UI objects are not turned: no angles to work out for them.
+    const bool turned = o.transform().localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const float turn = turned ? glm::radians(o.transform().localEulerAngles().z) : 0.0f;
+    const float cs = turned ? std::cos(turn) : 1.0f, sn = turned ? std::sin(turn) : 0.0f;
     const glm::mat2 own = glm::mat2(glm::vec2(cs, sn), glm::vec2(-sn, cs)) * glm::mat2(glm::vec2(s3.x, 0.0f), glm::vec2(0.0f, s3.y));
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     const glm::vec2 pivotPoint(local.x + pivot.x * local.width, local.y + pivot.y * local.height);
@@ -176,25 +186,29 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
     if (rt) {
         rt->rect_ = units;
         rt->screenRect_ = pixels;
-        rt->turn_ = glm::degrees(std::atan2(a.m[0].y, a.m[0].x));
+        rt->turn_ = a.m[0].y == 0.0f && a.m[0].x > 0.0f ? 0.0f : glm::degrees(std::atan2(a.m[0].y, a.m[0].x));
     }
 
     bool hittable = false;
     ScrollView* scroll = nullptr;
     for (const auto& comp : o.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(comp.get())) {
+        const std::uint16_t r = roles_.of(*comp);
+        if (r & UiRoles::Graphic) {
+            auto* g = static_cast<Graphic*>(comp.get());
             g->screenRect_ = pixels;
             if (g->isActiveAndEnabled() && g->raycastTarget) hittable = true;
-        } else if (auto* c = dynamic_cast<Control*>(comp.get())) {
+        } else if (r & UiRoles::Control) {
+            auto* c = static_cast<Control*>(comp.get());
             c->screenRect_ = pixels;
             c->scale_ = canvasScale * sx;
             c->groupInteractable_ = interactable;
             if (!c->isActiveAndEnabled()) continue;
             hittable = true;
-            if (auto* sel = dynamic_cast<Selectable*>(c))
-                if (Graphic* t = sel->tintTarget()) t->tint = sel->currentTint();
-            if (auto* slider = dynamic_cast<Slider*>(c)) slider->placeParts();
-            if (auto* sv = dynamic_cast<ScrollView*>(c)) {
+            if (r & UiRoles::Selectable)
+                if (auto* sel = static_cast<Selectable*>(c); Graphic* t = sel->tintTarget()) t->tint = sel->currentTint();
+            if (r & UiRoles::Slider) static_cast<Slider*>(c)->placeParts();
+            if (r & UiRoles::Scroll) {
+                auto* sv = static_cast<ScrollView*>(c);
                 sv->placeContent(local);
                 scroll = sv;
             }
@@ -211,7 +225,7 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
 
 // ---- hit testing ----
 
-UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) const {
+UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) {
     Hit hit;
     for (auto c = laid_.rbegin(); c != laid_.rend() && !hit.object; ++c) {
         if (!c->viewport.contains(p)) continue;
@@ -226,8 +240,9 @@ UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) const {
     // The nearest control at or above the object that was hit.
     for (Object* o = hit.object; o; o = o->parent()) {
         for (const auto& comp : o->components()) {
-            auto* c = dynamic_cast<Control*>(comp.get());
-            if (!c || !c->isActiveAndEnabled()) continue;
+            if (!(roles_.of(*comp) & UiRoles::Control)) continue;
+            auto* c = static_cast<Control*>(comp.get());
+            if (!c->isActiveAndEnabled()) continue;
             if (c->acceptsPointer()) hit.control = c;
             else hit.refused = c;
             return hit;
@@ -275,7 +290,7 @@ void UiSystem::processInput() {
             case Input::TextEvent::Cancel: setFocus(nullptr); break;
         }
     }
-    laid_.clear();
+    recycleLayout();
 }
 
 void UiSystem::pointerDown(int id, glm::vec2 p) {
@@ -368,14 +383,15 @@ void UiSystem::draw(Renderer& renderer) {
             }
             if (n.alpha <= 0.0f) continue;
             for (const auto& comp : n.object->components()) {
-                auto* g = dynamic_cast<Graphic*>(comp.get());
-                if (!g || !g->isActiveAndEnabled()) continue;
+                if (!(roles_.of(*comp) & UiRoles::Graphic)) continue;
+                auto* g = static_cast<Graphic*>(comp.get());
+                if (!g->isActiveAndEnabled()) continue;
                 g->draw(DrawContext{renderer, *this, toPass(n.rect), n.scale, n.alpha});
             }
         }
         if (current) renderer.popClip();
     }
-    laid_.clear();
+    recycleLayout();
 }
 
 }  // namespace furrow::ui

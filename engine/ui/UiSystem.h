@@ -30,6 +30,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Handles.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/UiRoles.h"
 
 namespace furrow {
 class Input;
@@ -102,7 +103,7 @@ public:
     float dragThreshold = 12.0f;
 
     void frameStart() override { processInput(); }
-    void frameEnd() override { laid_.clear(); }
+    void frameEnd() override { recycleLayout(); }
 
 private:
     struct Node {
@@ -133,9 +134,17 @@ private:
         bool onUi = false;
     };
 
+    struct CanvasEntry {
+        Canvas* canvas;
+        Rect viewport;
+        bool overlay;
+        size_t order;  // as it came, for equal sort orders
+    };
+
+    void recycleLayout();
     void layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, const Affine& parent, float canvasScale,
                       std::optional<Rect> clip, float alpha, bool interactable, bool blocks);
-    Hit hitTestLaid(glm::vec2 p) const;
+    Hit hitTestLaid(glm::vec2 p);
     void pointerDown(int id, glm::vec2 p);
     void pointerMove(int id, glm::vec2 p);
     void pointerUp(int id, glm::vec2 p);
@@ -144,11 +153,14 @@ private:
     Input& input_;
     std::vector<Ref<Canvas>> canvases_;  // enabled ones, in the order they came
     std::vector<LaidCanvas> laid_;  // valid only inside one call; rebuilt by layout()
+    std::vector<std::vector<Node>> nodePool_;  // emptied node lists of earlier layouts, for reuse
+    std::vector<CanvasEntry> entries_;         // scratch of layout()
     std::map<int, Capture> captures_;
     std::map<int, bool> lastOnUi_;
     Ref<InputField> focus_;
     TextureResolver textures_;
     CameraViewport cameraViewport_;
+    UiRoles roles_;
 };
 
 }  // namespace furrow::ui

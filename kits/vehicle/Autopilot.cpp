@@ -86,8 +86,9 @@ void Autopilot::onUpdate() {
     if (remaining < arriveRadius || glm::length(d) < 0.01f) d = glm::vec2(0.0f);
     else d = glm::normalize(d);
     // The stick is read in the frame of the walker's camera, when it has one.
-    // The walker is looked up once (and again only once it is gone), not every frame.
-    if (!walker_) walker_ = Ref<CharacterMover>(engine().findComponent<CharacterMover>());
+    // The walker is looked up once (and again only once it is gone), not every
+    // frame: inactive ones count, so a farmer sitting in the cab is found too.
+    if (!walker_) walker_ = Ref<CharacterMover>(engine().findComponent<CharacterMover>(true));
     if (CharacterMover* walker = walker_.get(); walker && walker->relativeTo && d != glm::vec2(0.0f)) {
         const Transform& cam = walker->relativeTo->transform();
         glm::vec2 f(cam.forward().x, cam.forward().z), r(cam.right().x, cam.right().z);

@@ -24,14 +24,29 @@ TEST(FrameReport, OneLinePerIntervalWithTheAveragesOfItsFrames) {
   const auto line = report.add(FrameTimes{0.25, 0.010, 0.008, 0.010}, 100 * kMegabyte, 120 * kMegabyte);
   ASSERT_TRUE(line);
   EXPECT_EQ(*line,
-            "perf: 4.0 fps, frame 250.0 ms (worst 250.0), main thread CPU 10.0 ms (update+draw 8.0, present 3.0), "
-            "RSS 100 MB (peak 120 MB)");
+            "perf: 4.0 fps, frame 250.0 ms (worst 250.0, p99 250.0), main thread CPU 10.0 ms (update+draw 8.0, "
+            "present 3.0), RSS 100 MB (peak 120 MB)");
 
   // The next interval starts afresh: its worst frame is its own.
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(report.add(FrameTimes{0.5, 0, 0, 0}, 0, 0));
   const auto next = report.add(FrameTimes{0.5, 0, 0, 0}, 0, 0);
   ASSERT_TRUE(next);
-  EXPECT_NE(next->find("2.0 fps, frame 500.0 ms (worst 500.0)"), std::string::npos) << *next;
+  EXPECT_NE(next->find("2.0 fps, frame 500.0 ms (worst 500.0, p99 500.0)"), std::string::npos) << *next;
+}
+
+TEST(FrameReport, P99IsTheFrameThatOneInAHundredExceeds) {
+  FrameReport report(2.0);
+  // 198 frames of 10 ms and two of 40 ms: 1 in 100 is slower than the p99.
+  std::optional<std::string> line;
+  for (int i = 0; i < 200 && !line; ++i)
+    line = report.add(FrameTimes{i == 50 || i == 150 ? 0.040 : 0.0098, 0, 0, 0}, 0, 0);
+  ASSERT_TRUE(line);
+  EXPECT_NE(line->find("(worst 40.0, p99 40.0)"), std::string::npos) << *line;
+  report = FrameReport(2.0);
+  line.reset();
+  for (int i = 0; i < 300 && !line; ++i) line = report.add(FrameTimes{i == 50 ? 0.040 : 0.0098, 0, 0, 0}, 0, 0);
+  ASSERT_TRUE(line);
+  EXPECT_NE(line->find("(worst 40.0, p99 9.8)"), std::string::npos) << "one slow frame in 200 is under 1 in 100: " << *line;
 }
 
 TEST(FrameReport, StaysQuietWhenOff) {
@@ -45,8 +60,9 @@ TEST(MemoryTrim, TrimsWhenASceneStartsAndOnceMoreWhenItHasSettled) {
   for (int i = 1; i < MemoryTrim::kSettleFrames; ++i) EXPECT_FALSE(trim.frame(0)) << "frame " << i;
   EXPECT_TRUE(trim.frame(0)) << "after the first frames' uploads and compiles";
   for (int i = 0; i < 3 * MemoryTrim::kSettleFrames; ++i) EXPECT_FALSE(trim.frame(0));
-  EXPECT_TRUE(trim.frame(4)) << "another scene";
-  EXPECT_FALSE(trim.frame(4));
+  EXPECT_TRUE(trim.frame(1)) << "another scene";
+  EXPECT_FALSE(trim.frame(1));
+  EXPECT_TRUE(trim.frame(2)) << "the same level started again is a scene start too";
 }
 
 // The window in the background mutes through a hold of its own: coming back

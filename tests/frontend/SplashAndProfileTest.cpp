@@ -92,21 +92,21 @@ void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class SplashBar : public FrontEndTest, public ::testing::WithParamInterface<BarCase> {};
 
-// About 2.5 s of bar after the artwork's short hold, then exactly one load of
-// the profile (still to fill in) or the main menu.
-TEST_P(SplashBar, FillsInAboutTwoAndAHalfSecondsAndRequestsOneLoad) {
+// About 0.6 s of bar after the artwork's short hold, then exactly one load
+// of the profile (still to fill in) or the main menu.
+TEST_P(SplashBar, FillsInUnderASecondAndRequestsOneLoad) {
     game::keys::consent.set(1);
     game::keys::Profile.set(GetParam().profileFlag);
     run("frames 1");
     const auto start = switches();
-    advance(2.0);
+    advance(0.5);
     auto* splash = engine().findComponent<game::Splash>();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(active("/SplashUI/SplashPanel/Loading"));
     EXPECT_GT(splash->loadingBar->value, 40.0f);
     EXPECT_LT(splash->loadingBar->value, 70.0f);
     EXPECT_EQ(switches(), start);
-    advance(1.3);
+    advance(0.4);
     EXPECT_EQ(scene(), GetParam().next);
     EXPECT_EQ(switches(), start + 1);
     advance(3);

@@ -393,3 +393,38 @@ TEST_F(RenderSystemTest, SceneDataBuildsRenderComponents) {
   EXPECT_EQ(f.fog->mode, FogMode::Exponential);
   EXPECT_FLOAT_EQ(f.light.intensity, 0.9f);
 }
+
+// A level played after another (the attract mode's run of levels) keeps only
+// what it draws: once the new scene has settled, the meshes only the old one
+// drew are let go, and a renderer shown later makes its mesh again.
+TEST_F(RenderSystemTest, AFinishedScenesMeshesGoOnceTheNextHasSettled) {
+  engine.scenes().setBuildList({{0, "Barn", ""}, {1, "Field", ""}});
+  engine.scenes().setBuilder([this](const SceneEntry& e, Scene& scene) -> std::optional<std::string> {
+    engine.createObjectIn(scene, "Cam").addComponent<Camera>();
+    const auto mesh = [&](const char* name, const char* shape, float x) -> Object& {
+      Object& o = engine.createObjectIn(scene, name);
+      o.transform().setPosition({x, 0, 5});
+      o.addComponent<MeshRenderer>()->shape = shape;
+      return o;
+    };
+    mesh("Thing", e.index == 0 ? "sphere" : "box", 0.0f);
+    if (e.index == 1) mesh("Later", "cylinder", 1.0f).setActive(false);
+    return std::nullopt;
+  });
+  ASSERT_TRUE(engine.scenes().load(0));
+  frame();  // switches at its end
+  const MeshId sphere = frame().meshes.at(0).mesh;
+  ASSERT_TRUE(engine.scenes().load(1));
+  frame();
+  const MeshId box = frame().meshes.at(0).mesh;
+  EXPECT_TRUE(null->meshExists(sphere)) << "kept while the new scene settles";
+  for (int i = 0; i < RenderSystem::kPurgeSettleFrames; ++i) frame();
+  EXPECT_FALSE(null->meshExists(sphere)) << "nothing in the field draws the barn's sphere";
+  EXPECT_TRUE(null->meshExists(box));
+  EXPECT_EQ(frame().meshes.at(0).mesh, box) << "what is drawn keeps its mesh";
+  engine.find("/Later")->setActive(true);
+  const FrameRecord& f = frame();
+  ASSERT_EQ(f.meshes.size(), 2u);
+  EXPECT_EQ(null->rejectedDraws(), 0);
+  for (const auto& d : f.meshes) EXPECT_TRUE(null->meshExists(d.mesh));
+}

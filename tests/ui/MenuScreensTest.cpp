@@ -30,7 +30,7 @@ void PrintTo(const Screen& c, std::ostream* os) { *os << c.name; }
 
 const Screen kScreens[] = {
     {"SplashConsent", "frames 1", {"/SplashUI/ConsentPanel"}},
-    {"SplashBar", "pref set int consent 1\nload Splash\nadvance 1", {"/SplashUI/SplashPanel"}},
+    {"SplashBar", "pref set int consent 1\nload Splash\nadvance 0.5", {"/SplashUI/SplashPanel"}},
     {"ProfileConsent", "load Profile\nframes 1", {"/ProfileUI/ConsentPanel"}},
     {"ProfileForm", "pref set int consent 1\nload Profile\nframes 1", {"/ProfileUI/ProfileForm"}},
     {"ProfileCountries",
