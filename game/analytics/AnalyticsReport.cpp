@@ -8,14 +8,13 @@
 #include <set>
 #include <string_view>
 
+#include "game/analytics/ScreenEventNames.h"
+
 namespace furrow::game {
 
 namespace an = kits::analytics;
 
 namespace {
-// The automatic event of an ad shown, and its parameter naming the format.
-constexpr std::string_view kAdShown = "ad_impression";
-constexpr std::string_view kAdFormat = "ad_format";
 
 struct LevelEvent {
     int mode = 0, level = 0;
@@ -62,7 +61,7 @@ constexpr Step kSteps[] = {
 
 std::string adFormatOf(const an::SpoolEvent& e) {
     for (const an::Parameter& p : e.params)
-        if (p.name == kAdFormat)
+        if (p.name == eventNames::kAdFormat)
             if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
     return "unknown";
 }
@@ -125,7 +124,7 @@ AnalyticsReport AnalyticsReport::of(const an::EventSpool::Contents& spool) {
         auto [it, fresh] = bySession.try_emplace(e.session);
         if (fresh) order.push_back(e.session);
         it->second.push_back(&e);
-        if (e.name == kAdShown) ++ads[adFormatOf(e)];
+        if (e.name == eventNames::kAdImpression) ++ads[adFormatOf(e)];
     }
     r.sessions = static_cast<int>(order.size());
 

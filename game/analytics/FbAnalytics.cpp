@@ -1,6 +1,7 @@
 #include "game/analytics/FbAnalytics.h"
 
 #include "engine/platform/Log.h"
+#include "game/analytics/ScreenEventNames.h"
 #include "game/state/PrefKeys.h"
 #include "game/util/CoroutineHandler.h"
 #include "game/util/Logger.h"
@@ -96,6 +97,13 @@ void FbAnalytics::sendOldest() {
     logEvents.pop_front();
     tellConsent();
     FirebaseAnalytics::LogEvent(name);
+}
+
+void FbAnalytics::LogAdImpression(std::string_view format, std::string_view adUnit) {
+    if (!initSuccessful_) return;
+    tellConsent();
+    FirebaseAnalytics::LogEvent(eventNames::kAdImpression, {{std::string(eventNames::kAdFormat), std::string(format)},
+                                                            {std::string(eventNames::kAdUnit), std::string(adUnit)}});
 }
 
 void FbAnalytics::AnalyticsLogin() {

@@ -44,6 +44,11 @@ public:
     // queue, no start-up check, no log line.
     void LogEvent(std::string info, std::string parameterName, int parameterValue);
 
+    // An ad was shown (its impression recorded): the "ad_impression" event
+    // with the ad's format and unit, which the report counts per format.
+    // Sent straight to the SDK once started; dropped before.
+    void LogAdImpression(std::string_view format, std::string_view adUnit);
+
     void InitializeFirebase();
     void DebugLog(std::string_view s);
 

@@ -9,6 +9,12 @@
 
 namespace furrow::game::eventNames {
 
+// An ad shown, whatever its format, and its parameters: the format
+// ("interstitial", "rewarded", ...) and the ad unit.
+inline constexpr std::string_view kAdImpression = "ad_impression";
+inline constexpr std::string_view kAdFormat = "ad_format";
+inline constexpr std::string_view kAdUnit = "ad_unit_name";
+
 int modeNow();
 int levelNow();
 // "Mode_<mode>_Level_<level>_<what>".

@@ -5,6 +5,7 @@
 // consent at every event; and its event log lines come and go with their
 // switches without touching the events.
 #include "engine/core/Hold.h"
+#include "game/analytics/AnalyticsReport.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/util/Logger.h"
 #include "tests/analytics/AnalyticsFixture.h"
@@ -186,6 +187,27 @@ TEST_F(AnalyticsTest, TheSampleCallsSendTheSdksEventForms) {
     EXPECT_EQ(std::get<std::int64_t>(events[5].params[0].value), 250);
     EXPECT_EQ(eventLog().find("coins_spent"), std::string::npos) << "the one-parameter call writes no log line";
     EXPECT_NE(eventLog().find("]FbAnalytics - Logging a level up event.\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, AnAdShownIsLoggedWithItsFormatOnceTheClientHasStarted) {
+    start();
+    client()->LogAdImpression("interstitial", "early-unit");
+    untilStarted();
+    client()->LogAdImpression("rewarded", "ca-app-pub-3940256099942544/5224354917");
+    const auto events = kits::analytics::EventSpool::read(dir.path()).events;
+    ASSERT_EQ(events.size(), 2u) << "the one before start-up is dropped";
+    EXPECT_EQ(events[1].name, "ad_impression");
+    ASSERT_EQ(events[1].params.size(), 2u);
+    EXPECT_EQ(events[1].params[0].name, "ad_format");
+    EXPECT_EQ(std::get<std::string>(events[1].params[0].value), "rewarded");
+    EXPECT_EQ(std::get<std::string>(events[1].params[1].value), "ca-app-pub-3940256099942544/5224354917");
+    const auto report = game::AnalyticsReport::ofFolder(dir.path());
+    ASSERT_EQ(report.adsShown.size(), 1u);
+    EXPECT_EQ(report.adsShown[0].what, "rewarded");
 }
 
 }  // namespace
