@@ -14,6 +14,7 @@ namespace sdk = kits::analytics;
 using sdk::FirebaseAnalytics;
 
 sdk::ConsentStatus analyticsConsent() {
+    if (const AnalyticsConsent* provided = findService<AnalyticsConsent>()) return provided->analyticsStorage();
     return keys::consent.get() == 1 ? sdk::ConsentStatus::Granted : sdk::ConsentStatus::Denied;
 }
 
@@ -58,15 +59,10 @@ void FbAnalytics::InitializeFirebase() {
     sendQueued();
 }
 
-// A file that cannot be written costs the log lines, never the events.
+// A file that cannot be written costs the log lines (the logger reports
+// it), never the events.
 void FbAnalytics::DebugLog(std::string_view s) {
-    if (!IsLogEnabled) return;
-    try {
-        Logger::Log(*this, s);
-    } catch (const std::exception& e) {
-        if (!logFailed_) logError("analytics: the event log cannot be written ({}); its lines are lost", e.what());
-        logFailed_ = true;
-    }
+    if (IsLogEnabled) Logger::Log(*this, s);
 }
 
 void FbAnalytics::LogEvent(std::string info) {

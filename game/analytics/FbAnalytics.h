@@ -11,22 +11,19 @@
 //   if (AnalyticsService* a = AnalyticsService::live(); a && a->InitSuccessful()) a->LogEvent("Mode_1_Level_2_Started");
 //
 // Each call into the SDK first passes on the player's consent as it stands
-// at that moment (analyticsConsent()), so nothing is kept before the player
-// has accepted the privacy policy, nor after a decline.
+// at that moment (analyticsConsent(), AnalyticsConsent.h), so nothing is
+// kept before the player has accepted the privacy policy, nor after a decline.
 #include <deque>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Reflect.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/util/Singleton.h"
 #include "kits/analytics/AnalyticsTypes.h"
 
 namespace furrow::game {
-
-// Whether the player lets the game keep analytics now: the privacy question
-// of the splash was accepted ("consent" 1).
-kits::analytics::ConsentStatus analyticsConsent();
 
 class FbAnalytics : public Singleton<FbAnalytics>, public AnalyticsService {
 public:
@@ -80,7 +77,6 @@ private:
     kits::analytics::DependencyStatus dependencyStatus_ = kits::analytics::DependencyStatus::UnavailableOther;
     std::deque<std::string> logEvents;
     bool initSuccessful_ = false;
-    bool logFailed_ = false;  // the event log could not be written (reported once)
 };
 
 }  // namespace furrow::game

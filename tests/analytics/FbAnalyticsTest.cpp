@@ -6,6 +6,7 @@
 // switches without touching the events.
 #include "engine/core/Hold.h"
 #include "game/analytics/AnalyticsReport.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/util/Logger.h"
 #include "tests/analytics/AnalyticsFixture.h"
@@ -119,6 +120,31 @@ TEST_F(AnalyticsTest, NothingIsKeptBeforeThePlayerConsentsNorAfterADecline) {
     game::keys::consent.set(0);
     game::logAnalyticsEvent("after_a_decline");
     EXPECT_EQ(kept(), Names{"after_yes"});
+}
+
+// A consent component of the game's own answers in place of the splash's
+// question while it lives; without it the splash's answer stands again.
+class AnsweredConsent : public Component, public game::AnalyticsConsent {
+public:
+    kits::analytics::ConsentStatus answer = kits::analytics::ConsentStatus::Denied;
+    kits::analytics::ConsentStatus analyticsStorage() const override { return answer; }
+    void onCreate() override { engine().provide<game::AnalyticsConsent>(*this); }
+};
+
+TEST_F(AnalyticsTest, AProvidedConsentOverridesTheSplashAnswerWhileItLives) {
+    start();
+    untilStarted();
+    game::logAnalyticsEvent("splash_yes");
+    Object& holder = engine().createObject("Consent");
+    auto* consent = holder.addComponent<AnsweredConsent>();
+    game::logAnalyticsEvent("declined_in_the_form");
+    consent->answer = kits::analytics::ConsentStatus::Granted;
+    game::logAnalyticsEvent("granted_in_the_form");
+    consent->answer = kits::analytics::ConsentStatus::Denied;
+    engine().destroy(holder);
+    advance(0.1);
+    game::logAnalyticsEvent("form_gone");
+    EXPECT_EQ(keptSince(1), (Names{"splash_yes", "granted_in_the_form", "form_gone"}));
 }
 
 TEST_F(AnalyticsTest, TheLogSwitchesStopTheLinesButNotTheEvents) {
