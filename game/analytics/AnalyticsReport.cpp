@@ -66,6 +66,37 @@ std::string adFormatOf(const an::SpoolEvent& e) {
     return "unknown";
 }
 
+// The format of an ad whose impression the event records under a name of
+// its own (the interstitial's and the rewarded video's), or nothing.
+std::optional<std::string> namedImpressionFormat(std::string_view name) {
+    if (name == eventNames::kRewardedImpression) return "rewarded";
+    if (name.starts_with("Mode_") && name.ends_with(eventNames::kInterstitialImpressionEnd)) return "interstitial";
+    return std::nullopt;
+}
+
+// One session's ads by format. An ad may be logged both as "ad_impression"
+// and under its format's own name, or as only one of them: the larger of
+// the two counts is the number shown, so none is counted twice.
+class SessionAds {
+public:
+    void see(const an::SpoolEvent& e) {
+        if (e.name == eventNames::kAdImpression) ++general_[adFormatOf(e)];
+        else if (auto format = namedImpressionFormat(e.name)) ++named_[*format];
+    }
+    void addTo(std::map<std::string, int>& shown) const {
+        for (const auto& [format, n] : general_) shown[format] += std::max(n, countIn(named_, format));
+        for (const auto& [format, n] : named_)
+            if (!general_.contains(format)) shown[format] += n;
+    }
+
+private:
+    static int countIn(const std::map<std::string, int>& m, const std::string& format) {
+        auto it = m.find(format);
+        return it == m.end() ? 0 : it->second;
+    }
+    std::map<std::string, int> general_, named_;
+};
+
 // Walks one session's events in order, closing each attempt at the next start.
 class SessionWalk {
 public:
@@ -124,7 +155,6 @@ AnalyticsReport AnalyticsReport::of(const an::EventSpool::Contents& spool) {
         auto [it, fresh] = bySession.try_emplace(e.session);
         if (fresh) order.push_back(e.session);
         it->second.push_back(&e);
-        if (e.name == eventNames::kAdImpression) ++ads[adFormatOf(e)];
     }
     r.sessions = static_cast<int>(order.size());
 
@@ -132,12 +162,15 @@ AnalyticsReport AnalyticsReport::of(const an::EventSpool::Contents& spool) {
     std::vector<int> reached(std::size(kSteps), 0);
     for (const std::string& s : order) {
         SessionWalk walk(levels);
+        SessionAds sessionAds;
         std::vector<bool> seen(std::size(kSteps), false);
         for (const an::SpoolEvent* e : bySession[s]) {
             for (size_t i = 0; i < std::size(kSteps); ++i) seen[i] = seen[i] || kSteps[i].matches(e->name);
             if (auto le = levelEvent(e->name)) walk.see(*le);
+            sessionAds.see(*e);
         }
         walk.finish();
+        sessionAds.addTo(ads);
         for (size_t i = 0; i < seen.size(); ++i) reached[i] += seen[i] ? 1 : 0;
     }
     for (size_t i = 0; i < std::size(kSteps); ++i) r.reached.push_back({kSteps[i].what, reached[i]});

@@ -7,7 +7,10 @@
 // A level's attempt runs from its "..._Started" event to the next start (of
 // any level) or the end of its session; it counts as quit when neither its
 // "..._Complete" nor its "..._Failed" came in between. A level's "last
-// played" counts the sessions whose last started level it was.
+// played" counts the sessions whose last started level it was. Ads are
+// counted per session and format from "ad_impression" and from the
+// interstitial's and rewarded video's own impression names, the larger of
+// the two, since a format may log either or both for one ad.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -44,7 +44,7 @@ public:
     // An ad was shown (its impression recorded): the "ad_impression" event
     // with the ad's format and unit, which the report counts per format.
     // Sent straight to the SDK once started; dropped before.
-    void LogAdImpression(std::string_view format, std::string_view adUnit);
+    void LogAdImpression(std::string_view format, std::string_view adUnit) override;
 
     void InitializeFirebase();
     void DebugLog(std::string_view s);

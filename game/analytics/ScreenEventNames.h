@@ -14,6 +14,10 @@ namespace furrow::game::eventNames {
 inline constexpr std::string_view kAdImpression = "ad_impression";
 inline constexpr std::string_view kAdFormat = "ad_format";
 inline constexpr std::string_view kAdUnit = "ad_unit_name";
+// The impressions the interstitial and rewarded formats also log under
+// names of their own: "Mode_<M>_Level_<L>" + the first, and the second.
+inline constexpr std::string_view kInterstitialImpressionEnd = "_Interstitial_ADImpression";
+inline constexpr std::string_view kRewardedImpression = "Rewarded_ADImpression";
 
 int modeNow();
 int levelNow();

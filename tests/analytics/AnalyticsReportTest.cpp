@@ -13,7 +13,7 @@ using kits::analytics::SpoolEvent;
 namespace {
 
 // Events of sessions written as "session:name" (an ad shown as "session:ad:format").
-EventSpool::Contents spoolOf(std::initializer_list<const char*> lines) {
+EventSpool::Contents spoolOf(const std::vector<const char*>& lines) {
     EventSpool::Contents c;
     int second = 0;
     for (std::string_view line : lines) {
@@ -61,6 +61,30 @@ TEST(AnalyticsReportTest, CountsEachLevelsStartsOutcomesQuitsAndWherePlayersStop
     std::vector<int> reached;
     for (const auto& c : r.reached) reached.push_back(c.count);
     EXPECT_EQ(reached, (std::vector{3, 1, 0, 0, 3, 1})) << "main menu, modes, levels, garage, a level, a level complete";
+}
+
+// The interstitial and the rewarded video also log their impressions under
+// names of their own; an ad logged both ways is still one ad.
+TEST(AnalyticsReportTest, AdsAreCountedOnceWhetherLoggedByFormatByNameOrBoth) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> events;
+        std::vector<std::pair<std::string, int>> shown;
+    } cases[] = {
+        {"by name only", {"a:Mode_1_Level_2_Interstitial_ADImpression", "a:Rewarded_ADImpression", "a:Rewarded_ADImpression"},
+         {{"interstitial", 1}, {"rewarded", 2}}},
+        {"by format only", {"a:ad:interstitial", "a:ad:banner"}, {{"banner", 1}, {"interstitial", 1}}},
+        {"both ways", {"a:Rewarded_ADImpression", "a:ad:rewarded", "a:Mode_2_Level_1_Interstitial_ADImpression", "a:ad:interstitial"},
+         {{"interstitial", 1}, {"rewarded", 1}}},
+        {"each session on its own", {"a:Rewarded_ADImpression", "a:ad:rewarded", "b:Rewarded_ADImpression"}, {{"rewarded", 2}}},
+        {"clicks are not shows", {"a:Rewarded_AD_Clicked", "a:Mode_1_Level_1_Interstitial_AD_Clicked"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, int>> shown;
+        for (const auto& a : game::AnalyticsReport::of(spoolOf(c.events)).adsShown) shown.emplace_back(a.what, a.count);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST(AnalyticsReportTest, TheTextNamesEveryLevelRowAndSaysWhenNothingWasCollected) {

@@ -223,7 +223,7 @@ TEST_F(AnalyticsTest, AnAdShownIsLoggedWithItsFormatOnceTheClientHasStarted) {
     start();
     client()->LogAdImpression("interstitial", "early-unit");
     untilStarted();
-    client()->LogAdImpression("rewarded", "ca-app-pub-3940256099942544/5224354917");
+    game::logAdImpression("rewarded", "ca-app-pub-3940256099942544/5224354917");  // as an ad format does
     const auto events = kits::analytics::EventSpool::read(dir.path()).events;
     ASSERT_EQ(events.size(), 2u) << "the one before start-up is dropped";
     EXPECT_EQ(events[1].name, "ad_impression");
