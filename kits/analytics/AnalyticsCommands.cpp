@@ -15,9 +15,11 @@ constexpr std::string_view kUsage = "analytics status | events | expect <event> 
 std::string status(const AnalyticsSdk& sdk) {
     const auto& c = sdk.counts();
     const char* consent = !sdk.consent() ? "not given" : *sdk.consent() == ConsentStatus::Granted ? "granted" : "denied";
-    return fmt::format("analytics: collection {}, consent {}, kept {}, dropped {} (collection off {}, no consent {}, refused {}), lost {}",
-                       sdk.collectionEnabled() ? "on" : "off", consent, c.kept, c.collectionOff + c.noConsent + c.refused,
-                       c.collectionOff, c.noConsent, c.refused, c.lost);
+    std::string text = fmt::format("analytics: collection {}, consent {}, kept {}, dropped {} (collection off {}, no consent {}, refused {}), lost {}",
+                                   sdk.collectionEnabled() ? "on" : "off", consent, c.kept, c.collectionOff + c.noConsent + c.refused,
+                                   c.collectionOff, c.noConsent, c.refused, c.lost);
+    if (c.notKept > 0) text += fmt::format(", not kept in a data folder only read {}", c.notKept);
+    return text;
 }
 
 // `expect <event> [count]`: the spool holds that event (exactly `count` times when given).

@@ -27,19 +27,22 @@ std::string utcNow() {
 }
 }  // namespace
 
-AnalyticsSdk::AnalyticsSdk(Engine& engine, AnalyticsSettings settings, std::filesystem::path folder)
+AnalyticsSdk::AnalyticsSdk(Engine& engine, AnalyticsSettings settings, std::filesystem::path folder, bool readOnly)
     : engine_(engine),
       settings_(settings),
       folder_(std::move(folder)),
       spool_(folder_, settings_.spoolBytes),
-      session_(newSession()) {}
+      session_(newSession()),
+      readOnly_(readOnly) {}
 
 AnalyticsSdk& AnalyticsSdk::install(Engine& engine, AnalyticsSettings settings) {
     if (AnalyticsSdk* existing = of(engine)) return *existing;
-    auto sdk = std::make_shared<AnalyticsSdk>(engine, settings, Platform::dataFolder());
+    const bool readOnly = Platform::dataFolderReadOnly();
+    auto sdk = std::make_shared<AnalyticsSdk>(engine, settings, Platform::dataFolder(), readOnly);
     AnalyticsSdk& ref = *sdk;
     engine.addSystem(sdk);
-    logInfo("analytics: the stand-in analytics SDK runs ({}), session {}", settings.describe(), ref.session_);
+    logInfo("analytics: the stand-in analytics SDK runs ({}), session {}{}", settings.describe(), ref.session_,
+            readOnly ? "; the data folder is only read in this run, so no event is kept" : "");
     return ref;
 }
 
@@ -80,6 +83,10 @@ void AnalyticsSdk::log(std::string_view name, Parameters parameters) {
     if (std::string why = EventRules::check(name, parameters); !why.empty()) {
         ++counts_.refused;
         logError("analytics: the event \"{}\" is dropped: {}", name, why);
+        return;
+    }
+    if (readOnly_) {
+        ++counts_.notKept;
         return;
     }
     if (spool_.write({utcNow(), std::string(name), std::move(parameters), session_})) ++counts_.kept;

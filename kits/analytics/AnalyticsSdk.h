@@ -36,7 +36,10 @@ namespace furrow::kits::analytics {
 class AnalyticsSdk final : public EngineSystem {
 public:
     // The spool lives in `folder` (the data folder when installed by the app).
-    AnalyticsSdk(Engine& engine, AnalyticsSettings settings, std::filesystem::path folder);
+    // A run that only reads its data folder (another copy of the game holds
+    // it) passes `readOnly`: the SDK then accepts events and keeps none, so
+    // two copies never write one spool.
+    AnalyticsSdk(Engine& engine, AnalyticsSettings settings, std::filesystem::path folder, bool readOnly = false);
 
     static AnalyticsSdk& install(Engine& engine, AnalyticsSettings settings);
     static AnalyticsSdk* of(const Engine& engine) { return engine.system<AnalyticsSdk>(); }
@@ -62,6 +65,7 @@ public:
         int noConsent = 0;      // dropped: consent not granted (not yet given, or denied)
         int refused = 0;        // dropped: the name or a parameter breaks the rules
         int lost = 0;           // accepted but the spool could not be written
+        int notKept = 0;        // accepted while this run only reads the data folder
     };
     const Counts& counts() const { return counts_; }
     // This run's session, written with every event.
@@ -83,6 +87,7 @@ private:
     std::filesystem::path folder_;
     EventSpool spool_;
     std::string session_;
+    bool readOnly_ = false;
     bool collection_ = false;
     std::optional<ConsentStatus> consent_;
     Counts counts_;

@@ -87,6 +87,25 @@ TEST_F(AnalyticsSdkTest, NothingIsKeptBeforeCollectionAndConsentNorAfterADenial)
     EXPECT_TRUE(logs.errors().empty()) << "dropping for consent is not an error";
 }
 
+// Another copy of the game holds the data folder: this run writes nothing
+// there, so two copies never share one spool.
+TEST(AnalyticsSdkReadOnlyTest, ARunThatOnlyReadsItsFolderKeepsNoEvent) {
+    test::TempDir dir;
+    test::LogCapture logs;
+    Platform::setDataFolder(dir.path());
+    Platform::setDataFolderReadOnly(true);
+    Engine engine;
+    AnalyticsSdk& sdk = AnalyticsSdk::install(engine, {});
+    FirebaseAnalytics::SetAnalyticsCollectionEnabled(true);
+    FirebaseAnalytics::SetConsent(ConsentStatus::Granted);
+    FirebaseAnalytics::LogEvent("Mode_1_Level_1_Started");
+    Platform::setDataFolderReadOnly(false);
+    EXPECT_EQ(sdk.counts().notKept, 1);
+    EXPECT_EQ(sdk.counts().kept, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing written to the folder";
+    EXPECT_TRUE(logs.errors().empty()) << "not a fault of this run";
+}
+
 TEST_F(AnalyticsSdkTest, NamesARealSdkRefusesAreDroppedWithAnErrorLine) {
     openUp();
     struct Case {
