@@ -39,6 +39,13 @@ struct RuntimeOptions {
     // "deps=UnavailableMissing,spool=64k"; empty for its defaults); nothing:
     // the device has no analytics SDK (`--analytics off`).
     std::optional<std::string> analytics = std::string();
+    // The stand-in ad network's settings (kits/ads/AdNetworkSettings.h,
+    // "fill=0.8,latency=1.5"); nothing: the run has no ad network, so no ad
+    // manager and every video offer hidden (tests, scripts, headless play).
+    std::optional<std::string> ads;
+    // The stand-in consent service's settings ("required", "not-required,offline"),
+    // installed with the ad network.
+    std::string consent;
 };
 
 class Runtime {
