@@ -39,6 +39,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/frontend/QuickStart.h"
+#include "kits/analytics/AnalyticsSdk.h"
 #include "kits/ads/AdNetwork.h"
 #include "kits/consent/ConsentService.h"
 #include "kits/tween/Tween.h"
@@ -72,6 +73,16 @@ private:
     long long frames_ = 0;
     bool once_ = false;
 };
+// The analytics SDK of the device, unless this run has none.
+void installAnalytics(Engine& e, const RuntimeOptions& options) {
+    if (!options.analytics) return;
+    auto settings = kits::analytics::AnalyticsSettings::parse(*options.analytics);
+    if (auto* error = std::get_if<std::string>(&settings)) {
+        logError("--analytics: {}; the analytics SDK runs with its defaults", *error);
+        settings = kits::analytics::AnalyticsSettings{};
+    }
+    kits::analytics::AnalyticsSdk::install(e, std::get<kits::analytics::AnalyticsSettings>(settings));
+}
 
 // The ad and consent SDKs of the device, when this run has them.
 void installAds(Engine& e, const RuntimeOptions& options) {
@@ -243,12 +254,14 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
         if (options.display == Display::Window) input.startControllers();
     }
 
+    installAnalytics(e, options);
     installAds(e, options);
 
     impl_->scenario = std::make_unique<Scenario>(e, out);
     impl_->scenario->frameTime = static_cast<float>(options.frameTime);
     impl_->addScriptCommands(out);
     game::addScriptCommands(*impl_->scenario);
+    kits::analytics::addAnalyticsCommands(*impl_->scenario);
     kits::ads::addAdNetworkCommands(*impl_->scenario);
     kits::consent::addConsentCommands(*impl_->scenario);
 }

@@ -15,12 +15,14 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
+#include "game/analytics/AnalyticsReport.h"
 #include "kits/ads/AdNetworkSettings.h"
 #include "kits/consent/ConsentSettings.h"
 #include "game/frontend/FPSCounter.h"
 #include "game/frontend/QuickStart.h"
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelCatalog.h"
+#include "kits/analytics/AnalyticsSettings.h"
 
 #ifdef FURROW_SDL_MAIN
 // On a phone SDLActivity starts the game by calling SDL_main in libmain.so:
@@ -87,6 +89,15 @@ int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) 
     return 4;
 }
 
+// The analytics report of a data folder; the game itself does not start.
+int printAnalyticsReport(const std::string& dataDir) {
+    if (!dataDir.empty()) furrow::Platform::setDataFolder(dataDir);
+    const auto& folder = furrow::Platform::dataFolder();
+    std::cout << "Analytics spool in " << folder.string() << "\n"
+              << furrow::game::AnalyticsReport::ofFolder(folder).text() << std::flush;
+    return 0;
+}
+
 int main(int argc, char** argv) {
     CLI::App cli{"Furrow - drive the tractor, work the farm"};
     furrow::RuntimeOptions options;
@@ -123,12 +134,23 @@ int main(int argc, char** argv) {
     cli.add_flag("--perf-log{5}", options.perfLog,
                  "window: log the frame rate, frame times and memory every 5 (or --perf-log=N) seconds")
         ->check(reportInterval, "SECONDS");
+    std::string analytics;
+    bool analyticsReport = false;
+    auto* analyticsOption = cli.add_option("--analytics", analytics,
+                                           "the stand-in analytics SDK: deps=STATUS,latency=S,spool=SIZE (docs/scripting.md), or off");
+    cli.add_flag("--analytics-report", analyticsReport,
+                 "print what the analytics spool of the data folder says: sessions, levels started, completed, failed and quit, ads shown");
     std::string ads, consent;
     auto* adsOption = cli.add_option("--ads", ads,
                                      "the stand-in ad network: fill=F,latency=S,offline,fail-show,close-early,reward-twice,"
                                      "hang,video=S,close=S,seed=N (docs/scripting.md), or off; on by default in the window");
     cli.add_option("--consent", consent, "the stand-in consent service: required, not-required or unknown, and offline");
     CLI11_PARSE(cli, argc, argv);
+    if (analyticsReport) return printAnalyticsReport(options.dataDir);
+    if (analyticsOption->count() && analytics != "off")
+        if (auto parsed = furrow::kits::analytics::AnalyticsSettings::parse(analytics); std::holds_alternative<std::string>(parsed))
+            return refuse("--analytics: " + std::get<std::string>(parsed));
+    if (analyticsOption->count()) options.analytics = analytics == "off" ? std::nullopt : std::optional(analytics);
     if (byScreen) autoplay = true;
     if (adsOption->count() && ads != "off")
         if (auto parsed = furrow::kits::ads::AdNetworkSettings::parse(ads); std::holds_alternative<std::string>(parsed))

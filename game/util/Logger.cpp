@@ -2,25 +2,37 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
+#include <cstring>
 
+#include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace furrow::game {
 
 std::filesystem::path Logger::FilePath() { return Platform::dataFolder() / "EventLog.txt"; }
 
-void Logger::Write(std::string_view className, std::string_view message) {
+void Logger::failed(const std::string& what) {
+    if (failureReported_) return;
+    failureReported_ = true;
+    logError("the event log {}; its lines are lost, the game goes on", what);
+}
+
+bool Logger::Write(std::string_view className, std::string_view message) {
     // A run that only reads the data folder (another copy holds it) writes nothing there.
-    if (!IsActivated || Platform::dataFolderReadOnly()) return;
+    if (!IsActivated || Platform::dataFolderReadOnly()) return true;
     std::string line = "[" + Platform::localDateTime() + "]" + std::string(className) + " - " + std::string(message) + "\n";
     const std::string path = FilePath().string();
     std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) throw std::system_error(errno, std::generic_category(), "cannot open " + path);
+    if (!f) {
+        failed(path + " cannot be opened (" + std::strerror(errno) + ")");
+        return false;
+    }
     const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     const int err = errno;
     const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) throw std::system_error(written ? errno : err, std::generic_category(), "cannot write " + path);
+    if (written && closed) return true;
+    failed(path + " cannot be written (" + std::strerror(written ? errno : err) + ")");
+    return false;
 }
 
 bool LogSettings::singletonCreate() {

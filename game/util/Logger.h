@@ -5,8 +5,10 @@
 //   Logger::Log(*this, "event sent");  ->  "[2026-12-23 10:15:02]FbAnalytics - event sent"
 //
 // The file is opened and closed for every line, grows without limit and is
-// never rotated. A file that cannot be opened or written throws
-// std::system_error to the caller (the writer decides whether that matters).
+// never rotated. A file that cannot be opened or written costs that line and
+// nothing else: the game goes on (a data folder on a read-only card still
+// plays), the first such failure of a run is reported in the engine log, and
+// Log answers false so a writer can tell.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,12 +24,17 @@ public:
 
     static std::filesystem::path FilePath();
 
+    // True when the line was written or the log is switched off.
     template <class T>
-    static void Log(const T&, std::string_view message) {
-        Write(typeInfoOf<T>().name, message);
+    static bool Log(const T&, std::string_view message) {
+        return Write(typeInfoOf<T>().name, message);
     }
     // The same for a writer known by class name.
-    static void Write(std::string_view className, std::string_view message);
+    static bool Write(std::string_view className, std::string_view message);
+
+private:
+    static inline bool failureReported_ = false;  // once per run, not once per line
+    static void failed(const std::string& what);
 };
 
 // Scene switch of the event log: copies isActive into Logger::IsActivated

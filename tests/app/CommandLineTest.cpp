@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"AbsurdSeconds", "--data-dir {data} --seconds 1e308", "--seconds wants a number of seconds"},
                       BadArgs{"SecondsNotANumber", "--data-dir {data} --seconds nan", "--seconds wants a number of seconds"},
                       BadArgs{"NegativeFrames", "--data-dir {data} --frames -3", "--frames wants a number of frames"},
+                      BadArgs{"AnalyticsUnknownWord", "--data-dir {data} --analytics fill=1 --frames 1", "--analytics: unknown analytics setting"},
+                      BadArgs{"AnalyticsBadStatus", "--data-dir {data} --analytics deps=Broken --frames 1", "deps wants a dependency status"},
                       BadArgs{"DataDirIsAFile", "--data-dir {data}/plain-file --frames 1", "plain-file is a file, not a folder"},
                       BadArgs{"DataDirInsideAFile", "--data-dir {data}/plain-file/inner --frames 1", "cannot make the folder"},
                       BadArgs{"DataDirNameTooLong", "--data-dir {data}/" + std::string(300, 'n') + " --frames 1",

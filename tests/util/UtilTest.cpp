@@ -7,6 +7,7 @@
 #include "game/util/CoroutineHandler.h"
 #include "game/util/Logger.h"
 #include "game/util/TimeCounter.h"
+#include "tests/platform/LogCapture.h"
 #include "tests/platform/TempDir.h"
 
 using namespace furrow;
@@ -192,10 +193,15 @@ TEST_F(EventLogTest, SettingsSwitchOffWritesNothingButCreatesTheFile) {
     EXPECT_EQ(test::readFile(dir / "EventLog.txt"), "");
 }
 
-TEST_F(EventLogTest, UnwritableFileReachesTheCaller) {
+TEST_F(EventLogTest, AnUnwritableFileCostsItsLinesAndIsReportedOnce) {
+    test::LogCapture logs;
     std::filesystem::create_directory(dir / "EventLog.txt");  // a folder where the file should be
     Host writer;
-    EXPECT_THROW(Logger::Log(writer, "x"), std::system_error);
+    EXPECT_FALSE(Logger::Log(writer, "x"));
+    EXPECT_FALSE(Logger::Log(writer, "y"));
+    const auto errors = logs.errors();
+    ASSERT_EQ(errors.size(), 1u) << "one line per run, not one per message";
+    EXPECT_NE(errors[0].find("EventLog.txt"), std::string::npos) << errors[0];
 }
 
 }  // namespace
