@@ -27,6 +27,8 @@ public:
         if (!walk) walk = &engine_.setService(std::make_shared<WalkInput>());
         walk->moveX = std::clamp(in->axis("MoveX"), -1.0f, 1.0f);
         walk->moveY = std::clamp(in->axis("MoveY"), -1.0f, 1.0f);
+        walk->turn = std::clamp(in->axis("Turn"), -1.0f, 1.0f);
+        walk->walk = std::clamp(in->axis("Walk"), -1.0f, 1.0f);
     }
 
 private:

@@ -73,8 +73,9 @@ private:
 
 struct Runtime::Impl {
     RuntimeOptions options;
-    std::optional<DataFolderLock> folderLock;  // held for the whole run
-    std::string refusal;                       // why start() must fail: another copy holds the folder
+    std::optional<DataFolderLock> folderLock;  // held for the whole run; none: the folder is only read
+    std::optional<std::string> readOnlyBecause;  // why, when the lock could not be taken
+    bool folderWasReadOnly = false;              // as another run in this process left it (tests)
     std::unique_ptr<Window> window;
     std::shared_ptr<Renderer> renderer;
     std::unique_ptr<Engine> engine;
@@ -125,7 +126,20 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
     if (!options.dataDir.empty()) Platform::setDataFolder(options.dataDir);
     if (!options.assetDir.empty()) Platform::setAssetFolder(options.assetDir);
     Platform::clearQuit();
-    Log::openFile(Platform::dataFolder() / Log::kFileName);
+    // Without the folder's lock this run writes nothing there: it shows the
+    // progress saved in the folder and says that its own will not be kept.
+    auto lock = DataFolderLock::take(Platform::dataFolder());
+    if (auto* held = std::get_if<DataFolderLock>(&lock)) {
+        impl_->folderLock.emplace(std::move(*held));
+    } else {
+        const auto& refused = std::get<DataFolderLock::Refused>(lock);
+        logError("{}; this run only reads the saved progress and keeps none of its own", refused.reason);
+        impl_->readOnlyBecause = refused.otherCopy ? "another copy of Furrow is running on this data folder"
+                                                         : "the data folder could not be locked";
+    }
+    impl_->folderWasReadOnly = Platform::dataFolderReadOnly();
+    Platform::setDataFolderReadOnly(!impl_->folderLock);
+    if (impl_->folderLock) Log::openFile(Platform::dataFolder() / Log::kFileName);
 
     static bool registered = false;
     if (!registered) {
@@ -152,18 +166,9 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
-    auto lock = DataFolderLock::take(Platform::dataFolder());
-    if (auto* held = std::get_if<DataFolderLock>(&lock)) {
-        impl_->folderLock.emplace(std::move(*held));
-    } else if (const auto& refused = std::get<DataFolderLock::Refused>(lock); refused.otherCopy) {
-        impl_->refusal = refused.reason;
-    } else {
-        logError("{}; a second copy of the game on this folder would not be stopped", refused.reason);
-    }
-    // With another copy running, its store file is not touched at all.
-    impl_->store = impl_->refusal.empty()
-                       ? &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db"))
-                       : &e.setService(std::make_shared<SettingsStore>(SettingsStore::memoryOnly()));
+    SettingsStore::Options storeOptions;
+    storeOptions.readOnlyBecause = impl_->readOnlyBecause;
+    impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db", storeOptions));
     impl_->loader = &e.setService(std::make_shared<SceneLoader>(e, Platform::assetFolder().string()));
     e.scenes().setBuilder([loader = impl_->loader, renderer = impl_->renderer](const SceneEntry& entry, Scene& scene) {
         const auto start = std::chrono::steady_clock::now();
@@ -204,7 +209,8 @@ Runtime::~Runtime() {
     impl_->engine.reset();  // the store closes before the folder lock goes
     impl_->renderer.reset();
     impl_->window.reset();
-    Log::closeFile();
+    if (impl_->folderLock) Log::closeFile();
+    Platform::setDataFolderReadOnly(impl_->folderWasReadOnly);
 }
 
 void Runtime::Impl::addScriptCommands(std::ostream&) {
@@ -278,10 +284,6 @@ void Runtime::Impl::addScriptCommands(std::ostream&) {
 }
 
 bool Runtime::start() {
-    if (!impl_->refusal.empty()) {
-        logError("{}", impl_->refusal);
-        return false;
-    }
     std::vector<SceneEntry> list;
     if (auto error = impl_->loader->loadBuildList(list)) {
         logError("cannot read the scene list: {}", *error);

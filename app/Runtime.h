@@ -45,9 +45,10 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // Loads the scene list and opens the first scene; false (with the reason
-    // logged) when the game's data cannot be read, or when another copy of
-    // the game is running on the same data folder (each run holds
-    // <data folder>/furrow.lock; the second copy never touches the store).
+    // logged) when the game's data cannot be read. Each run holds the data
+    // folder's lock; a run that cannot take it (another copy of the game is
+    // running there) opens the store read-only: it shows the saved progress,
+    // writes nothing to the folder, and says so on screen.
     bool start();
 
     Engine& engine();

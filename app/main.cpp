@@ -40,6 +40,27 @@ int refuse(const std::string& why) {
 
 // An empty folder name would quietly mean the home folder's data.
 std::string notEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
+
+// The data folder must be a folder this run can make or find: a plain file or
+// a name the system cannot hold would run the game without saving anything.
+std::string usableFolder(const std::string& value) {
+    if (value.empty()) return "must not be empty";
+    std::error_code ec;
+    std::filesystem::create_directories(value, ec);
+    if (ec == std::errc::filename_too_long) return value.substr(0, 40) + "...: the name is too long for this system";
+    if (std::filesystem::is_directory(value, ec)) return "";
+    if (std::filesystem::exists(value, ec)) return value + " is a file, not a folder";
+    return value + ": cannot make the folder (" + ec.message() + ")";
+}
+
+// Seconds between two frame-time lines: a positive number, at most an hour.
+std::string reportInterval(const std::string& value) {
+    char* end = nullptr;
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 3600)
+        return "wants a number of seconds above 0, at most 3600, not " + value;
+    return "";
+}
 }  // namespace
 
 // Headless autoplay: the level plays itself until its complete screen (0) or
@@ -75,8 +96,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen (F11 toggles)");
     std::string size;
     cli.add_option("--size", size, "window size in pixels, e.g. 2340x1080 (default 1280x720)");
-    cli.add_option("--scene", options.scene, "scene number or name to start in (default: 0)");
-    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs")->check(notEmpty, "FOLDER");
+    cli.add_option("--scene", options.scene, "scene number or name to start in (default: 0)")->check(notEmpty, "SCENE");
+    cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs")->check(usableFolder, "FOLDER");
     cli.add_option("--asset-dir", options.assetDir, "folder of the game's scene data")->check(notEmpty, "FOLDER");
     cli.add_option("--script", script, "scenario script to run (see docs/scripting.md)");
     cli.add_option("--seconds", seconds, "headless: run this many seconds, then quit");
@@ -94,7 +115,8 @@ int main(int argc, char** argv) {
     auto* tractorOption = cli.add_option("--tractor", tractor, "tractor index (0-3)");
     cli.add_flag("--fps", furrow::game::FPSCounter::showAtStart, "show the frame-rate counter");
     cli.add_flag("--perf-log{5}", options.perfLog,
-                 "window: log the frame rate, frame times and memory every 5 (or --perf-log=N) seconds");
+                 "window: log the frame rate, frame times and memory every 5 (or --perf-log=N) seconds")
+        ->check(reportInterval, "SECONDS");
     CLI11_PARSE(cli, argc, argv);
     // A level or tractor says which level to start: without --mode (or --autoplay, which starts mode 1) it would
     // be ignored.

@@ -23,5 +23,5 @@ fi
 target=()
 [[ $# -gt 0 ]] && target=(--target "$@")
 # The fuzz build is only for its fuzz targets: nothing else is built there.
-[[ $flavour == fuzz && $# -eq 0 ]] && target=(--target fuzz_scene fuzz_models fuzz_scenario)
+[[ $flavour == fuzz && $# -eq 0 ]] && target=(--target fuzz_scene fuzz_models fuzz_scenario sanitizer_stop_probe)
 cmake --build "$dir" -j "$jobs" "${target[@]}"

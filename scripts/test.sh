@@ -40,6 +40,13 @@ if command -v clang++ >/dev/null 2>&1 &&
    echo "$probe" | clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
   echo "== furrow: building (fuzz)"
   "$root/scripts/build.sh" fuzz
+  # The fuzz build must stop on undefined behaviour, not report it and go on.
+  if probe_out=$("$root/build/fuzz/tests/fuzz/sanitizer_stop_probe" 2>&1) ||
+     ! grep -q "runtime error" <<<"$probe_out"; then
+    echo "furrow: the fuzz build went on past undefined behaviour:" >&2
+    echo "$probe_out" >&2
+    exit 1
+  fi
   corpus="$root/build/fuzz/corpus"
   rm -rf "$corpus"
   mkdir -p "$corpus/scene" "$corpus/models" "$corpus/scenario"

@@ -211,29 +211,38 @@ std::optional<std::string> badFrameTime(double frameTime) {
 }
 }  // namespace
 
-int Engine::advance(double seconds, bool realTime, double frameTime) {
-    if (!std::isfinite(seconds) || seconds < 0.0) {
-        logError("cannot advance {} s: the time must be a number of seconds, 0 or more", seconds);
-        return 0;
-    }
-    if (auto why = badFrameTime(frameTime)) {
-        logError("cannot advance {} s: {}", seconds, *why);
-        return 0;
-    }
+std::optional<std::string> Engine::refusalToAdvance(double seconds, bool realTime, double frameTime) const {
+    if (!std::isfinite(seconds) || seconds < 0.0)
+        return fmt::format("cannot advance {} s: the time must be a number of seconds, 0 or more", seconds);
+    if (auto why = badFrameTime(frameTime)) return fmt::format("cannot advance {} s: {}", seconds, *why);
     if (!realTime && clock_.speed() <= 0.0f) {
-        if (seconds > 0.0) logError("cannot advance {} s of game time: the game clock is stopped", seconds);
-        return 0;
+        if (seconds > 0.0) return fmt::format("cannot advance {} s of game time: the game clock is stopped", seconds);
+        return std::nullopt;
     }
     // How long each frame lasts on the clock that is watched, as Clock caps it.
     const double realFrame = std::min(frameTime, Clock::kMaxFrameTime);
     const double perFrame = realTime ? realFrame : std::min(realFrame * clock_.speed(), Clock::kMaxGameFrameTime);
     const double needed = std::ceil(seconds / perFrame - 1e-9);
-    if (needed > kMaxFramesPerCall) {
-        logError("cannot advance {} s of {} time: at {} s a frame that is {:.0f} frames, more than the {} one call "
-                 "may run",
-                 seconds, realTime ? "real" : "game", perFrame, needed, kMaxFramesPerCall);
+    if (needed > kMaxFramesPerCall)
+        return fmt::format("cannot advance {} s of {} time: at {:g} s a frame that is {:.3g} frames, more than the {} "
+                           "one call may run",
+                           seconds, realTime ? "real" : "game", perFrame, needed, kMaxFramesPerCall);
+    return std::nullopt;
+}
+
+std::optional<std::string> Engine::refusalToRunFrames(int n, double frameTime) const {
+    if (auto why = badFrameTime(frameTime)) return fmt::format("cannot run {} frames: {}", n, *why);
+    if (n < 0) return fmt::format("cannot run {} frames: the count must be 0 or more", n);
+    if (n > kMaxFramesPerCall) return fmt::format("cannot run {} frames: one call runs at most {}", n, kMaxFramesPerCall);
+    return std::nullopt;
+}
+
+int Engine::advance(double seconds, bool realTime, double frameTime) {
+    if (auto why = refusalToAdvance(seconds, realTime, frameTime)) {
+        logError("{}", *why);
         return 0;
     }
+    if (!realTime && clock_.speed() <= 0.0f) return 0;
     auto now = [&] { return realTime ? clock_.realTime() : clock_.time(); };
     const double target = now() + seconds;
     int frames = 0;
@@ -255,12 +264,8 @@ int Engine::advance(double seconds, bool realTime, double frameTime) {
 }
 
 void Engine::runFrames(int n, double frameTime) {
-    if (auto why = badFrameTime(frameTime)) {
-        logError("cannot run {} frames: {}", n, *why);
-        return;
-    }
-    if (n > kMaxFramesPerCall) {
-        logError("cannot run {} frames: one call runs at most {}", n, kMaxFramesPerCall);
+    if (auto why = refusalToRunFrames(n, frameTime)) {
+        logError("{}", *why);
         return;
     }
     for (int i = 0; i < n; ++i) frame(frameTime);

@@ -16,6 +16,7 @@
 //  11. a requested scene switch takes effect
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -99,6 +100,10 @@ public:
     // Runs n frames; refused like advance() past kMaxFramesPerCall or for a
     // frame time that is not a positive number.
     void runFrames(int n, double frameTime = 1.0 / 60.0);
+    // Why advance() or runFrames() would refuse such a request as things
+    // stand (at the game clock's present speed); nothing when it would run.
+    std::optional<std::string> refusalToAdvance(double seconds, bool realTime, double frameTime) const;
+    std::optional<std::string> refusalToRunFrames(int n, double frameTime) const;
 
     void addSystem(std::shared_ptr<EngineSystem> s, std::type_index key);
     template <class T> T* system() const;

@@ -187,13 +187,16 @@ void Input::addDefaultBindings() {
     bindKeyAxis("Brake", "", "S");
     bindKeyAxis("Brake", "", "Down");
     bindPadAxis("Brake", "LeftTrigger");
-    for (const char* a : {"Steer", "MoveX"}) {
+    for (const char* a : {"Steer", "Turn"}) {
         bindKeyAxis(a, "A", "D");
         bindKeyAxis(a, "Left", "Right");
-        bindPadAxis(a, "LeftX");
     }
-    bindKeyAxis("MoveY", "S", "W");
-    bindKeyAxis("MoveY", "Down", "Up");
+    bindPadAxis("Steer", "LeftX");
+    bindKeyAxis("Walk", "S", "W");
+    bindKeyAxis("Walk", "Down", "Up");
+    // The walking stick is a stick only: the keys turn and walk the farmer
+    // in his own frame (Turn, Walk), the stick points in the camera's.
+    bindPadAxis("MoveX", "LeftX");
     bindPadAxis("MoveY", "LeftY");
     bindPadAxis("CameraX", "RightX");
     bindPadAxis("CameraY", "RightY");

@@ -24,8 +24,9 @@
 //
 // Default bindings (addDefaultBindings, installed by the constructor):
 //   axes:    Throttle W/Up/right trigger, Brake S/Down/left trigger,
-//            Steer A-D/Left-Right/left stick X, MoveX A-D/Left-Right/left stick X,
-//            MoveY S-W/Down-Up/left stick Y, CameraX/CameraY right stick
+//            Steer A-D/Left-Right/left stick X, Turn A-D/Left-Right,
+//            Walk S-W/Down-Up, MoveX/MoveY left stick (and the on-screen
+//            stick), CameraX/CameraY right stick
 //   actions: Action Space/E/pad A, Submit Enter/pad A, Back Escape/phone back/pad B,
 //            Pause P/pad Start, Fullscreen F11
 // Scene data does not bind input; the UI controls name the axes they drive.

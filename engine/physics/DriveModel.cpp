@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
 namespace furrow {
 
 namespace {
@@ -12,7 +14,8 @@ float approach(float value, float target, float maxDelta) {
 }
 }  // namespace
 
-DriveModel::DriveModel(const DriveRatings& ratings, const DriveFeel& feel) : ratings_(ratings), feel_(feel) {}
+DriveModel::DriveModel(const DriveRatings& ratings, const DriveFeel& feel, float wheelbase)
+    : ratings_(ratings), feel_(feel), wheelbase_(wheelbase > 0.1f ? wheelbase : kDefaultWheelbase) {}
 
 void DriveModel::reset() {
     pedal_ = 0.0f;
@@ -45,13 +48,18 @@ float DriveModel::engineAcceleration(float forwardSpeed) const {
 }
 
 float DriveModel::lockAngle(float forwardSpeed) const {
-    // The whole lock for manoeuvring, narrowing from a brisk pace to the top
-    // speed so that a held key there is a firm bend, not a spin.
-    const float top = std::max(ratings_.topSpeedKmh / 3.6f, 0.1f);
-    const float from = std::clamp(feel_.fullLockShare, 0.0f, 0.95f);
-    const float t = std::clamp((std::fabs(forwardSpeed) / top - from) / (1.0f - from), 0.0f, 1.0f);
-    const float lock = 1.0f + (feel_.highSpeedSteerShare - 1.0f) * t;
-    return lock * feel_.maxSteerAngleDegrees * 3.14159265f / 180.0f;
+    // A turn rate of v * tan(lock) / wheelbase: the whole lock for
+    // manoeuvring, and at a brisk pace only as much as keeps the heading
+    // within the most a driver can follow.
+    const float full = glm::radians(feel_.maxSteerAngleDegrees);
+    const float speed = std::fabs(forwardSpeed);
+    if (speed < 1e-3f) return full;
+    const float capped = std::atan(wheelbase_ * glm::radians(feel_.maxYawRateDegrees) / speed);
+    return std::min(full, capped);
+}
+
+float DriveModel::coastDeceleration(float forwardSpeed) const {
+    return feel_.coastDeceleration + feel_.coastDrag * std::fabs(forwardSpeed);
 }
 
 DriveCommand DriveModel::update(const VehicleInput& input, float forwardSpeed, float dt) {
@@ -72,11 +80,11 @@ DriveCommand DriveModel::update(const VehicleInput& input, float forwardSpeed, f
         else
             cmd.acceleration = engineAcceleration(forwardSpeed);  // at a standstill the brake pedal reverses
     } else {
-        cmd.brakeDeceleration = feel_.coastDeceleration;
+        cmd.brakeDeceleration = coastDeceleration(forwardSpeed);
     }
     // Past the top speed (downhill) the engine holds the tractor back.
     const float top = ratings_.topSpeedKmh / 3.6f;
-    if (forwardSpeed > top) cmd.brakeDeceleration = std::max(cmd.brakeDeceleration, feel_.coastDeceleration * 2.0f);
+    if (forwardSpeed > top) cmd.brakeDeceleration = std::max(cmd.brakeDeceleration, coastDeceleration(forwardSpeed));
     if (input.handbrake) cmd.handbrakeDeceleration = feel_.handbrakeDeceleration;
     return cmd;
 }
@@ -102,6 +110,17 @@ void levelOnSprings(VehicleSetup& s, glm::vec3 centreOfMass) {
         const float sag = share * g / (static_cast<float>(onAxle) * std::max(s.suspension.stiffness, 1.0f));
         w.mount.y += s.suspension.restLength - std::min(sag, s.suspension.travel);
     }
+}
+
+float wheelbase(const VehicleSetup& s) {
+    float steered = 0.0f, fixed = 0.0f;
+    int nSteered = 0, nFixed = 0;
+    for (const WheelSetup& w : s.wheels) {
+        (w.steered ? steered : fixed) += w.mount.z;
+        ++(w.steered ? nSteered : nFixed);
+    }
+    if (nSteered == 0 || nFixed == 0) return 0.0f;
+    return std::fabs(steered / static_cast<float>(nSteered) - fixed / static_cast<float>(nFixed));
 }
 
 VehicleSetup farmTractorSetup() {

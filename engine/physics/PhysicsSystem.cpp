@@ -766,6 +766,16 @@ std::optional<PhysicsHit> PhysicsSystem::sphereCast(glm::vec3 origin, float radi
     return toHit(world_.sphereCast(origin, radius, direction, maxDistance, f));
 }
 
+std::optional<PhysicsHit> PhysicsSystem::boxCast(glm::vec3 origin, glm::vec3 halfExtents, glm::quat rotation,
+                                                 glm::vec3 direction, float maxDistance, CollisionMask mask,
+                                                 const Rigidbody* ignore) {
+    quickSync();
+    QueryFilter f;
+    f.mask = mask;
+    if (ignore) f.ignore = bodyOf(const_cast<Rigidbody&>(*ignore));
+    return toHit(world_.boxCast(origin, halfExtents, rotation, direction, maxDistance, f));
+}
+
 namespace Physics {
 std::optional<PhysicsHit> rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance, CollisionMask mask) {
     Engine* e = Engine::current();
@@ -777,6 +787,12 @@ std::optional<PhysicsHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 d
     Engine* e = Engine::current();
     PhysicsSystem* s = e ? PhysicsSystem::of(*e) : nullptr;
     return s ? s->sphereCast(origin, radius, direction, maxDistance, mask) : std::nullopt;
+}
+std::optional<PhysicsHit> boxCast(glm::vec3 origin, glm::vec3 halfExtents, glm::quat rotation, glm::vec3 direction,
+                                  float maxDistance, CollisionMask mask, const Rigidbody* ignore) {
+    Engine* e = Engine::current();
+    PhysicsSystem* s = e ? PhysicsSystem::of(*e) : nullptr;
+    return s ? s->boxCast(origin, halfExtents, rotation, direction, maxDistance, mask, ignore) : std::nullopt;
 }
 }  // namespace Physics
 

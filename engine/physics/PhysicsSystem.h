@@ -63,6 +63,9 @@ public:
                                       CollisionMask mask = layers::DefaultQuery, const Rigidbody* ignore = nullptr);
     std::optional<PhysicsHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                          CollisionMask mask = layers::DefaultQuery, const Rigidbody* ignore = nullptr);
+    std::optional<PhysicsHit> boxCast(glm::vec3 origin, glm::vec3 halfExtents, glm::quat rotation, glm::vec3 direction,
+                                      float maxDistance, CollisionMask mask = layers::DefaultQuery,
+                                      const Rigidbody* ignore = nullptr);
 
     // The world body of a Rigidbody (built now if due), and back.
     BodyHandle bodyOf(Rigidbody& rb);
@@ -139,6 +142,9 @@ std::optional<PhysicsHit> rayCast(glm::vec3 origin, glm::vec3 direction, float m
                                   CollisionMask mask = layers::DefaultQuery);
 std::optional<PhysicsHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                      CollisionMask mask = layers::DefaultQuery);
+std::optional<PhysicsHit> boxCast(glm::vec3 origin, glm::vec3 halfExtents, glm::quat rotation, glm::vec3 direction,
+                                  float maxDistance, CollisionMask mask = layers::DefaultQuery,
+                                  const Rigidbody* ignore = nullptr);
 }  // namespace Physics
 
 class TypeRegistry;

@@ -229,7 +229,7 @@ private:
 
 class VehicleImpl {
 public:
-    VehicleImpl(const VehicleSetup& s) : setup(s), drive(s.ratings, s.feel) {}
+    VehicleImpl(const VehicleSetup& s) : setup(s), drive(s.ratings, s.feel, wheelbase(s)) {}
     VehicleSetup setup;
     DriveModel drive;
     VehicleInput input;
@@ -1034,6 +1034,10 @@ void PhysicsWorld::setPose(BodyHandle body, const Pose& pose, TeleportVelocity v
     if (b->inWorld) {
         impl_->world.updateSingleAabb(b->rb.get());
         b->rb->activate(true);
+        // The contacts of where it was would otherwise still push (and turn a
+        // vehicle along a wall it no longer touches) in the next step.
+        if (btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle(); proxy && b->type == BodyType::Dynamic)
+            impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, impl_->world.getDispatcher());
     }
     impl_->touch(body, *b);
     if (b->vehicle)
@@ -1285,25 +1289,36 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(glm::vec3 origin, glm::vec3 directi
     return out;
 }
 
-std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
-                                               const QueryFilter& filter) const {
-    if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f) return std::nullopt;
-    direction = glm::normalize(direction);
-    btSphereShape sphere(std::max(radius, 1e-3f));
-    btTransform from, to;
-    from.setIdentity();
-    to.setIdentity();
-    from.setOrigin(toBt(origin));
-    to.setOrigin(toBt(origin + direction * maxDistance));
+namespace {
+// The closest body (never the ignored one) a convex shape at `rotation` meets
+// swept from `origin` along `direction` (unit length).
+std::optional<RayHit> sweep(PhysicsWorldImpl& im, const btConvexShape& shape, glm::vec3 origin, glm::quat rotation,
+                            glm::vec3 direction, float maxDistance, const QueryFilter& filter) {
+    btTransform from(toBt(rotation), toBt(origin)), to(toBt(rotation), toBt(origin + direction * maxDistance));
     IgnoringClosestSweep cb(from.getOrigin(), to.getOrigin());
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = static_cast<int>(filter.mask);
     if (filter.ignore)
-        if (const BodyRec* b = impl_->bodies.get(*filter.ignore)) cb.ignore = b->rb.get();
-    impl_->world.convexSweepTest(&sphere, from, to, cb);
+        if (const BodyRec* b = im.bodies.get(*filter.ignore)) cb.ignore = b->rb.get();
+    im.world.convexSweepTest(&shape, from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
-    return impl_->makeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                          cb.m_closestHitFraction * maxDistance, cb.part);
+    return im.makeHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                      cb.m_closestHitFraction * maxDistance, cb.part);
+}
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                               const QueryFilter& filter) const {
+    if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f) return std::nullopt;
+    const btSphereShape sphere(std::max(radius, 1e-3f));
+    return sweep(*impl_, sphere, origin, glm::quat(1, 0, 0, 0), glm::normalize(direction), maxDistance, filter);
+}
+
+std::optional<RayHit> PhysicsWorld::boxCast(glm::vec3 origin, glm::vec3 halfExtents, glm::quat rotation,
+                                            glm::vec3 direction, float maxDistance, const QueryFilter& filter) const {
+    if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f) return std::nullopt;
+    const btBoxShape box(toBt(glm::max(halfExtents, glm::vec3(1e-3f))));
+    return sweep(*impl_, box, origin, glm::normalize(rotation), glm::normalize(direction), maxDistance, filter);
 }
 
 // ---- vehicles ----

@@ -137,6 +137,10 @@ public:
     // A sphere swept from origin; distance is how far its centre travelled.
     std::optional<RayHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                      const QueryFilter& filter = {}) const;
+    // A box (half its size each way, turned by `rotation`) swept from origin;
+    // distance is how far its centre travelled.
+    std::optional<RayHit> boxCast(glm::vec3 origin, glm::vec3 halfExtents, glm::quat rotation, glm::vec3 direction,
+                                  float maxDistance, const QueryFilter& filter = {}) const;
 
     // A vehicle on an existing dynamic body; the chassis body outlives it.
     VehicleHandle createVehicle(BodyHandle chassis, const VehicleSetup& setup);

@@ -51,10 +51,19 @@ struct DriveRatings {
 // The rates are what a keyboard's on/off keys need: the wheels ramp to the
 // lock in about a sixth of a second and back in about a tenth, so a tap is a
 // small correction, a held key a full turn, and letting go ends the turn.
+//
+// Steering follows the speed: the lock is narrowed just so far that the
+// heading never turns faster than maxYawRateDegrees, so a tap of a key turns
+// a tractor at top speed about as much as at walking pace, where the whole
+// lock is there for tight turns.
+//
+// With no pedal the engine holds the tractor back (a tractor's drive does):
+// coastDeceleration plus coastDrag for every m/s it goes, so one let go at
+// its top speed is below walking pace within three seconds and a crossing
+// is not overshot.
 struct DriveFeel {
     float maxSteerAngleDegrees = 32.0f;
-    float fullLockShare = 0.35f;         // share of the top speed up to which the whole lock is there
-    float highSpeedSteerShare = 0.3f;    // share of the lock left at top speed
+    float maxYawRateDegrees = 40.0f;     // degrees a second the lock allows at any speed
     float steerRate = 7.0f;              // stick units per second towards the stick, sensitivity 1
     float steerReturnRate = 12.0f;       // back to centre when the stick is let go
     float pedalRate = 8.0f;              // pedal units per second while pressing
@@ -62,7 +71,8 @@ struct DriveFeel {
     float standstillSpeed = 0.6f;        // m/s below which the brake pedal drives backwards...
     float reverseDelay = 0.25f;          // ...once it has held the vehicle there this many seconds
     float topSpeedFade = 0.15f;          // share of the top speed over which the engine fades out
-    float coastDeceleration = 0.5f;      // m/s^2 of engine braking with no pedal
+    float coastDeceleration = 1.5f;      // m/s^2 of engine braking with no pedal...
+    float coastDrag = 0.3f;              // ...and this much more per m/s of speed
     float handbrakeDeceleration = 8.0f;  // m/s^2, on the handbrake wheels
     float parkedDeceleration = 8.0f;     // m/s^2 holding a disabled vehicle
 };
@@ -105,5 +115,8 @@ glm::vec3 tractorCentreOfMass();
 // chassis sits level with its origin on the ground once the springs have
 // taken the weight of a chassis balanced on `centreOfMass`.
 void levelOnSprings(VehicleSetup& setup, glm::vec3 centreOfMass);
+// Metres along the chassis between the steered and the fixed wheels' axles;
+// 0 without both.
+float wheelbase(const VehicleSetup& setup);
 
 }  // namespace furrow

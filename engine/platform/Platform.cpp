@@ -12,6 +12,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "engine/core/PlainText.h"
 #include "engine/platform/Log.h"
 
 namespace furrow {
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 struct PlatformState {
     std::optional<fs::path> dataFolder;
+    bool dataFolderReadOnly = false;
     std::optional<NetworkReachability> network;
     std::function<void(const std::string&)> urlOpener;
     std::vector<std::string> openedUrls;
@@ -153,6 +155,9 @@ void Platform::setDataFolder(const fs::path& folder) {
     ensureFolder(folder);
 }
 
+bool Platform::dataFolderReadOnly() { return state().dataFolderReadOnly; }
+void Platform::setDataFolderReadOnly(bool readOnly) { state().dataFolderReadOnly = readOnly; }
+
 NetworkReachability Platform::networkReachability() {
     if (state().network) return *state().network;
     return hasDefaultRoute() ? NetworkReachability::ViaLocalArea : NetworkReachability::NotReachable;
@@ -164,12 +169,8 @@ bool Platform::openUrl(std::string_view url) {
     std::string u(url);
     if (!plainWebAddress(u) || u.size() > 2048) {
         // Escaped so that control bytes in a refused address cannot reach the log as they are.
-        std::string shown;
-        for (const char c : u.substr(0, 200)) {
-            const auto b = static_cast<unsigned char>(c);
-            shown += b < 0x20 || b == 0x7f ? fmt::format("\\x{:02x}", b) : std::string(1, c);
-        }
-        logError("refused to open \"{}\": only plain http and https addresses with a host are opened", shown);
+        logError("refused to open \"{}\": only plain http and https addresses with a host are opened",
+                 escapedForTerminal(std::string_view(u).substr(0, 200)));
         return false;
     }
     auto& s = state();

@@ -32,6 +32,11 @@ public:
     static const std::filesystem::path& dataFolder();
     // Points the data folder elsewhere (the --data-dir flag, tests). Creates it.
     static void setDataFolder(const std::filesystem::path& folder);
+    // True while this run may only read the data folder (another copy of the
+    // game holds it): nothing writes there then, not even a log. Set by the
+    // runtime from the folder's lock; false until then.
+    static bool dataFolderReadOnly();
+    static void setDataFolderReadOnly(bool readOnly);
 
     // Reachability of the internet. The desktop build asks the kernel for a
     // default route; an override (tests, "net off" in a script) wins.

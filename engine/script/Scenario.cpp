@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PlainText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
@@ -129,7 +130,7 @@ Scenario::Result Scenario::runFile(const std::string& path) {
     if (!in) {
         Result r;
         r.ok = false;
-        r.error = fmt::format("{}: cannot read the script", path);
+        r.error = fmt::format("{}: cannot read the script", escapedForTerminal(path));
         return r;
     }
     std::ostringstream text;
@@ -139,6 +140,12 @@ Scenario::Result Scenario::runFile(const std::string& path) {
 
 Scenario::Result Scenario::run(std::string_view text, std::string_view name) {
     Result r;
+    // A binary file given by mistake is said to be one, not read line by line.
+    if (auto why = notPlainText(text)) {
+        r.ok = false;
+        r.error = fmt::format("{}: not a text file ({})", escapedForTerminal(name), *why);
+        return r;
+    }
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size() && !quit_) {
@@ -161,7 +168,9 @@ Scenario::Result Scenario::run(std::string_view text, std::string_view name) {
         if (error) {
             r.ok = false;
             r.line = lineNo;
-            r.error = fmt::format("{}:{}: {}: {}", name, lineNo, std::string(line.substr(first)), *error);
+            // Escaped: the line and what it named reach a terminal.
+            r.error = fmt::format("{}:{}: {}: {}", escapedForTerminal(name), lineNo,
+                                  escapedForTerminal(line.substr(first)), escapedForTerminal(*error));
             return r;
         }
         if (end == text.size()) break;
@@ -290,21 +299,25 @@ void Scenario::addClockCommands() {
         double s = 0.0;
         if (auto e = readNumber(a[1], 0.0, kMaxSeconds, "the time in seconds", s)) return e;
         const bool real = a.size() > 2 && a[2] == "real";
-        const double speed = engine_.clock().speed();
-        if (!real && speed <= 0.0) return "the game clock is stopped; use \"advance <s> real\"";
-        const double frames = s / (frameTime * (real ? 1.0 : speed));
-        if (frames > kMaxFrames)
-            return fmt::format("{} s of {} at speed {:g} takes {:.2g} frames; one command runs at most {} (raise the "
-                               "speed, or advance real time)",
-                               a[1], real ? "real time" : "game time", speed, frames, kMaxFrames);
+        if (!real && engine_.clock().speed() <= 0.0) return "the game clock is stopped; use \"advance <s> real\"";
+        // The engine's own limits, asked first: a refused step fails here with its line.
+        if (auto why = engine_.refusalToAdvance(s, real, frameTime))
+            return *why + " (raise the speed, or advance real time)";
+        const Clock& clock = engine_.clock();
+        auto now = [&] { return real ? clock.realTime() : clock.time(); };
+        const double target = now() + s;
         engine_.advance(s, real, frameTime);
+        if (now() + 1e-6 < target)
+            return fmt::format("stopped {:.3f} s short: the game clock {} on the way", target - now(),
+                               clock.speed() <= 0.0f ? "was stopped" : fmt::format("slowed to {:g}", clock.speed()));
         return std::nullopt;
     });
     add("frames", "frames <n>", [this](const Args& a) -> std::optional<std::string> {
         if (auto e = need(a, 2, "frames <n>")) return e;
         const auto n = toInt(a[1]);
-        if (!n || *n < 0 || *n > kMaxFrames)
-            return fmt::format("the count must be a whole number from 0 to {}, not {}", kMaxFrames, a[1]);
+        if (!n || *n < 0 || *n > Engine::kMaxFramesPerCall)
+            return fmt::format("the count must be a whole number from 0 to {}, not {}", Engine::kMaxFramesPerCall, a[1]);
+        if (auto why = engine_.refusalToRunFrames(*n, frameTime)) return why;
         engine_.runFrames(*n, frameTime);
         return std::nullopt;
     });

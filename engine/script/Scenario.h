@@ -82,8 +82,10 @@ public:
     // What one command may ask for, so a slip of the keyboard cannot hang a
     // run or throw the farm out of the world.
     static constexpr double kMaxSpeed = 100.0;     // speed
-    static constexpr double kMaxSeconds = 3600.0;  // advance, until
-    static constexpr int kMaxFrames = 1'000'000;   // frames, and the frames one advance may take
+    // advance, until; `frames` and the frames one `advance` takes are the
+    // engine's own limit (Engine::kMaxFramesPerCall), and a step the engine
+    // would refuse, or stops short, fails with its line.
+    static constexpr double kMaxSeconds = 3600.0;
     static constexpr double kMaxDistance = 1e5;    // move: metres from the origin on each axis
     static constexpr double kMaxYaw = 3600.0;      // move: degrees either way
 

@@ -1,8 +1,10 @@
 #include "engine/settings/SettingsDatabase.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +24,10 @@ namespace {
 // Bumped when the table layout changes; a file with another version is not
 // one this build can read.
 constexpr int kSchemaVersion = 1;
+
+// Less free room than this on the disk counts as a full disk: a write of the
+// store needs a few pages of journal and the -shm file.
+constexpr unsigned long long kRoomToWrite = 64 * 1024;
 
 // `value` has no declared type on purpose: a column without affinity keeps
 // every value exactly as bound (a string "12" stays text, 1.0 stays real).
@@ -49,15 +55,8 @@ constexpr const char* kUpsert =
     "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
-// One statement, so the read and the write cannot be split by another writer.
-// A value of another type counts as 0, as SettingsStore::getInt reads it.
-constexpr const char* kAdd =
-    "INSERT INTO settings (key, kind, value) VALUES (?1, 0, max(-2147483648, min(2147483647, ?2))) "
-    "ON CONFLICT (key) DO UPDATE SET kind = 0, value = max(-2147483648, min(2147483647, "
-    "  CASE WHEN settings.kind = 0 AND typeof(settings.value) = 'integer' THEN settings.value ELSE 0 END + ?2)) "
-    "RETURNING value";
-
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM settings";
+constexpr const char* kSelectOne = "SELECT key, kind, value FROM settings WHERE key = ?1";
 
 using Failure = SettingsDatabase::Failure;
 using OpenError = SettingsDatabase::OpenError;
@@ -241,6 +240,59 @@ std::optional<OpenError> checkReadable(const std::filesystem::path& file) {
     return std::nullopt;  // anything else is SQLite's to report
 }
 
+// The file as an SQLite URI: every byte but the plain ones percent-escaped,
+// so that a '?' or '#' in a folder name stays part of the path.
+std::string uriOf(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        const bool plain = std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) uri += static_cast<char>(c);
+        else uri += fmt::format("%{:02X}", c);
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// Opens `file` for reading only: first as an ordinary reader (which sees the
+// last writes still in the -wal journal, but needs a -shm file it may not be
+// able to make), then as an immutable file (no journal files at all).
+struct ReadOnlyOpen {
+    sqlite3* db = nullptr;
+    int rc = SQLITE_OK;
+};
+ReadOnlyOpen openReadOnly(const std::filesystem::path& file, bool immutable) {
+    ReadOnlyOpen opened;
+    const std::string uri = uriOf(file, immutable ? "immutable=1" : "mode=ro");
+    opened.rc = sqlite3_open_v2(uri.c_str(), &opened.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (opened.db != nullptr) sqlite3_extended_result_codes(opened.db, 1);
+    return opened;
+}
+
+// Why `file` cannot be written, in plain words where the cause is a plain
+// one; otherwise what SQLite said.
+std::string whyReadOnly(const std::filesystem::path& file, const std::string& reported) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? "the data folder is on a read-only disk" : "the data folder cannot be written";
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return "the save file is read-only";
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail * disk.f_frsize < kRoomToWrite) return "the disk is full";
+    return reported;
+}
+
+bool isThere(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+std::filesystem::path withEnding(const std::filesystem::path& file, std::string_view ending) {
+    std::filesystem::path result = file;
+    result += ending;
+    return result;
+}
+
 }  // namespace
 
 void SettingsDatabase::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -260,6 +312,20 @@ struct SettingsDatabase::Rows {
 
 std::variant<SettingsDatabase::Opened, SettingsDatabase::OpenError> SettingsDatabase::open(
     const std::filesystem::path& file, const Options& options) {
+    if (options.readOnlyBecause) return openForReading(file, *options.readOnlyBecause);
+    auto result = openForWriting(file, options);
+    const auto* error = std::get_if<OpenError>(&result);
+    // A file that cannot be written (its own bits, a read-only folder, a full
+    // disk) still holds the player's progress: read it without writing.
+    if (error && error->failure == Failure::Unavailable && isThere(file)) {
+        auto read = openForReading(file, whyReadOnly(file, error->reason));
+        if (std::holds_alternative<Opened>(read)) return read;
+    }
+    return result;
+}
+
+std::variant<SettingsDatabase::Opened, SettingsDatabase::OpenError> SettingsDatabase::openForWriting(
+    const std::filesystem::path& file, const Options& options) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
     if (existed && std::filesystem::is_directory(file, ec)) return damaged("a folder is where the file should be");
@@ -270,6 +336,8 @@ std::variant<SettingsDatabase::Opened, SettingsDatabase::OpenError> SettingsData
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK) return sqlFailure(raw, rc, existed, "opening");
+    // SQLite falls back to reading a file it may not write.
+    if (sqlite3_db_readonly(raw, "main") == 1) return OpenError{Failure::Unavailable, "the file is read-only"};
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, static_cast<int>(options.busyTimeout.count()));
 
@@ -280,20 +348,12 @@ std::variant<SettingsDatabase::Opened, SettingsDatabase::OpenError> SettingsData
     if (const auto* error = std::get_if<OpenError>(&layout)) return *error;
 
     std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(std::move(db)));
-    Opened opened;
-    opened.readOnly = sqlite3_db_readonly(raw, "main") == 1;
     Rows rows;
     if (std::get<Layout>(layout) == Layout::Current) {
         if (auto error = database->prepare()) return *error;
         auto loaded = database->loadRows();
         if (auto* error = std::get_if<OpenError>(&loaded)) return std::move(*error);
         rows = std::get<Rows>(std::move(loaded));
-    }
-    if (opened.readOnly) {
-        // Read what is there and leave the file exactly as it is.
-        opened.rows = std::move(rows.good);
-        opened.setAside = std::move(rows.bad);
-        return opened;
     }
     if (auto error = configure(raw, existed)) return *error;
     if (std::get<Layout>(layout) == Layout::Empty) {
@@ -306,37 +366,94 @@ std::variant<SettingsDatabase::Opened, SettingsDatabase::OpenError> SettingsData
         rows = std::get<Rows>(std::move(loaded));
     }
     database->setAside(rows.bad);
+    Opened opened;
     opened.rows = std::move(rows.good);
     opened.setAside = std::move(rows.bad);
     opened.database = std::move(database);
     return opened;
 }
 
+// Reads every row and leaves the file (and any journal beside it) exactly as
+// it is; the connection is closed again before this returns.
+std::variant<SettingsDatabase::Opened, SettingsDatabase::OpenError> SettingsDatabase::openForReading(
+    const std::filesystem::path& file, std::string why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return OpenError{Failure::Unavailable, std::move(why)};
+    if (std::filesystem::is_directory(file, ec)) return OpenError{Failure::Unavailable, "a folder is where the file should be"};
+    if (auto error = checkReadable(file)) return *error;
+
+    std::optional<OpenError> failed;
+    for (const bool immutable : {false, true}) {
+        const ReadOnlyOpen attempt = openReadOnly(file, immutable);
+        std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(Connection(attempt.db)));
+        sqlite3* raw = attempt.db;
+        if (attempt.rc != SQLITE_OK) {
+            failed = sqlFailure(raw, attempt.rc, true, "opening to read");
+            continue;
+        }
+        if (auto error = checkIntegrity(raw, true)) {
+            failed = std::move(error);
+            continue;
+        }
+        const auto layout = inspectLayout(raw, true);
+        if (const auto* error = std::get_if<OpenError>(&layout)) {
+            failed = *error;
+            continue;
+        }
+        Opened opened;
+        if (std::get<Layout>(layout) == Layout::Current) {
+            auto loaded = database->loadRows();
+            if (auto* error = std::get_if<OpenError>(&loaded)) {
+                failed = std::move(*error);
+                continue;
+            }
+            Rows rows = std::get<Rows>(std::move(loaded));
+            opened.rows = std::move(rows.good);
+            opened.setAside = std::move(rows.bad);
+        }
+        // Immutable reading skips the journal: the last writes of a run that
+        // was killed may still be in it.
+        if (immutable && isThere(withEnding(file, "-wal")))
+            why += "; the writes still in its -wal journal could not be read";
+        opened.readOnlyBecause = std::move(why);
+        return opened;
+    }
+    // Reading it fails too: damage found here is not moved aside, since this
+    // run may not touch the file.
+    return OpenError{Failure::Unavailable, fmt::format("{}; reading it: {}", why, failed->reason)};
+}
+
 void SettingsDatabase::setAside(std::vector<SetAside>& bad) {
     if (bad.empty()) return;
     sqlite3* db = db_.get();
     const auto failed = inTransaction(db, [&]() -> int {
-        int rc = sqlite3_exec(db, kCreateQuarantine, nullptr, nullptr, nullptr);
-        for (const SetAside& row : bad) {
-            for (const char* sql : {kQuarantineRow, kDeleteRow}) {
-                if (rc != SQLITE_OK) return rc;
-                sqlite3_stmt* raw = nullptr;
-                rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-                OneShot statement(raw);
-                if (rc != SQLITE_OK) return rc;
-                sqlite3_bind_text(raw, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
-                if (sqlite3_bind_parameter_count(raw) > 1)
-                    sqlite3_bind_text(raw, 2, row.reason.data(), static_cast<int>(row.reason.size()), SQLITE_STATIC);
-                rc = sqlite3_step(raw) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-            }
-        }
-        return rc;
+        for (const SetAside& row : bad)
+            if (setAsideRow(row.key, row.reason)) return sqlite3_errcode(db);
+        return SQLITE_OK;
     });
     for (SetAside& row : bad) row.moved = !failed;
 }
 
+std::optional<std::string> SettingsDatabase::setAsideRow(std::string_view key, std::string_view reason) {
+    sqlite3* db = db_.get();
+    if (auto error = exec(kCreateQuarantine)) return error;
+    for (const char* sql : {kQuarantineRow, kDeleteRow}) {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        OneShot statement(raw);
+        if (rc != SQLITE_OK) return lastError(rc);
+        const char* keyBytes = key.empty() ? "" : key.data();
+        sqlite3_bind_text(raw, 1, keyBytes, static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_bind_parameter_count(raw) > 1)
+            sqlite3_bind_text(raw, 2, reason.data(), static_cast<int>(reason.size()), SQLITE_STATIC);
+        rc = stepWithRetry(raw);
+        if (rc != SQLITE_DONE) return lastError(rc);
+    }
+    return std::nullopt;
+}
+
 std::optional<SettingsDatabase::OpenError> SettingsDatabase::prepare() {
-    for (auto [sql, slot] : {std::pair{kUpsert, &upsert_}, std::pair{kAdd, &add_}}) {
+    for (auto [sql, slot] : {std::pair{kUpsert, &upsert_}, std::pair{kSelectOne, &select_}}) {
         sqlite3_stmt* raw = nullptr;
         const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         slot->reset(raw);
@@ -367,6 +484,12 @@ std::variant<SettingsDatabase::Rows, SettingsDatabase::OpenError> SettingsDataba
 
 std::string SettingsDatabase::lastError(int rc) const { return describe(db_.get(), rc); }
 
+std::optional<std::string> SettingsDatabase::exec(const char* sql) {
+    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return lastError(rc);
+    return std::nullopt;
+}
+
 std::optional<std::string> SettingsDatabase::write(std::string_view key, const SettingsValue& value) {
     sqlite3_stmt* statement = upsert_.get();
     // SQLITE_STATIC: the key and value outlive the step below. A null pointer
@@ -389,6 +512,30 @@ std::optional<std::string> SettingsDatabase::write(std::string_view key, const S
     return std::nullopt;
 }
 
+std::optional<std::string> SettingsDatabase::writeAll(const std::vector<std::pair<std::string, SettingsValue>>& rows) {
+    std::optional<std::string> error;
+    const auto failed = inTransaction(db_.get(), [&]() -> int {
+        for (const auto& [key, value] : rows)
+            if ((error = write(key, value))) return SQLITE_ERROR;
+        return SQLITE_OK;
+    });
+    if (!failed) return std::nullopt;
+    return error ? error : lastError(*failed);
+}
+
+SettingsDatabase::Read SettingsDatabase::read(std::string_view key) {
+    sqlite3_stmt* statement = select_.get();
+    const char* keyBytes = key.empty() ? "" : key.data();
+    sqlite3_bind_text(statement, 1, keyBytes, static_cast<int>(key.size()), SQLITE_STATIC);
+    Read result;
+    const int rc = stepWithRetry(statement);
+    if (rc == SQLITE_ROW) result.row = readValue(statement);
+    else if (rc != SQLITE_DONE) result.error = lastError(rc);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result;
+}
+
 int SettingsDatabase::stepWithRetry(sqlite3_stmt* statement) {
     int rc = SQLITE_BUSY;
     for (int attempt = 0; attempt < kWriteAttempts && busy(rc); ++attempt) {
@@ -398,26 +545,33 @@ int SettingsDatabase::stepWithRetry(sqlite3_stmt* statement) {
     return rc;
 }
 
-std::variant<std::int32_t, std::string> SettingsDatabase::add(std::string_view key, std::int32_t delta) {
-    sqlite3_stmt* statement = add_.get();
-    const char* keyBytes = key.empty() ? "" : key.data();
-    sqlite3_bind_text(statement, 1, keyBytes, static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(statement, 2, delta);
-    int rc = stepWithRetry(statement);
-    const std::int32_t value = rc == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
-    // The change is committed as the statement finishes, here.
-    const int finished = sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_ROW) rc = finished;
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) return lastError(rc);
-    return value;
-}
-
-std::optional<std::string> SettingsDatabase::removeAll() {
-    const int rc = sqlite3_exec(db_.get(), "DELETE FROM settings", nullptr, nullptr, nullptr);
+std::optional<std::string> SettingsDatabase::begin() {
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < kWriteAttempts && busy(rc); ++attempt)
+        rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return lastError(rc);
     return std::nullopt;
 }
+
+std::optional<std::string> SettingsDatabase::commit() { return exec("COMMIT"); }
+
+void SettingsDatabase::rollback() {
+    if (sqlite3_get_autocommit(db_.get()) == 0) exec("ROLLBACK");
+}
+
+std::optional<std::string> SettingsDatabase::savepoint(int depth) {
+    return exec(fmt::format("SAVEPOINT step{}", depth).c_str());
+}
+
+std::optional<std::string> SettingsDatabase::release(int depth) {
+    return exec(fmt::format("RELEASE step{}", depth).c_str());
+}
+
+void SettingsDatabase::rollbackTo(int depth) {
+    exec(fmt::format("ROLLBACK TO step{0}; RELEASE step{0}", depth).c_str());
+}
+
+std::optional<std::string> SettingsDatabase::removeAll() { return exec("DELETE FROM settings"); }
 
 std::optional<std::string> SettingsDatabase::checkpoint() {
     const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

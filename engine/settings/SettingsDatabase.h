@@ -1,7 +1,9 @@
 #pragma once
 // The SQLite file behind SettingsStore: opening with integrity and schema
-// checks, loading every row (moving rows it cannot read into a quarantine
-// table), one autocommitted upsert per write and an atomic add for counters.
+// checks (read-only when the file, its folder or the disk cannot take a
+// write), loading every row (moving rows it cannot read into a quarantine
+// table), upserts, single-row reads and the transactions that keep one
+// player action's writes together.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +43,11 @@ public:
         // Test seam: runs when an empty file is about to get its table, so
         // that a test can play a second copy of the game doing it first.
         std::function<void()> beforeCreatingTable;
+        // Set when this run must not write to the file at all (the data
+        // folder's lock is held by another copy, or could not be taken): the
+        // rows are read and the file is left exactly as it is. The text says
+        // why, for the log and the player.
+        std::optional<std::string> readOnlyBecause;
     };
     static constexpr int kWriteAttempts = 3;
 
@@ -48,7 +55,7 @@ public:
     struct SetAside {
         std::string key;
         std::string reason;
-        bool moved = false;  // false: the file is read-only, so it stays where it was
+        bool moved = false;  // false: the file is only read, so it stays where it was
     };
 
     struct Opened;
@@ -58,13 +65,31 @@ public:
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-    // Each returns the reason on failure and nothing on success. A write is
-    // its own transaction and is in the file once it returns.
+    // Each returns the reason on failure and nothing on success. Outside a
+    // transaction a write is its own and is in the file once it returns.
     std::optional<std::string> write(std::string_view key, const SettingsValue& value);
-    // Adds to the int under `key` in one statement, so two writers cannot
-    // lose each other's change; the sum stops at the 32-bit limits, and a key
-    // that is absent or holds another type counts as 0. Gives the new value.
-    std::variant<std::int32_t, std::string> add(std::string_view key, std::int32_t delta);
+    // Several writes as one transaction: all of them are in the file, or none.
+    std::optional<std::string> writeAll(const std::vector<std::pair<std::string, SettingsValue>>& rows);
+
+    // A row as found in the file: its value, or why it cannot be one.
+    using Found = std::variant<SettingsValue, std::string>;
+    struct Read {
+        std::optional<Found> row;          // empty: no such key
+        std::optional<std::string> error;  // the read itself failed
+    };
+    Read read(std::string_view key);
+    // Moves the row under `key` into the quarantine table with `reason`.
+    std::optional<std::string> setAsideRow(std::string_view key, std::string_view reason);
+
+    // A write transaction (taken at once, waiting for another writer as a
+    // write does), savepoints inside it for nested steps, and their ends.
+    std::optional<std::string> begin();
+    std::optional<std::string> commit();
+    void rollback();
+    std::optional<std::string> savepoint(int depth);
+    std::optional<std::string> release(int depth);
+    void rollbackTo(int depth);
+
     std::optional<std::string> removeAll();
     std::optional<std::string> checkpoint();
 
@@ -80,16 +105,19 @@ private:
     struct Rows;
 
     explicit SettingsDatabase(Connection db);
+    static std::variant<Opened, OpenError> openForWriting(const std::filesystem::path& file, const Options& options);
+    static std::variant<Opened, OpenError> openForReading(const std::filesystem::path& file, std::string why);
     std::optional<OpenError> prepare();
     std::variant<Rows, OpenError> loadRows();
     void setAside(std::vector<SetAside>& bad);
     // Steps a prepared statement, trying again while another connection holds the file.
     int stepWithRetry(sqlite3_stmt* statement);
+    std::optional<std::string> exec(const char* sql);
     std::string lastError(int rc) const;
 
     Connection db_;
     Statement upsert_;  // declared after db_: finalized before the connection closes
-    Statement add_;
+    Statement select_;
 };
 
 struct SettingsDatabase::Opened {
@@ -97,7 +125,8 @@ struct SettingsDatabase::Opened {
     std::unique_ptr<SettingsDatabase> database;
     std::vector<std::pair<std::string, SettingsValue>> rows;
     std::vector<SetAside> setAside;
-    bool readOnly = false;
+    // Set when the file was only read: why it could not be written.
+    std::optional<std::string> readOnlyBecause;
 };
 
 }  // namespace furrow

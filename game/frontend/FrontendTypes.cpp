@@ -5,6 +5,7 @@
 #include "game/frontend/CameraRotator.h"
 #include "game/frontend/CameraWindow.h"
 #include "game/frontend/FPSCounter.h"
+#include "game/frontend/ProgressNotice.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Load_Scene.h"
 #include "game/frontend/LoadingManager.h"
@@ -33,6 +34,7 @@ void registerFrontendTypes() {
     r.add<CameraRotator>();
     r.add<CameraWindow>();
     r.add<FPSCounter>();
+    r.add<ProgressNotice>();
     r.add<BackKey>();
 }
 

@@ -13,6 +13,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/state/Progress.h"
 #include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
@@ -53,8 +54,10 @@ void ModeSelection_Handler::onStart() {
         ads->HideRectBanner();
         ads->ShowSimpleBannerAds();
     }
+    auto opening = Prefs::transaction();
     if (!keys::CurrentMode.present()) keys::CurrentMode.set(1);
     progress::openFirstMode();
+    opening.commit();
     const int stored = storedInt(keys::CurrentMode, 1, kModes, 1);
     currentMode = stored;
     if (MainMenu_Manager::backFromPlayerSelection) {

@@ -8,6 +8,7 @@
 #include "game/frontend/ProfileText.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 
 namespace furrow::game {
 
@@ -144,8 +145,13 @@ void Profile::OK() {
         logError("profile: no country chosen; staying on the list");
         return;
     }
+    // What the player entered and the done flag arrive together: a kill
+    // between them would greet the player by a name half stored, or ask again
+    // for a profile that was kept.
+    auto confirm = Prefs::transaction();
     storeProfile();
     profileData.SetProfile(0);
+    confirm.commit();
     countries.CountriesSetActive(false);
     LoadNextScene();
 }

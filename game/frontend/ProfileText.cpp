@@ -7,16 +7,35 @@ namespace furrow::game {
 namespace {
 bool isBlankCode(char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A); }
 
+// Unicode's format characters (general category Cf, Unicode 15.0): they draw
+// nothing and change how the text around them reads or joins (soft hyphen,
+// Arabic letter mark, Mongolian vowel separator, zero-width characters,
+// direction marks, embeddings, overrides and isolates, invisible operators,
+// the byte order mark, interlinear annotations, tag characters, ...).
+struct CodeRange {
+    char32_t first, last;
+};
+constexpr CodeRange kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool isFormatCharacter(char32_t c) {
+    for (const CodeRange& r : kFormatCharacters)
+        if (c >= r.first && c <= r.last) return true;
+    return false;
+}
+
 // Characters that draw nothing or change how the text around them reads.
 bool isUnprintable(char32_t c) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;          // control characters
-    if (c == kReplacementCharacter) return true;                     // malformed bytes
-    if (c >= 0x200B && c <= 0x200F) return true;                     // zero-width, direction marks
-    if (c >= 0x2028 && c <= 0x202E) return true;                     // line separators, embeddings, overrides
-    if (c >= 0x2060 && c <= 0x206F) return true;                     // invisible operators, isolates
-    if (c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB)) return true;    // byte order mark, annotations
-    if (c >= 0xD800 && c <= 0xDFFF) return true;                     // lone surrogates
-    return c > 0x10FFFF;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // control characters
+    if (c == kReplacementCharacter) return true;             // malformed bytes
+    if (c == 0x2028 || c == 0x2029) return true;             // line and paragraph separators
+    if (c >= 0xD800 && c <= 0xDFFF) return true;             // lone surrogates
+    return c > 0x10FFFF || isFormatCharacter(c);
 }
 
 void append(std::string& out, char32_t c) {

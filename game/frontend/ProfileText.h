@@ -11,9 +11,10 @@
 
 namespace furrow::game {
 
-// Printable characters only (no control, format or direction characters,
-// no malformed bytes), at most `maxCodePoints` code points: what the name
-// field keeps while the player types.
+// Printable characters only (no control characters, no character of
+// Unicode's format category Cf, which holds the direction marks, overrides
+// and zero-width characters, no malformed bytes), at most `maxCodePoints`
+// code points: what the name field keeps while the player types.
 std::string printableOnly(std::string_view typed, std::size_t maxCodePoints);
 
 // The name as stored: printable only, runs of blanks folded to one space,

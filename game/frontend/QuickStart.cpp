@@ -9,6 +9,7 @@
 #include "game/play/LevelCatalog.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/state/Progress.h"
 #include "game/state/SceneNumbers.h"
 #include "kits/vehicle/Autopilot.h"
@@ -27,9 +28,11 @@ std::optional<std::string> chooseLevel(int mode, int level, int tractor) {
     // Only the vehicle store hands out tractors: a direct start cannot skip it.
     if (tractor != 0 && !progress::isTractorOwned(tractor))
         return fmt::format("tractor {} is not owned yet; buy it in the vehicle store first", tractor);
+    auto choice = Prefs::transaction();
     keys::CurrentMode.set(mode);
     keys::SelectedLevel.set(level);
     keys::currentSelectedPlayer.set(tractor);
+    choice.commit();
     if (Game_Controller* hub = Game_Controller::Instance()) {
         hub->setModeFromNumber(mode);
         hub->totalUnlockedLevelsPref = keys::TotalLevelsUnlockedMode(mode).name;

@@ -12,6 +12,7 @@
 #include "game/frontend/MenuPrefs.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/state/Progress.h"
 #include "game/state/StoreScriptHandler.h"
 
@@ -139,21 +140,23 @@ void SelectionStoreHandler::leftRightState(bool temp) {
     checkUnlockedState();
 }
 
-// The price is checked by the wallet and then taken from the balance here;
-// the tractor is owned from then on.
+// The coins and the tractor change together, in one transaction: a kill at
+// any moment leaves the player with both as before or with the tractor paid
+// for. The wallet takes the price from the stored balance (never from the
+// figure this screen shows), so a balance that changed meanwhile is the one
+// charged, and a short one buys nothing.
 void SelectionStoreHandler::buyProduct() {
     StoreScriptHandler* w = wallet();
     if (!w || owned(currentSelected)) return;
-    if (!w->buyCurrentProduct(currentSelected)) {
+    auto purchase = Prefs::transaction();
+    if (!w->buyCurrentProduct(currentSelected) || !w->spend(w->returnCostOfProduct(currentSelected))) {
         setActive(notEnoughCoins, true);
         notEnough_.stop();
         notEnough_ = startSequence(DisableAfterDelay());
         return;
     }
-    const int balance = w->getTotalEarnedCoins();
-    const int price = w->returnCostOfProduct(currentSelected);
-    w->setTotalEarnedCoins(balance - price);
     progress::ownTractor(currentSelected);
+    purchase.commit();
     checkUnlockedState();
 }
 

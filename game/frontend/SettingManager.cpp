@@ -7,6 +7,7 @@
 #include "game/frontend/MainMenu_Manager.h"
 #include "game/sound/SoundManager.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -27,11 +28,14 @@ void SettingManager::reflect(Reflector<SettingManager>& r) {
         .op("ShowFps", &SettingManager::ShowFps);
 }
 
+// The two volumes are written back together (one transaction), as they are on save.
 void SettingManager::OnSettingEnable() {
     setSliderValue(soundSlider, keys::SFXVol.present() ? keys::SFXVol.get() : 1.0f);
     setSliderValue(musicSlider, keys::MusicVol.present() ? keys::MusicVol.get() : 1.0f);
+    auto volumes = Prefs::transaction();
     HandleMusic();
     HandleSound();
+    volumes.commit();
     if (ui::Toggle* t = fpsToggle.get()) t->setIsOnWithoutNotify(FPSCounter::shown());
     showQuality();
 }
@@ -67,8 +71,10 @@ void SettingManager::Open_Settings() {
 }
 
 void SettingManager::Save_Settings() {
+    auto volumes = Prefs::transaction();
     HandleSound();
     HandleMusic();
+    volumes.commit();
     panelStatus(false);
 }
 

@@ -31,8 +31,10 @@ void Splash::reflect(Reflector<Splash>& r) {
 // Both keys exist before anything reads them: the profile screen reads them
 // as soon as it opens, and "Profile" decides where the bar leads.
 void Splash::onCreate() {
+    auto firstRun = Prefs::transaction();
     if (!keys::Consents.present()) keys::Consents.set(0);
     if (!keys::Profile.present()) keys::Profile.set(1);
+    firstRun.commit();
 }
 
 void Splash::onStart() {

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "game/play/LevelLinks.h"
 #include "game/play/PlayerManager.h"
+#include "game/state/PrefKeys.h"
 #include "game/util/Ui.h"
 
 namespace furrow::game {
@@ -18,7 +19,13 @@ void ForkLifter::reflect(Reflector<ForkLifter>& r) {
         .field("highest", &ForkLifter::highest)
         .field("liftSpeed", &ForkLifter::liftSpeed)
         .field("camDistance", &ForkLifter::camDistance)
-        .field("camHeight", &ForkLifter::camHeight);
+        .field("camHeight", &ForkLifter::camHeight)
+        .field("camSide", &ForkLifter::camSide)
+        .field("camLookHeight", &ForkLifter::camLookHeight)
+        .field("camLookAhead", &ForkLifter::camLookAhead)
+        .field("loadedSound", &ForkLifter::loadedSound)
+        .field("loadedCue", &ForkLifter::loadedCue)
+        .field("cueSeconds", &ForkLifter::cueSeconds);
 }
 
 void ForkLifter::onCreate() {
@@ -41,12 +48,26 @@ void ForkLifter::onEnable() {
 void ForkLifter::takeLoad() {
     carrying_ = true;
     setActive(load, true);
+    if (AudioSource* sound = loadedSound.get()) {
+        sound->setVolume(keys::SFXVol.get());  // an effect, as loud as the player set effects
+        sound->play();
+    }
+    setActive(loadedCue, true);
+    cue_.stop();
+    cue_ = startSequence(HideCue());
+}
+
+Sequence ForkLifter::HideCue() {
+    co_await wait(cueSeconds);
+    setActive(loadedCue, false);
 }
 
 void ForkLifter::dropLoad() {
     carrying_ = false;
     setActive(load, false);
     setActive(liftHint, false);
+    cue_.stop();
+    setActive(loadedCue, false);
 }
 
 bool ForkLifter::canRise() const { return carriage && carriage->transform().localPosition().y < highest - 1e-3f; }

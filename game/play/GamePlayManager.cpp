@@ -260,6 +260,11 @@ std::optional<glm::vec3> GamePlayManager::routeHeading() const {
     return headingAlong(_minimapRoutes->route());
 }
 
+std::vector<glm::vec3> GamePlayManager::route() const {
+    if (!_minimapRoutes) return {};
+    return _minimapRoutes->route();
+}
+
 void GamePlayManager::playJoystickHint() {
     if (joystick)
         if (auto* anim = joystick->getComponent<kits::TweenAnimation>()) anim->play();

@@ -82,6 +82,7 @@ public:
     void levelStarted() override;
     void routeTo(Object* destination) override;
     std::optional<glm::vec3> routeHeading() const override;
+    std::vector<glm::vec3> route() const override;
     void playJoystickHint() override;
     void OpenShopPanel() override;
     void delayedCoinAdder(int coins) override;

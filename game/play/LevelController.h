@@ -57,6 +57,9 @@ public:
     // Which way the route leads from where the player is now (flat, unit
     // length), or nothing when there is no route.
     virtual std::optional<glm::vec3> routeHeading() const { return std::nullopt; }
+    // The minimap route in world positions, from where the player is now to
+    // the current destination; empty when there is none.
+    virtual std::vector<glm::vec3> route() const { return {}; }
     // Which level of its list the controller plays (0-based), and how many it has.
     virtual int levelIndex() const = 0;
     virtual int levelCount() const = 0;

@@ -11,6 +11,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/state/Progress.h"
 #include "game/state/StoreScriptHandler.h"
 
@@ -123,12 +124,19 @@ void LevelResults::levelCompleteDialoug() {
         s->PauseGamePlaySongsTrack();
         s->playLevelCompleteSound();
     }
+    // The next level opens and the reward is paid in one transaction: a kill
+    // between them would keep one and lose the other.
+    auto completion = Prefs::transaction();
     unlockNextLevel();
     StoreScriptHandler* w = wallet();
-    if (!w) return;
+    if (!w) {
+        completion.commit();
+        return;
+    }
     LevelController* c = levelController();
     levelRewardCoins = w->getRewardOfLevel(c ? c->levelIndex() : currentChoice().level);
     w->AddRandomCoins(levelRewardCoins);
+    completion.commit();
     totalCoins = w->getTotalEarnedCoins();
     startSequence(StarSequence());
 }
@@ -223,10 +231,13 @@ void LevelResults::DoubleTheReward() {
     startSequence(CountUp(levelRewardEarned, levelRewardCoins));
 }
 
+// The skipped level opens the next one and selects it, both or neither.
 void LevelResults::SkipLevelReward() {
     setActive(skipLevelBtn, false);
+    auto skip = Prefs::transaction();
     unlockNextLevel();
     next();
+    skip.commit();
 }
 
 void LevelResults::ReviveReward() {

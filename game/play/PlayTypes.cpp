@@ -21,6 +21,7 @@
 #include "game/play/ToolsHandler.h"
 #include "game/play/UIFader.h"
 #include "game/play/VehicleActions.h"
+#include "game/play/WorldBounds.h"
 
 namespace furrow::game {
 
@@ -53,6 +54,7 @@ void registerPlayTypes() {
     r.add<CutSceneWalker>();
     r.add<HideWhileActive>();
     r.add<Spinner>();
+    r.add<WorldBounds>();
 }
 
 }  // namespace furrow::game

@@ -140,18 +140,18 @@ void PlayerManager::InitilizeForkLifter(Object* pos) {
     placeAt(lifter, pos);
     setKinematic(lifter, false);
     setVehicleEnabled(lifter, true);
-    if (auto* fork = lifter->getComponent<ForkLifter>()) followWithDrivingCamera(lifter, fork->camDistance, fork->camHeight);
+    if (auto* fork = lifter->getComponent<ForkLifter>()) followWithDrivingCamera(lifter, fork->cameraView());
     showTruckControls(true);
     setActive(forkLifterControls, true);
     moveMarkerTo(lifter);
 }
 
-void PlayerManager::followWithDrivingCamera(Object* target, float distance, float height) {
+void PlayerManager::followWithDrivingCamera(Object* target, const FollowCamera::View& view) {
     if (!truckCam) return;
     truckCam->object().setActive(true);
+    if (!tractorView_) tractorView_ = truckCam->view();
     truckCam->setTarget(target);
-    truckCam->distance = distance;
-    truckCam->height = height;
+    truckCam->setView(view);
 }
 
 void PlayerManager::DestroyForkLifter() {
@@ -162,6 +162,8 @@ void PlayerManager::DestroyForkLifter() {
         lifter->setActive(false);
     }
     if (truckCam && currentTruck) truckCam->setTarget(currentTruck.get());
+    if (truckCam && tractorView_) truckCam->setView(*tractorView_);
+    tractorView_.reset();
     // The player is back with the tractor: so is the minimap's marker (and the route from it).
     moveMarkerTo(currentTruck.get());
 }

@@ -3,6 +3,7 @@
 // tractor and, at a crop yard, the fork-lifter, and the switch between them:
 // which is shown, which physics moves, which controls and camera are live,
 // and which carries the player's minimap marker.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,9 +55,11 @@ public:
 
 private:
     void moveMarkerTo(Object* owner);
-    void followWithDrivingCamera(Object* target, float distance, float height);
+    void followWithDrivingCamera(Object* target, const FollowCamera::View& view);
     Sequence MarkerStep(Ref<Object> owner);
     SequenceHandle markerStep_;
+    // The driving camera's view of the tractor while the fork-lifter has it.
+    std::optional<FollowCamera::View> tractorView_;
 };
 
 // Shows the opening cut scene variant of the selected tractor.

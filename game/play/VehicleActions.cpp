@@ -6,6 +6,7 @@
 #include "game/play/LevelLinks.h"
 #include "game/play/LevelMeta.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/RouteReturn.h"
 #include "game/play/ToolsHandler.h"
 #include "game/play/UIFader.h"
 #include "game/sound/SoundManager.h"
@@ -115,17 +116,24 @@ void VehicleActions::ResetCurrentVehicle() {
     // A locked button ignores presses until its half second is over.
     if (b && !b->interactable) return;
     setInteractable(Ref<Button>(b), false);
-    // The tractor being driven; a parked, frozen one is left where it stands.
-    if (Object* vehicle = drivenVehicle()) {
-        // Upright, still and turned to face the way on (it may be stuck
-        // against whatever it drove into), then lifted clear and dropped.
-        const glm::vec3 p = vehicle->transform().position();
-        const LevelController* c = levelController();
-        const std::optional<glm::vec3> heading = c ? c->routeHeading() : std::nullopt;
-        if (VehicleController* v = vehicleOf(vehicle)) v->resetUpright(heading.value_or(glm::vec3(0.0f)));
-        vehicle->transform().setPosition(p + glm::vec3(0.0f, kResetLift, 0.0f));
-    }
+    // The vehicle being driven; a parked, frozen one is left where it stands.
+    if (Object* vehicle = drivenVehicle()) putBackOnTheWay(*vehicle);
     startSequence(ResetLock());
+}
+
+// Onto the route at the nearest clear spot ahead, facing the way it goes on
+// (it may be stuck against whatever it drove into, on its side, or lost).
+// Without a route, or nowhere clear along it, it is stood up where it is,
+// turned the way the route leads.
+void VehicleActions::putBackOnTheWay(Object& vehicle) {
+    if (const auto spot = RouteReturn::spotFor(vehicle)) {
+        RouteReturn::placeAt(vehicle, *spot);
+        return;
+    }
+    const LevelController* c = levelController();
+    const glm::vec3 own = vehicle.transform().forward();
+    const glm::vec3 heading = c && c->routeHeading() ? *c->routeHeading() : glm::vec3(own.x, 0.0f, own.z);
+    RouteReturn::placeAt(vehicle, {vehicle.transform().position(), heading});
 }
 
 Sequence VehicleActions::ResetLock() {

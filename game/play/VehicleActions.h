@@ -1,6 +1,6 @@
 #pragma once
 // The action buttons of the level screen: board the tractor, get off it, put
-// it back on its wheels, and attach or release the tool the current tool area
+// it back on its way, and attach or release the tool the current tool area
 // offers. Each hides its change behind the screen fader; boarding and the
 // tool actions finish the current task and type the next instruction.
 #include "engine/core/Component.h"
@@ -11,7 +11,6 @@ namespace furrow::game {
 
 class VehicleActions : public Component {
 public:
-    static constexpr float kResetLift = 2.0f;    // metres the reset lifts the tractor above where it stood
     static constexpr float kResetLock = 0.5f;    // real seconds the reset button stays locked
 
     Ref<Object> resetBtn;
@@ -41,6 +40,7 @@ private:
     Sequence Dismount();
     Sequence EnableToolSteps();
     Sequence ResetLock();
+    void putBackOnTheWay(Object& vehicle);
 };
 
 }  // namespace furrow::game

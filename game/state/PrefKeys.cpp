@@ -11,10 +11,11 @@
 
 namespace furrow::game {
 
-std::int32_t IntPref::get() const { return Prefs::getInt(name, fallback); }
+std::int32_t IntPref::get() const { return Prefs::readInt(name, rule()); }
 std::int32_t IntPref::get(std::int32_t readerDefault) const { return Prefs::getInt(name, readerDefault); }
-void IntPref::set(std::int32_t value) const { Prefs::setInt(name, value); }
-std::int32_t IntPref::add(std::int32_t delta) const { return Prefs::addInt(name, delta); }
+bool IntPref::set(std::int32_t value) const { return Prefs::setInt(name, value, rule()); }
+std::int32_t IntPref::add(std::int32_t delta) const { return Prefs::addInt(name, delta, rule()); }
+std::optional<std::int32_t> IntPref::take(std::int32_t amount) const { return Prefs::takeInt(name, amount, rule()); }
 bool IntPref::present() const { return Prefs::hasKey(name); }
 
 float FloatPref::get() const { return Prefs::getFloat(name, fallback); }

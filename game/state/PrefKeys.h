@@ -6,22 +6,36 @@
 // Booleans are ints 0/1. Composed keys are a fixed prefix followed by a plain
 // decimal number ("UnlockedModeType_2", "UnlockedPlayer0").
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/settings/SettingsStore.h"
+
 namespace furrow::game {
 
+// An int key. A stored value of another type, or outside [min, max], is
+// refused: get() gives `fallback` (one error line per key), and add() and
+// take() set the row aside and start again from `fallback`.
 struct IntPref {
     std::string name;
     std::int32_t fallback = 0;
+    std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    std::int32_t max = std::numeric_limits<std::int32_t>::max();
 
+    IntRule rule() const { return {fallback, min, max}; }
     std::int32_t get() const;
-    // With a reader-specific default (mode selection reads "CurrentMode" as 1).
+    // The stored int as it is (no rule), with a reader-specific default
+    // (mode selection reads "CurrentMode" as 1); another type reads as it.
     std::int32_t get(std::int32_t readerDefault) const;
-    void set(std::int32_t value) const;
-    // Adds in one step in the store, saturating at the 32-bit limits (the wallet); the new value.
+    // A value outside [min, max] is refused with an error line; returns whether it was written.
+    bool set(std::int32_t value) const;
+    // Adds in one step in the store, stopping at [min, max]; the new value.
     std::int32_t add(std::int32_t delta) const;
+    // Takes `amount` in one step of the store when what is left stays at
+    // `min` or above; the new value, or nothing (and nothing written).
+    std::optional<std::int32_t> take(std::int32_t amount) const;
     // Presence, whatever the value (a stored 0 counts).
     bool present() const;
 };
@@ -91,17 +105,17 @@ std::optional<std::string> levelProgressKeyProblem(std::string_view field, const
 std::optional<std::string> cutSceneFlagProblem(std::string_view field, const std::string& name);
 
 // ---- wallet and rewards ----
-// The coin wallet. Only the wallet component reads or writes it.
-inline const IntPref TotalCoinsEarned{"TotalCoinsEarned", 0};
+// The coin wallet, never below 0. Only the wallet component reads or writes it.
+inline const IntPref TotalCoinsEarned{"TotalCoinsEarned", 0, 0};
 // 1 = the first-run coin grant has been made.
 inline const IntPref FirstTimeComing_1{"FirstTimeComing_1", 0};
-// Reward-box tallies.
-inline const IntPref totalCoins{"totalCoins", 0};
-inline const IntPref Gems{"Gems", 0};
+// Reward-box tallies (counts, never below 0).
+inline const IntPref totalCoins{"totalCoins", 0, 0};
+inline const IntPref Gems{"Gems", 0, 0};
 // Tally of coins from rewarded interstitial adverts.
-inline const IntPref Coins{"Coins", 0};
+inline const IntPref Coins{"Coins", 0, 0};
 // Total of all timed-reward amounts claimed (saved explicitly after each claim).
-inline const IntPref MY_REWARD_KEY{"MY_REWARD_KEY", 0};
+inline const IntPref MY_REWARD_KEY{"MY_REWARD_KEY", 0, 0};
 // Reward-box rewards taken in the current cycle, 0 to 6 (6 = waiting).
 inline const IntPref CurrentRewardIndex{"CurrentRewardIndex", 0};
 // Local date and time the sixth reward was taken ("YYYY-MM-DD HH:MM:SS");

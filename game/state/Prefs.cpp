@@ -24,18 +24,29 @@ std::int32_t Prefs::getInt(std::string_view key, std::int32_t fallback) {
     return s ? s->getInt(key, fallback) : fallback;
 }
 
-void Prefs::setInt(std::string_view key, std::int32_t value) {
-    if (auto* s = store()) s->setInt(key, value);
+std::int32_t Prefs::readInt(std::string_view key, const IntRule& rule) {
+    auto* s = store();
+    return s ? s->readInt(key, rule) : rule.fallback;
 }
 
-std::int32_t Prefs::addInt(std::string_view key, std::int32_t delta) {
+bool Prefs::setInt(std::string_view key, std::int32_t value, const IntRule& rule) {
     auto* s = store();
-    return s ? s->addInt(key, delta) : 0;
+    return s && s->setInt(key, value, rule);
+}
+
+std::int32_t Prefs::addInt(std::string_view key, std::int32_t delta, const IntRule& rule) {
+    auto* s = store();
+    return s ? s->addInt(key, delta, rule) : rule.fallback;
+}
+
+std::optional<std::int32_t> Prefs::takeInt(std::string_view key, std::int32_t amount, const IntRule& rule) {
+    auto* s = store();
+    return s ? s->takeInt(key, amount, rule) : std::nullopt;
 }
 
 float Prefs::getFloat(std::string_view key, float fallback) {
     auto* s = store();
-    return s ? s->getFloat(key, fallback) : fallback;
+    return s ? s->readFloat(key, fallback) : fallback;
 }
 
 void Prefs::setFloat(std::string_view key, float value) {
@@ -44,7 +55,7 @@ void Prefs::setFloat(std::string_view key, float value) {
 
 std::string Prefs::getString(std::string_view key, std::string_view fallback) {
     auto* s = store();
-    return s ? s->getString(key, fallback) : std::string(fallback);
+    return s ? s->readString(key, fallback) : std::string(fallback);
 }
 
 void Prefs::setString(std::string_view key, std::string_view value) {
@@ -58,6 +69,21 @@ bool Prefs::hasKey(std::string_view key) {
 
 void Prefs::save() {
     if (auto* s = store()) s->save();
+}
+
+SettingsStore::Transaction Prefs::transaction() {
+    auto* s = store();
+    return s ? s->transaction() : SettingsStore::Transaction();
+}
+
+std::optional<std::string> Prefs::notKeptBecause() {
+    auto* s = store();
+    return s ? s->notKeptBecause() : std::nullopt;
+}
+
+void Prefs::afterCommit(std::function<void()> action) {
+    if (auto* s = store()) s->afterCommit(std::move(action));
+    else action();
 }
 
 }  // namespace furrow::game

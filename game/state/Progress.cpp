@@ -1,7 +1,5 @@
 #include "game/state/Progress.h"
 
-#include <limits>
-
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
 
@@ -63,8 +61,7 @@ int rewardedInterstitialCoins(int selectedLevel) {
 
 int addRewardedInterstitialCoins() {
     int amount = rewardedInterstitialCoins(keys::SelectedLevel.get());
-    int before = keys::Coins.get();
-    keys::Coins.set(before > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : before + amount);
+    keys::Coins.add(amount);
     return amount;
 }
 

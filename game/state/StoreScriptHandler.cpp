@@ -1,23 +1,14 @@
 #include "game/state/StoreScriptHandler.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "game/state/DataAssets.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 
 namespace furrow::game {
 
 namespace {
-int saturatingAdd(int a, int b) {
-    std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 bool covers(const std::vector<int>& list, int i) { return i >= 0 && static_cast<size_t>(i) < list.size(); }
 }  // namespace
 
@@ -44,17 +35,30 @@ void StoreScriptHandler::applyPriceList() {
     costOfProduct = prices->costOfProduct;
 }
 
+// The flag and the coins arrive together: a kill between them would either
+// lose the grant or pay it twice.
 void StoreScriptHandler::firstTimeComing(int temp) {
+    auto grant = Prefs::transaction();
     if (keys::FirstTimeComing_1.get() != 0) return;
     keys::FirstTimeComing_1.set(1);
     // Added, not set: coins earned before the grant was made stay the player's.
-    setTotalEarnedCoins(saturatingAdd(keys::TotalCoinsEarned.get(), temp));
+    totalEarnedCoins = keys::TotalCoinsEarned.add(temp);
+    announceBalance();
+    grant.commit();
 }
 
 void StoreScriptHandler::setTotalEarnedCoins(int temp) {
+    if (!keys::TotalCoinsEarned.set(temp)) return;
     totalEarnedCoins = temp;
-    keys::TotalCoinsEarned.set(temp);
     announceBalance();
+}
+
+bool StoreScriptHandler::spend(int price) {
+    const auto left = keys::TotalCoinsEarned.take(price);
+    if (!left) return false;
+    totalEarnedCoins = *left;
+    announceBalance();
+    return true;
 }
 
 void StoreScriptHandler::AddRandomCoins(int coinAmount) {
@@ -63,8 +67,15 @@ void StoreScriptHandler::AddRandomCoins(int coinAmount) {
     announceBalance();
 }
 
-// Read straight from the store: announcing leaves totalEarnedCoins as the last figure read.
-void StoreScriptHandler::announceBalance() { balanceChanged.emit(keys::TotalCoinsEarned.get()); }
+// Listeners hear of the change once it is in the store: after the action's
+// transaction commits (never for one rolled back), so that no label shows a
+// purchase or a level's reward half done. Read straight from the store:
+// announcing leaves totalEarnedCoins as the last figure read.
+void StoreScriptHandler::announceBalance() {
+    Prefs::afterCommit([wallet = Ref<StoreScriptHandler>(this)] {
+        if (StoreScriptHandler* w = wallet.get()) w->balanceChanged.emit(keys::TotalCoinsEarned.get());
+    });
+}
 
 void StoreScriptHandler::AddRewardedCoins() { AddRandomCoins(rewardPerVideo); }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The coin wallet and the game's price list.
 //
-// The player's spendable coins are one stored number ("TotalCoinsEarned").
-// This component is the only code that reads or writes it: every coin
-// display, payment and charge goes through the live wallet,
+// The player's spendable coins are one stored number ("TotalCoinsEarned"),
+// never below 0. This component is the only code that reads or writes it:
+// every coin display, payment and charge goes through the live wallet,
 // StoreScriptHandler::storeScript. Every read goes to the store and every
-// change is written at once, so all screens always see the same number.
+// change is written at once, so all screens always see the same number; a
+// charge is one check-and-take in the store (spend), part of the buyer's
+// transaction when there is one.
 //
 // Every change of the balance is announced (balanceChanged); coin labels
 // listen through watchBalance instead of being refreshed by whoever paid.
@@ -67,10 +69,15 @@ public:
     // The first-run grant: once per install, adds `temp` to the wallet (on a
     // fresh install the wallet then holds exactly `temp`).
     void firstTimeComing(int temp);
-    // Sets the wallet (no range check: the caller decides what it stores).
+    // Sets the wallet; a negative balance is refused with an error line.
     void setTotalEarnedCoins(int temp);
-    // Adds to the stored balance (saturating at the int range instead of wrapping).
+    // Adds to the stored balance (stopping at 0 and at the int range instead of wrapping).
     void AddRandomCoins(int coinAmount);
+    // Takes `price` when the stored balance holds it, as one step of the
+    // store (the balance is read there, inside the current transaction, not
+    // from any screen's copy): never below 0. False, with nothing taken, when
+    // the balance is short or the price negative.
+    bool spend(int price);
     // Adds one rewarded video's coins.
     void AddRewardedCoins();
     // The stored balance (0 when absent); also refreshes totalEarnedCoins.

@@ -9,6 +9,7 @@
 #include "game/play/TimerScript.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/state/Progress.h"
 #include "game/state/StoreScriptHandler.h"
 #include "game/tasks/LevelGoal.h"
@@ -314,15 +315,23 @@ void GameplayScript_Handler::failedDialog() {
 void GameplayScript_Handler::completeDialog() {
     setActive(completeScreen, true);
     if (SoundManager* s = SoundManager::Get()) s->playLevelCompleteSound();
+    // The next level opens and the reward is paid in one transaction: a kill
+    // between them would keep one and lose the other. The reward is added in
+    // the store, to the balance stored there.
+    auto completion = Prefs::transaction();
     const int selected = keys::SelectedLevel.get();
     if (selected == keys::TotalLevelsUnlocked.get() && selected < levelCount() - 1) {
         keys::TotalLevelsUnlocked.set(selected + 1);
         unlockedLevel = keys::TotalLevelsUnlocked.get();
     }
     StoreScriptHandler* w = StoreScriptHandler::storeScript.get();
-    if (!w) return;
+    if (!w) {
+        completion.commit();
+        return;
+    }
     const int reward = w->getRewardOfLevel(selectedLevel);
-    w->setTotalEarnedCoins(reward + w->getTotalEarnedCoins());
+    w->AddRandomCoins(reward);
+    completion.commit();
     totalCoins = w->getTotalEarnedCoins();
     setText(levelReward, "+" + std::to_string(reward));
     startSequence(CountUp(totalCoins));

@@ -11,7 +11,8 @@ namespace furrow::game {
 std::filesystem::path Logger::FilePath() { return Platform::dataFolder() / "EventLog.txt"; }
 
 void Logger::Write(std::string_view className, std::string_view message) {
-    if (!IsActivated) return;
+    // A run that only reads the data folder (another copy holds it) writes nothing there.
+    if (!IsActivated || Platform::dataFolderReadOnly()) return;
     std::string line = "[" + Platform::localDateTime() + "]" + std::string(className) + " - " + std::string(message) + "\n";
     const std::string path = FilePath().string();
     std::FILE* f = std::fopen(path.c_str(), "ab");
@@ -27,7 +28,7 @@ bool LogSettings::singletonCreate() {
     Logger::IsActivated = isActive;
     const auto path = Logger::FilePath();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!Platform::dataFolderReadOnly() && !std::filesystem::exists(path, ec)) {
         if (std::FILE* f = std::fopen(path.string().c_str(), "ab")) std::fclose(f);
     }
     return true;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterMover.h"
+#include "kits/minimap/RouteLine.h"
 #include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -15,16 +16,7 @@ namespace furrow {
 
 namespace {
 constexpr const char* kSource = "autopilot";
-
-// The point `ahead` metres along the path from its start (flat distance).
-glm::vec3 pointAlong(const std::vector<glm::vec3>& path, float ahead) {
-    for (size_t i = 1; i < path.size(); ++i) {
-        const float seg = glm::distance(glm::vec2(path[i - 1].x, path[i - 1].z), glm::vec2(path[i].x, path[i].z));
-        if (ahead <= seg && seg > 0.0f) return path[i - 1] + (path[i] - path[i - 1]) * (ahead / seg);
-        ahead -= seg;
-    }
-    return path.back();
-}
+constexpr float kSharpTurnKmh = 8.0f;  // the most it takes a sharp turn at
 
 // Signed angle (radians) from `forward` to `to` around +Y; positive to the right.
 float headingError(glm::vec3 forward, glm::vec3 to) {
@@ -65,13 +57,15 @@ void Autopilot::onUpdate() {
     }
     if (VehicleController* v = DrivingControls::activeVehicle(engine())) {
         const Transform& t = v->object().transform();
-        const glm::vec3 aim = pointAlong(path, lookAhead);
+        const glm::vec3 aim = RouteLine(path).pointAt(lookAhead);
         const glm::vec3 to = aim - t.position();
         if (glm::length(glm::vec2(to.x, to.z)) < 0.1f) return;
         const float err = headingError(t.forward(), to);
         const float steer = std::clamp(err * 1.6f, -1.0f, 1.0f);
         const float sharp = std::min(std::abs(err) / 1.2f, 1.0f);
-        const bool tooFast = v->speedKmh() > 12.0f && sharp > 0.6f;
+        // Into a sharp turn slowly enough for the whole lock (the lock narrows
+        // with speed), or it circles round a point it cannot turn in to.
+        const bool tooFast = v->speedKmh() > kSharpTurnKmh && sharp > 0.6f;
         in->setAxis("Steer", steer, kSource);
         in->setAxis("Throttle", tooFast ? 0.0f : cruise * (1.0f - 0.6f * sharp), kSource);
         in->setAxis("Brake", tooFast ? 0.5f : 0.0f, kSource);
@@ -80,23 +74,20 @@ void Autopilot::onUpdate() {
         return;
     }
     // On foot: walk along the route with the stick, in world directions.
-    const glm::vec3 from = path.front(), to = pointAlong(path, 2.5f);
+    const glm::vec3 from = path.front(), to = RouteLine(path).pointAt(2.5f);
     glm::vec2 d(to.x - from.x, to.z - from.z);
     const float remaining = glm::distance(glm::vec2(path.back().x, path.back().z), glm::vec2(from.x, from.z));
     if (remaining < arriveRadius || glm::length(d) < 0.01f) d = glm::vec2(0.0f);
     else d = glm::normalize(d);
-    // The stick is read in the frame of the walker's camera, when it has one.
+    // The stick is read in the frame the walker reads it in (his camera's,
+    // as it was when the stick went over), when he has one.
     // The walker is looked up once (and again only once it is gone), not every
     // frame: inactive ones count, so a farmer sitting in the cab is found too.
     if (!walker_) walker_ = Ref<CharacterMover>(engine().findComponent<CharacterMover>(true));
     if (CharacterMover* walker = walker_.get(); walker && walker->relativeTo && d != glm::vec2(0.0f)) {
-        const Transform& cam = walker->relativeTo->transform();
-        glm::vec2 f(cam.forward().x, cam.forward().z), r(cam.right().x, cam.right().z);
-        if (glm::length(f) > 0.01f && glm::length(r) > 0.01f) {
-            f = glm::normalize(f);
-            r = glm::normalize(r);
-            d = glm::vec2(glm::dot(d, r), glm::dot(d, f));
-        }
+        const float yaw = walker->stickFrameYaw();
+        const glm::vec2 f(std::sin(yaw), std::cos(yaw)), r(std::cos(yaw), -std::sin(yaw));
+        d = glm::vec2(glm::dot(d, r), glm::dot(d, f));
     }
     in->setAxis("Throttle", 0.0f, kSource);
     in->setAxis("Steer", 0.0f, kSource);

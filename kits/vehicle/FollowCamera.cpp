@@ -17,6 +17,9 @@ void FollowCamera::reflect(Reflector<FollowCamera>& r) {
         .field("height", &FollowCamera::height)
         .field("lookHeight", &FollowCamera::lookHeight)
         .field("lookAhead", &FollowCamera::lookAhead)
+        .field("side", &FollowCamera::side)
+        .field("lookAheadTime", &FollowCamera::lookAheadTime)
+        .field("maxLookAhead", &FollowCamera::maxLookAhead)
         .field("smoothing", &FollowCamera::smoothing)
         .field("rotationSmoothing", &FollowCamera::rotationSmoothing)
         .field("walkerRotationSmoothing", &FollowCamera::walkerRotationSmoothing)
@@ -34,6 +37,14 @@ void FollowCamera::setTarget(Object* t) {
 }
 
 void FollowCamera::snap() { place(0.0f, true); }
+
+void FollowCamera::setView(const View& v) {
+    distance = v.distance;
+    height = v.height;
+    side = v.side;
+    lookHeight = v.lookHeight;
+    lookAhead = v.lookAhead;
+}
 
 void FollowCamera::onLateUpdate() { place(engine().clock().frameTime(), !placed_); }
 
@@ -55,12 +66,30 @@ float wrap(float a) {
 glm::vec3 alongYaw(float yaw) { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
 }  // namespace
 
-float FollowCamera::followRate(const Object& t, float wantYaw) const {
-    const bool walker = t.getComponent<CharacterMover>() != nullptr;
+float FollowCamera::turnShare(const Object& t, float wantYaw, float dt) const {
+    // Someone walked by a stick is swung after only as far as the stick
+    // points away from the camera: straight up the screen, the view settles
+    // in behind him; sideways or back towards the camera, it holds still.
+    // One turned by keys (in his own frame) is followed as a tractor is.
+    const auto* mover = t.getComponent<CharacterMover>();
+    if (mover && mover->steering() == CharacterMover::Steering::Stick) {
+        const std::optional<float> push = mover->stickPush();
+        const float away = push ? std::cos(*push) : 0.0f;
+        return away > 0.0f ? ease(walkerRotationSmoothing * away, dt) : 0.0f;
+    }
     // How far the target faces the way the camera looks: 1 straight ahead, 0 sideways.
     const float facing = std::cos(wrap(wantYaw - yaw_));
-    return walker ? walkerRotationSmoothing * std::max(facing, 0.0f)
-                  : rotationSmoothing * std::clamp(facing, kLeastVehicleFollow, 1.0f);
+    return ease(rotationSmoothing * std::clamp(facing, kLeastVehicleFollow, 1.0f), dt);
+}
+
+float FollowCamera::wantAhead(glm::vec3 at, float dt) const {
+    if (lookAheadTime <= 0.0f || dt <= 0.0f) return lookAhead;
+    // Its speed the way the camera trails; backing up looks no further, and
+    // a jump (the target put somewhere else) is no speed at all.
+    constexpr float kPutElsewhere = 60.0f;  // m/s, past anything that drives or walks
+    float speed = std::max(glm::dot(at - lastAt_, alongYaw(yaw_)) / dt, 0.0f);
+    if (speed > kPutElsewhere) speed = 0.0f;
+    return std::clamp(lookAhead + speed * lookAheadTime, lookAhead, std::max(maxLookAhead, lookAhead));
 }
 
 float FollowCamera::clearShare(const Object& t, glm::vec3 pivot, glm::vec3 want) const {
@@ -83,26 +112,34 @@ void FollowCamera::place(float dt, bool immediate) {
     const glm::vec3 fwd = drawn.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const bool level = glm::length(glm::vec2(fwd.x, fwd.z)) > 1e-4f;
     const float wantYaw = level ? std::atan2(fwd.x, fwd.z) : yaw_;
+    const glm::vec3 base = drawn.position;
     if (immediate) {
         yaw_ = wantYaw;
         rise_ = height;
         reach_ = distance;
         pull_ = 1.0f;
+        ahead_ = lookAhead;
+        aside_ = side;
+        lookUp_ = lookHeight;
     } else {
-        yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * ease(followRate(*t, wantYaw), dt));
+        yaw_ = wrap(yaw_ + wrap(wantYaw - yaw_) * turnShare(*t, wantYaw, dt));
         rise_ += (height - rise_) * ease(smoothing, dt);
         reach_ += (distance - reach_) * ease(smoothing, dt);
         pull_ += (1.0f - pull_) * ease(smoothing, dt);
+        ahead_ += (wantAhead(base, dt) - ahead_) * ease(smoothing, dt);
+        aside_ += (side - aside_) * ease(smoothing, dt);
+        lookUp_ += (lookHeight - lookUp_) * ease(smoothing, dt);
     }
-    const glm::vec3 base = drawn.position;
-    const glm::vec3 pivot = base + glm::vec3(0.0f, lookHeight, 0.0f);
-    const glm::vec3 want = base - alongYaw(yaw_) * reach_ + glm::vec3(0.0f, rise_, 0.0f);
+    lastAt_ = base;
+    const glm::vec3 pivot = base + glm::vec3(0.0f, lookUp_, 0.0f);
+    const glm::vec3 right(std::cos(yaw_), 0.0f, -std::sin(yaw_));
+    const glm::vec3 want = base - alongYaw(yaw_) * reach_ + right * aside_ + glm::vec3(0.0f, rise_, 0.0f);
     // In front of any wall at once; out again only as fast as the easing allows.
     pull_ = std::min(pull_, clearShare(*t, pivot, want));
     const glm::vec3 at = pivot + (want - pivot) * pull_;
     // Ahead along the way the camera trails, not the target's own heading: the
     // camera's frame is then steady, which matters to a farmer whose stick is read in it.
-    const glm::vec3 lookAt = pivot + alongYaw(yaw_) * lookAhead;
+    const glm::vec3 lookAt = pivot + alongYaw(yaw_) * ahead_;
     Transform& me = transform();
     me.setPosition(at);
     if (glm::distance(lookAt, at) > 1e-3f) me.lookAt(lookAt);

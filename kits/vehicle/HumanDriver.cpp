@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "kits/minimap/RouteLine.h"
 #include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -24,44 +25,6 @@ constexpr float kBrakeOver = 4.0f;  // km/h over the pace at which a driver brak
 constexpr float kStoppedKmh = 1.0f;
 
 glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
-
-// Where along the way (metres from its start) the point nearest `at` lies.
-float progressOf(const std::vector<glm::vec3>& way, glm::vec2 at) {
-    float best = 1e30f, bestAlong = 0.0f, along = 0.0f;
-    for (size_t i = 1; i < way.size(); ++i) {
-        const glm::vec2 a = flat(way[i - 1]), b = flat(way[i]);
-        const float len = glm::distance(a, b);
-        const float t = len > 1e-4f ? std::clamp(glm::dot(at - a, b - a) / (len * len), 0.0f, 1.0f) : 0.0f;
-        const float d = glm::distance(at, a + (b - a) * t);
-        if (d < best) {
-            best = d;
-            bestAlong = along + t * len;
-        }
-        along += len;
-    }
-    return bestAlong;
-}
-
-float lengthOf(const std::vector<glm::vec3>& way) {
-    float total = 0.0f;
-    for (size_t i = 1; i < way.size(); ++i) total += glm::distance(flat(way[i - 1]), flat(way[i]));
-    return total;
-}
-
-// The point `along` metres from the start, and the way's direction there.
-glm::vec2 pointAt(const std::vector<glm::vec3>& way, float along, glm::vec2* direction = nullptr) {
-    for (size_t i = 1; i < way.size(); ++i) {
-        const glm::vec2 a = flat(way[i - 1]), b = flat(way[i]);
-        const float len = glm::distance(a, b);
-        if ((along <= len || i + 1 == way.size()) && len > 1e-4f) {
-            if (direction) *direction = (b - a) / len;
-            return a + (b - a) * std::clamp(along / len, 0.0f, 1.0f);
-        }
-        along -= len;
-    }
-    if (direction) *direction = {0.0f, 1.0f};
-    return flat(way.back());
-}
 
 // Degrees from `from` to `to`, positive turning right (towards +X from +Z).
 float turnDegrees(glm::vec2 from, glm::vec2 to) {
@@ -112,12 +75,13 @@ HumanDriver::Keys HumanDriver::decide(const VehicleController& v, const std::vec
     const Transform& t = v.object().transform();
     const glm::vec2 at = flat(t.position());
     const glm::vec2 heading = glm::length(flat(t.forward())) > 1e-4f ? glm::normalize(flat(t.forward())) : glm::vec2(0, 1);
-    const float along = progressOf(way, at);
-    const float left = lengthOf(way) - along;
+    const RouteLine line(way);
+    const float along = line.progressOf(t.position());
+    const float left = line.length() - along;
     const float kmh = v.speedKmh();
 
     // Steering: at the point a few metres on.
-    const glm::vec2 aim = pointAt(way, along + lookAhead);
+    const glm::vec2 aim = flat(line.pointAt(along + lookAhead));
     const float error = glm::length(aim - at) > 0.1f ? turnDegrees(heading, aim - at) : 0.0f;
     if (k.steer == 0) {
         if (std::fabs(error) > steerDeadband) k.steer = error > 0.0f ? 1 : -1;
@@ -127,8 +91,7 @@ HumanDriver::Keys HumanDriver::decide(const VehicleController& v, const std::vec
 
     // Pace: slower for the bend in sight (how far the way there turns from
     // where the tractor points), stopping at the end.
-    glm::vec2 there;
-    pointAt(way, along + lookAhead, &there);
+    const glm::vec2 there = flat(line.directionAt(along + lookAhead));
     const float bend = std::min(std::fabs(turnDegrees(heading, there)) / 90.0f, 1.0f);
     float pace = cruiseKmh + (cornerKmh - cruiseKmh) * bend;
     if (left < arriveRadius) {

@@ -152,14 +152,16 @@ void VehicleController::trackStuck(const DriveInput& in) {
     stuckTime_ += engine().clock().frameTime();
 }
 
-void VehicleController::resetUpright(glm::vec3 facing) {
+void VehicleController::resetUpright(glm::vec3 facing) { resetAt(transform().position(), facing); }
+
+void VehicleController::resetAt(glm::vec3 where, glm::vec3 facing) {
     Transform& t = transform();
     glm::vec3 f(facing.x, 0.0f, facing.z);
     if (glm::length(f) < 1e-4f) f = glm::vec3(t.forward().x, 0.0f, t.forward().z);
     if (glm::length(f) < 1e-4f) f = glm::vec3(0.0f, 0.0f, 1.0f);  // standing on its nose or tail
     f = glm::normalize(f);
     const glm::quat upright = glm::angleAxis(std::atan2(f.x, f.z), glm::vec3(0.0f, 1.0f, 0.0f));
-    glm::vec3 p = t.position();
+    glm::vec3 p = where;
     auto* rb = getComponent<Rigidbody>();
     // The ground under it, looked for from above so a tractor sunk in a bank still finds the top.
     constexpr float kLookFrom = 3.0f, kLookDown = 50.0f;

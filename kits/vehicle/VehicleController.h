@@ -68,6 +68,8 @@ public:
     // heading along `facing` (flattened; its own heading when that is zero),
     // standing still with the pedals and steering at rest.
     void resetUpright(glm::vec3 facing);
+    // The same at another place: over the ground under `where`.
+    void resetAt(glm::vec3 where, glm::vec3 facing);
     void ResetUpright() { resetUpright(glm::vec3(0.0f)); }  // keeping its heading
     void ResetFacing(float yawDegrees);  // 0 along +Z, 90 along +X
 

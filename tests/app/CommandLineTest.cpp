@@ -32,7 +32,7 @@ GameRun runGame(const std::string& args) {
 
 struct BadArgs {
     const char* label;
-    const char* args;  // "{data}" is the test's data folder
+    std::string args;  // "{data}" is the test's data folder, which holds a file "plain-file"
     const char* mustMention;
 };
 
@@ -45,6 +45,7 @@ TEST_P(CommandLineRefuses, WithAMessageAndANonZeroExit) {
     std::string args = GetParam().args;
     for (auto at = args.find("{data}"); at != std::string::npos; at = args.find("{data}"))
         args.replace(at, 6, data.path().string());
+    furrow::test::writeFile(data / "plain-file", "not a folder");
     const GameRun run = runGame(args);
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_NE(run.exitCode, 124) << "the run had to be stopped:\n" << run.output;
@@ -67,7 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"InfiniteSeconds", "--data-dir {data} --seconds inf", "--seconds wants a number of seconds"},
                       BadArgs{"AbsurdSeconds", "--data-dir {data} --seconds 1e308", "--seconds wants a number of seconds"},
                       BadArgs{"SecondsNotANumber", "--data-dir {data} --seconds nan", "--seconds wants a number of seconds"},
-                      BadArgs{"NegativeFrames", "--data-dir {data} --frames -3", "--frames wants a number of frames"}),
+                      BadArgs{"NegativeFrames", "--data-dir {data} --frames -3", "--frames wants a number of frames"},
+                      BadArgs{"DataDirIsAFile", "--data-dir {data}/plain-file --frames 1", "plain-file is a file, not a folder"},
+                      BadArgs{"DataDirInsideAFile", "--data-dir {data}/plain-file/inner --frames 1", "cannot make the folder"},
+                      BadArgs{"DataDirNameTooLong", "--data-dir {data}/" + std::string(300, 'n') + " --frames 1",
+                              "the name is too long for this system"},
+                      BadArgs{"EmptyScene", "--data-dir {data} --scene \"\" --frames 1", "--scene: must not be empty"},
+                      BadArgs{"NegativePerfLog", "--data-dir {data} --perf-log=-5 --frames 1",
+                              "--perf-log: wants a number of seconds above 0, at most 3600, not -5"},
+                      BadArgs{"PerfLogNotANumber", "--data-dir {data} --perf-log=inf --frames 1",
+                              "--perf-log: wants a number of seconds above 0"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, AGoodRunStillEndsWell) {

@@ -43,7 +43,8 @@ Stats measure(const AudioClip& c) {
 TEST(StockClips, TheLibraryHoldsEverySoundTheGameNames) {
     const std::vector<std::string> expected = {"ButtonClick", "Typing", "Victory", "LevelComplete", "LevelFailed",
                                                "ReviveTimer", "EngineHum", "MenuMusic", "GameplayBackground",
-                                               "Song1", "Song2", "Song3", "Coin", "Splash", "Confetti"};
+                                               "Song1", "Song2", "Song3", "Coin", "Splash", "Confetti",
+                                               "ForkLoad"};
     ClipLibrary& lib = ClipLibrary::shared();
     for (const auto& name : expected) EXPECT_TRUE(lib.has(name)) << name;
     EXPECT_EQ(lib.names().size(), expected.size());

@@ -2,6 +2,7 @@
 // within the level's time limit (10 minutes of game time without one). A
 // level the bot cannot finish is a level a player cannot finish: the failure
 // names the level, the task it was stuck on and where the tractor was.
+#include <cstdio>
 #include <algorithm>
 #include <chrono>
 
@@ -80,6 +81,8 @@ TEST_F(AutoplaySweepTest, AKeyboardDriverFinishesTheFirstThreeLevels) {
         }
         EXPECT_EQ(bot->outcome(), game::AutoplayBot::Outcome::Won) << bot->where();
         EXPECT_GT(keyboardSeconds, 10.0) << "the keyboard model did the driving";
+        std::printf("[keyboard] level %d finished after %.0f s of game time (%.0f s at the wheel)\n", l.level,
+                    engine().clock().time() - (end - limit), keyboardSeconds);
     }
 }
 

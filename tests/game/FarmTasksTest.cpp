@@ -4,7 +4,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderComponents.h"
 #include "game/play/ForkLifter.h"
 #include "game/play/TimerScript.h"
 #include "game/play/ToolsHandler.h"
@@ -173,6 +175,90 @@ TEST_F(ForkLifterTest, AnEmptyForkAtTheTrolleyHandsNothingOver) {
     EXPECT_EQ(crops().checkPointnum, 2);
     EXPECT_TRUE(lifter().activeInHierarchy()) << "still at the fork-lifter's wheel";
     EXPECT_FALSE(tractor().findChild("Cargo/Trolly1")->activeSelf());
+}
+
+// The moment the sacks are on the tines the player hears it and sees it: a
+// sound, and a mark on the screen that goes again a moment later.
+TEST_F(ForkLifterTest, TakingTheCropIsMarkedWithASoundAndAMarkOnTheScreen) {
+    parkAtTheYard();
+    auto* sound = lifter().findChild("LoadSound")->getComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(active("/UI/HUD/ForkControls/LoadedCue"));
+    EXPECT_FALSE(sound->isPlaying());
+    forkAt(pallet()->transform().position(), 180.0f);
+    ASSERT_TRUE(fork().carrying());
+    EXPECT_TRUE(active("/UI/HUD/ForkControls/LoadedCue")) << "the mark shows";
+    EXPECT_TRUE(sound->isPlaying()) << "the sound plays";
+    advance(fork().cueSeconds + 0.1);
+    EXPECT_FALSE(active("/UI/HUD/ForkControls/LoadedCue")) << "and goes again";
+}
+
+// The fork-lifter's camera looks over its shoulder: the load on the tines is
+// seen beside the mast, on screen and clear of the buttons, wherever the
+// lifter turns on its way to the trolley.
+TEST_F(ForkLifterTest, TheCameraShowsTheLoadOnTheForksBesideTheMast) {
+    parkAtTheYard();
+    forkAt(pallet()->transform().position(), 180.0f);
+    ASSERT_TRUE(fork().carrying());
+    raiseFork();
+    auto* lens = players().truckCam->object().getComponent<Camera>();
+    ASSERT_NE(lens, nullptr);
+    const Object& load = *lifter().findChild("Carriage/Load");
+    for (float yaw : {180.0f, -90.0f, 0.0f, 90.0f, -135.0f}) {
+        SCOPED_TRACE(testing::Message() << "facing " << yaw << " deg");
+        lifter().transform().setRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+        advance(2.0);  // the camera has come round behind
+        const Transform& t = lifter().transform();
+        const glm::vec3 eye = t.inverseTransformPoint(lens->object().transform().position());
+        const glm::vec3 seen = t.inverseTransformPoint(load.transform().position() + glm::vec3(0, 0.3f, 0));
+        // Where the sight line crosses the mast (rails at x = +-0.4, 2.45 m high, at z = 1.05).
+        constexpr float kMastZ = 1.05f, kMastHalfWidth = 0.45f, kMastTop = 2.45f;
+        const glm::vec3 crossing = eye + (seen - eye) * ((kMastZ - eye.z) / (seen.z - eye.z));
+        EXPECT_TRUE(std::fabs(crossing.x) > kMastHalfWidth || crossing.y > kMastTop)
+            << "the mast is in the way at " << crossing.x << ", " << crossing.y;
+        const glm::vec3 onScreen = lens->worldToScreenPoint(load.transform().position(), {1280, 720});
+        EXPECT_GT(onScreen.z, 0.0f);
+        EXPECT_GT(onScreen.x, 0.2f * 1280);
+        EXPECT_LT(onScreen.x, 0.8f * 1280);
+        EXPECT_GT(onScreen.y, 0.25f * 720);
+        EXPECT_LT(onScreen.y, 720.0f - 185.0f) << "under the instruction bar";
+    }
+}
+
+// On the way to the trolley its target ring is never under a fork button.
+TEST_F(ForkLifterTest, TheForkButtonsStayOffTheTrolleysRing) {
+    parkAtTheYard();
+    forkAt(pallet()->transform().position(), 180.0f);
+    ASSERT_TRUE(fork().carrying());
+    raiseFork();
+    auto* lens = players().truckCam->object().getComponent<Camera>();
+    const Object& ring = *find(levelPath(2, 0) + "/Task2/Arrows/End/Ring");
+    std::vector<Rect> buttons;
+    for (const char* b : {"/UI/HUD/ForkControls/ForkUp", "/UI/HUD/ForkControls/ForkDown"})
+        buttons.push_back(get<ui::Image>(b)->screenRect());
+    ASSERT_GT(buttons[0].width, 0.0f);
+    run("autopilot on");
+    int looked = 0;
+    for (int i = 0; i < 60 * 20 && !(cover().enabled() && cover().colour.a > 0.5f); ++i) {
+        engine().runFrames(1);
+        for (int k = 0; k < 12; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / 12.0f;
+            const glm::vec3 edge = ring.transform().position() + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 1.6f;
+            const glm::vec3 p = lens->worldToScreenPoint(edge, {1280, 720});
+            if (p.z <= 0.0f) continue;
+            ++looked;
+            for (const Rect& r : buttons)
+                ASSERT_FALSE(p.x > r.left() && p.x < r.right() && p.y > r.bottom() && p.y < r.top())
+                    << "the ring is under a fork button at frame " << i;
+        }
+    }
+    run("autopilot off");
+    advance(1.2);  // the hand-over behind the cover
+    EXPECT_GT(looked, 0) << "the ring was in view on the way";
+    EXPECT_EQ(crops().checkPointnum, 3) << "and the sacks went onto the trolley";
+    // Back at the tractor's wheel, the camera looks at the tractor as it did before.
+    EXPECT_FLOAT_EQ(players().truckCam->side, 0.0f);
+    EXPECT_FLOAT_EQ(players().truckCam->lookHeight, 1.2f);
 }
 
 // ---------------------------------------------------------------- goods and market

@@ -334,14 +334,16 @@ TEST_F(GameplayTest, OnFootLevelsShowTheJoystickHintAfterASecond) {
 
 namespace {
 
-TEST_F(GameplayTest, ResetLiftsTheDrivenTractorOnceInHalfASecond) {
+TEST_F(GameplayTest, ResetPutsTheDrivenTractorBackOnceInHalfASecond) {
     startLevel(1);
     closeInstruction();
-    const glm::vec3 before = tractor().transform().position();
     engine().clock().setBaseSpeed(0.01);  // the lock counts real time
     gm().actions->ResetCurrentVehicle();
+    const glm::vec3 once = tractor().transform().position();
+    tractor().transform().setPosition(once + glm::vec3(5, 0, 5));
     gm().actions->ResetCurrentVehicle();
-    EXPECT_NEAR(tractor().transform().position().y - before.y, 2.0f, 0.05f) << "lifted once";
+    EXPECT_NEAR(glm::distance(tractor().transform().position(), once + glm::vec3(5, 0, 5)), 0.0f, 0.01f)
+        << "a second press within the half second does nothing";
     EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);
     advanceReal(0.45);
     EXPECT_FALSE(get<ui::Button>("/UI/HUD/ResetButton")->interactable);

@@ -2,15 +2,17 @@
 // farmer and the tractor start facing the first leg of their way, and no leg
 // of a task's minimap route or of its arrow path runs through a fence, a
 // building or another solid thing (the farm has gates where roads cross
-// fences). A sphere as wide as a tractor is swept along each leg. The goals
-// of the fourth mode are checked leg by leg in the order the minimap leads
-// through them, and every place they send the player lies on the farm.
+// fences), and every route stays well inside the hedge round the farm. A
+// sphere as wide as a tractor is swept along each leg. The goals of the
+// fourth mode are checked leg by leg in the order the minimap leads through
+// them, and every place they send the player lies on the farm.
 #include <glm/geometric.hpp>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/play/LevelCatalog.h"
+#include "game/play/WorldBounds.h"
 #include "game/tasks/GameplayScript_Handler.h"
 #include "game/tasks/LevelGoal.h"
 #include "game/util/Ui.h"
@@ -48,6 +50,15 @@ protected:
     void checkLevel(const game::LevelInfo& l);
     void checkGoalLevel(const game::LevelInfo& l);
     void checkLegs(glm::vec3 from, glm::vec3 to, const Object* starter);
+    // Inside the farm's boundary with room to spare: a tractor on the way
+    // there is well clear of the hedge.
+    bool insideTheHedge(glm::vec3 p) {
+        auto* bounds = engine().findComponent<game::WorldBounds>();
+        if (!bounds) return false;
+        constexpr float kRoom = 8.0f;
+        const glm::vec3 c = bounds->transform().position();
+        return std::fabs(p.x - c.x) < bounds->halfSize.x - kRoom && std::fabs(p.z - c.z) < bounds->halfSize.y - kRoom;
+    }
 };
 
 // Each leg of the route from `from` to `to` is clear; `starter`, when given, starts facing the first.
@@ -61,6 +72,8 @@ void LevelRoutesTest::checkLegs(glm::vec3 from, glm::vec3 to, const Object* star
         const std::string hit = blocked(legs[k - 1], legs[k]);
         EXPECT_TRUE(hit.empty()) << "the route leg " << k << " runs into " << hit;
     }
+    for (const glm::vec3& p : legs)
+        EXPECT_TRUE(insideTheHedge(p)) << "the route passes " << p.x << ", " << p.z << ", outside the farm's hedge";
     EXPECT_LE(std::max(std::abs(to.x), std::abs(to.z)), kFarmEdge) << "off the farm";
 }
 
@@ -130,6 +143,8 @@ void LevelRoutesTest::checkLevel(const game::LevelInfo& l) {
         ASSERT_TRUE(task.map_DesPoint) << "every task has a minimap destination";
         const glm::vec3 to = task.map_DesPoint->transform().position();
         const std::vector<glm::vec3> legs = route->routeBetween(from, to);
+        for (const glm::vec3& p : legs)
+            EXPECT_TRUE(insideTheHedge(p)) << "the route passes " << p.x << ", " << p.z << ", outside the farm's hedge";
         if (i == 0) {
             const Object* starter = onFoot ? meta->tpPos.get() : meta->truckPos.get();
             if (starter && legs.size() >= 2) {

@@ -121,8 +121,10 @@ TEST_F(InputTest, KeyAxesFromWasdAndArrows) {
     };
     const std::vector<Case> cases = {
         {{"W"}, "Throttle", 1}, {{"Up"}, "Throttle", 1},   {{"S"}, "Brake", 1},      {{"A"}, "Steer", -1},
-        {{"D"}, "Steer", 1},    {{"Right"}, "MoveX", 1},   {{"Down"}, "MoveY", -1},  {{"W"}, "MoveY", 1},
+        {{"D"}, "Steer", 1},    {{"Right"}, "Turn", 1},    {{"Down"}, "Walk", -1},   {{"W"}, "Walk", 1},
         {{"A", "D"}, "Steer", 0}, {{"D", "Right"}, "Steer", 1},  // sums clamp to 1
+        // The keys never move the walking stick: that is the camera's frame, the keys the farmer's own.
+        {{"D"}, "MoveX", 0},    {{"W"}, "MoveY", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.axis) + " " + c.keys.front());

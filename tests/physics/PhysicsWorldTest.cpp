@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/DriveModel.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -58,6 +60,28 @@ TEST(PhysicsWorldTest, TriggerEventsComeExitsThenEntersThenStays) {
     EXPECT_TRUE(w.triggerEvents().empty());
 }
 
+// A box swept down onto a post finds it by its full width, turned or not;
+// the same box beside the post, or the post's own body ignored, finds nothing.
+TEST(PhysicsWorldTest, ABoxSweptDownFindsWhatLiesUnderItsWholeFootprint) {
+    PhysicsWorld w;
+    BodyDesc post;
+    post.type = BodyType::Static;
+    post.shape = w.createShape(BoxShape{{0.1f, 1.0f, 0.1f}});
+    post.pose.position = {1.3f, 1.0f, 0.0f};  // its top at y = 2, 1.3 m off the box's middle
+    const BodyHandle p = w.createBody(post);
+    const glm::vec3 half{1.5f, 0.5f, 0.5f};
+    const glm::quat level(1, 0, 0, 0);
+    const glm::quat across = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    auto hit = w.boxCast({0, 10, 0}, half, level, {0, -1, 0}, 20.0f);
+    ASSERT_TRUE(hit.has_value()) << "the post is under the box's end";
+    EXPECT_NEAR(hit->distance, 10.0f - 2.0f - half.y, 0.05f);
+    EXPECT_EQ(hit->body, p);
+    EXPECT_FALSE(w.boxCast({0, 10, 0}, half, across, {0, -1, 0}, 20.0f)) << "turned across, it misses the post";
+    QueryFilter ignorePost;
+    ignorePost.ignore = p;
+    EXPECT_FALSE(w.boxCast({0, 10, 0}, half, level, {0, -1, 0}, 20.0f, ignorePost));
+}
+
 struct PedalCase {
     const char* name;
     VehicleInput input;
@@ -99,7 +123,37 @@ TEST(DriveModelSteerTest, SteeringEasesInAndNarrowsWithSpeed) {
     for (int i = 0; i < 100; ++i) slow = m.update({0, 0, 1, false}, 0.0f, 0.02f);
     fast = m.update({0, 0, 1, false}, 30.0f / 3.6f, 0.02f);
     EXPECT_NEAR(slow.steerAngle, glm::radians(setup.feel.maxSteerAngleDegrees), 1e-4f);
-    EXPECT_NEAR(fast.steerAngle, slow.steerAngle * setup.feel.highSpeedSteerShare, 1e-3f);
+    EXPECT_LT(fast.steerAngle, 0.5f * slow.steerAngle) << "narrowed at speed";
+}
+
+// Whatever the speed, the lock turns the heading no faster than the most a
+// driver can follow; at walking pace the whole lock is there.
+TEST(DriveModelSteerTest, TheLockKeepsTheTurnRateWithinItsLimit) {
+    const VehicleSetup setup = farmTractorSetup();
+    const float base = wheelbase(setup);
+    ASSERT_GT(base, 2.0f);
+    DriveModel m(setup.ratings, setup.feel, base);
+    EXPECT_FLOAT_EQ(m.lockAngle(1.0f), glm::radians(setup.feel.maxSteerAngleDegrees));
+    for (float kmh : {10.0f, 20.0f, 30.0f, 40.0f}) {
+        const float v = kmh / 3.6f;
+        const float yawRate = glm::degrees(v * std::tan(m.lockAngle(v)) / base);
+        EXPECT_LE(yawRate, setup.feel.maxYawRateDegrees + 1e-3f) << kmh << " km/h";
+        EXPECT_FLOAT_EQ(m.lockAngle(-v), m.lockAngle(v)) << "the same reversing";
+    }
+}
+
+// With no pedal the engine holds the tractor back, harder the faster it goes.
+TEST(DriveModelCoastTest, EngineBrakingGrowsWithSpeed) {
+    const VehicleSetup setup = farmTractorSetup();
+    DriveModel m(setup.ratings, setup.feel);
+    DriveCommand slow, fast;
+    for (int i = 0; i < 20; ++i) {
+        slow = m.update({}, 1.0f, 0.02f);
+        fast = m.update({}, 8.0f, 0.02f);
+    }
+    EXPECT_EQ(slow.acceleration, 0.0f);
+    EXPECT_GT(slow.brakeDeceleration, 0.0f);
+    EXPECT_GT(fast.brakeDeceleration, slow.brakeDeceleration);
 }
 
 }  // namespace

@@ -274,7 +274,8 @@ TEST_F(ScenarioTest, RefusesNonFiniteOutOfRangeAndAbsurdNumbers) {
         {"advance 1e300", "the time in seconds must be a number from 0 to 3600, not 1e300"},
         {"advance nan", "the time in seconds must be a number from 0 to 3600, not nan"},
         {"until nan expect scene First", "the time in seconds must be a number from 0 to 3600, not nan"},
-        {"frames 99999999999", "the count must be a whole number from 0 to 1000000, not 99999999999"},
+        {"frames 99999999999", "the count must be a whole number from 0 to 216000, not 99999999999"},
+        {"frames 500000", "the count must be a whole number from 0 to 216000, not 500000"},
         {"set /Counter ScriptCounter.count 99999999999",
          "99999999999 is out of range for an int (-2147483648 to 2147483647)"},
         {"set /Crate Rigidbody.mass 1e400", "1e400 holds a number too large to store"},
@@ -293,9 +294,44 @@ TEST_F(ScenarioTest, RefusesNonFiniteOutOfRangeAndAbsurdNumbers) {
     const uint64_t before = runtime->engine().clock().frameCount();
     expectEach({{"speed 0.000001", nullptr},
                 {"advance 10",
-                 "10 s of game time at speed 1e-06 takes 6e+08 frames; one command runs at most 1000000 (raise the "
-                 "speed, or advance real time)"}});
+                 "cannot advance 10 s of game time: at 1.66667e-08 s a frame that is 6e+08 frames, more than the "
+                 "216000 one call may run (raise the speed, or advance real time)"}});
     EXPECT_EQ(runtime->engine().clock().frameCount(), before);
+}
+
+// What the engine refuses fails the script at that line: `speed 0.25` then
+// `advance 3600` used to end with the clock at 0.03 s and report success.
+TEST_F(ScenarioTest, AStepTheEngineRefusesFailsTheScriptWithItsLine) {
+    const double before = runtime->engine().clock().time();
+    const auto r = run("speed 0.25\nadvance 3600\necho never");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_NE(r.error.find("t.txt:2: advance 3600: cannot advance 3600 s of game time"), std::string::npos) << r.error;
+    EXPECT_EQ(printed().find("never"), std::string::npos);
+    EXPECT_EQ(runtime->engine().clock().time(), before) << "nothing ran";
+    EXPECT_TRUE(run("advance 30").ok) << "within the limit it runs";
+}
+
+// Holds the game clock stopped after a few frames, as an advert's panel does.
+class ClockStopper : public Component {
+public:
+    int after = 3;
+    Hold stop;
+    void onUpdate() override {
+        if (--after == 0) stop = engine().clock().hold(ClockHold::Ad, 0.0f);
+    }
+    static void reflect(Reflector<ClockStopper>&) {}
+};
+
+TEST_F(ScenarioTest, AnAdvanceTheGameStopsShortFailsTheScript) {
+    TypeRegistry::global().add<ClockStopper>();
+    runtime->engine().createObject("Stopper").addComponent<ClockStopper>();
+    const auto r = run("advance 2\necho never");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_NE(r.error.find("advance 2: stopped"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("the game clock was stopped on the way"), std::string::npos) << r.error;
+    EXPECT_TRUE(run("advance 1 real").ok);
 }
 
 TEST_F(ScenarioTest, NetworkOverrideAndLogChecks) {
@@ -349,6 +385,52 @@ TEST(Executable, ANonFiniteNumberEndsTheScriptWithItsStatus) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("never"), std::string::npos);
+}
+
+// Runs the executable on a script of these exact bytes; what it printed, every byte of it.
+struct ScriptRun {
+    int status = -1;
+    std::string output;
+};
+ScriptRun runScriptBytes(const std::string& bytes) {
+    test::TempDir dir;
+    test::writeFile(dir / "s.txt", bytes);
+    const std::string cmd = std::string(FURROW_BINARY) + " --headless --data-dir " + dir.path().string() +
+                            " --script " + (dir / "s.txt").string() + " 2>&1";
+    ScriptRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
+    char buf[512];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) run.output.append(buf, n);
+    const int status = pclose(p);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A program given as a script is said to be one; its bytes never reach the
+// terminal (it used to print "\177ELF" and stop at the first NUL, with no reason).
+TEST(Executable, ABinaryFileIsNotATextFile) {
+    const std::string elf("\x7f" "ELF\x02\x01\x01\0\0\0\x1b[2J\xff\xfe", 16);
+    const ScriptRun run = runScriptBytes(elf);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.output.find("s.txt: not a text file (a NUL byte at line 1, byte 8)"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ELF"), std::string::npos) << "nothing of the file is printed";
+    const ScriptRun latin1 = runScriptBytes("echo caf\xe9\n");
+    EXPECT_NE(latin1.output.find("not a text file (byte 0xe9 at line 1, byte 9 is not UTF-8)"), std::string::npos)
+        << latin1.output;
+}
+
+// A failing line is printed with its control bytes escaped, so a line that
+// holds terminal commands cannot clear the screen or hide the reason.
+TEST(Executable, AFailingLineIsPrintedWithItsControlBytesEscaped) {
+    const ScriptRun run = runScriptBytes("echo start\nclick /No\x1b[2J\x07Such \xe2\x80\xae" "txt.exe\n");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.output.find("s.txt:2: click /No\\x1b[2J\\x07Such \\xe2\\x80\\xaetxt.exe: no object /No\\x1b[2J\\x07Such"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.output.find('\x07'), std::string::npos);
+    EXPECT_EQ(run.output.find("\xe2\x80\xae"), std::string::npos) << "no direction override reaches the terminal";
 }
 
 TEST(PlatformTest, OnlyPlainWebAddressesAreOpened) {

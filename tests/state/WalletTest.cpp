@@ -11,8 +11,10 @@
 #include "game/state/DataAssets.h"
 #include "game/state/GameData.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/Prefs.h"
 #include "game/state/StoreScriptHandler.h"
 #include "tests/platform/LogCapture.h"
+#include "tests/platform/SqlFile.h"
 #include "tests/state/StateFixture.h"
 
 namespace furrow::test {
@@ -79,6 +81,35 @@ TEST_F(WalletTest, EveryChangeAnnouncesTheStoredBalance) {
     EXPECT_EQ(l->heard, (std::vector<int>{0, 0, 10, 25, 225, 230}));
 }
 
+// Inside a player action the labels hear of the balance once the action is
+// kept, and never of one that was rolled back.
+TEST_F(WalletTest, TheBalanceIsAnnouncedOnceTheActionIsKeptAndNeverForOneRolledBack) {
+    StoreScriptHandler* w = makeWallet();
+    w->setTotalEarnedCoins(6000);
+    struct Listener : Component {
+        std::vector<int> heard;
+        void hear(int coins) { heard.push_back(coins); }
+        static void reflect(Reflector<Listener>&) {}
+    };
+    auto* l = engine->createObject("Label").addComponent<Listener>();
+    StoreScriptHandler::watchBalance(*l, &Listener::hear);
+    l->heard.clear();
+    {
+        auto purchase = Prefs::transaction();
+        ASSERT_TRUE(w->spend(5000));
+        keys::UnlockedPlayer(1).set(1);
+        EXPECT_TRUE(l->heard.empty()) << "nothing is told before the tractor is owned too";
+        purchase.commit();
+    }
+    EXPECT_EQ(l->heard, std::vector<int>{1000});
+    {
+        auto dropped = Prefs::transaction();
+        w->AddRandomCoins(300);
+    }
+    EXPECT_EQ(l->heard, std::vector<int>{1000}) << "a rolled-back change is never announced";
+    EXPECT_EQ(w->getTotalEarnedCoins(), 1000);
+}
+
 TEST_F(WalletTest, AddingWritesTheStoreAtOnceAndLeavesTheShownFigure) {
     StoreScriptHandler* w = makeWallet();
     w->setTotalEarnedCoins(10);
@@ -131,15 +162,19 @@ TEST_F(WalletTest, IndicesOutsideTheListsPayNothingAndSellNothing) {
     EXPECT_EQ(w->getTotalEarnedCoins(), 1'000'000);
 }
 
-TEST_F(WalletTest, HugeBalancesSaturateInsteadOfWrapping) {
+// The balance stops at the int range instead of wrapping, and never goes
+// below 0: a negative balance used to be stored and shown as it was.
+TEST_F(WalletTest, HugeBalancesSaturateAndNoneGoesBelowZero) {
     StoreScriptHandler* w = makeWallet();
     w->setTotalEarnedCoins(std::numeric_limits<int>::max() - 10);
     w->AddRandomCoins(100);
     EXPECT_EQ(w->getTotalEarnedCoins(), std::numeric_limits<int>::max());
-    w->setTotalEarnedCoins(-50);  // the setter stores what it is given
-    EXPECT_EQ(w->getTotalEarnedCoins(), -50);
+    LogCapture log;
+    w->setTotalEarnedCoins(-50);
+    EXPECT_EQ(w->getTotalEarnedCoins(), std::numeric_limits<int>::max()) << "a negative balance is refused";
+    EXPECT_EQ(log.errors().size(), 1u);
     w->AddRandomCoins(std::numeric_limits<int>::min());
-    EXPECT_EQ(w->getTotalEarnedCoins(), std::numeric_limits<int>::min());
+    EXPECT_EQ(w->getTotalEarnedCoins(), 0);
 }
 
 TEST_F(WalletTest, FirstRunGrantPaysOncePerInstall) {
@@ -267,6 +302,85 @@ TEST_F(WalletTest, RewardBoxTallyIsLoadedOnceOnFirstUse) {
     GameData::setCoins(45);
     EXPECT_EQ(keys::totalCoins.get(), 45);
 }
+
+// One check-and-take: the price goes when the balance holds it, and nothing
+// goes otherwise.
+TEST_F(WalletTest, SpendTakesThePriceOnlyWhenTheBalanceHoldsIt) {
+    StoreScriptHandler* w = makeWallet();
+    w->setTotalEarnedCoins(5000);
+    EXPECT_TRUE(w->spend(5000)) << "a price equal to the balance is affordable";
+    EXPECT_EQ(w->getTotalEarnedCoins(), 0);
+    EXPECT_EQ(w->shownTotalEarnedCoins(), 0);
+    EXPECT_FALSE(w->spend(1));
+    EXPECT_TRUE(w->spend(0));
+    w->AddRandomCoins(300);
+    LogCapture log;
+    EXPECT_FALSE(w->spend(-100)) << "a negative price would pay the buyer";
+    EXPECT_FALSE(log.errors().empty());
+    EXPECT_FALSE(w->spend(301));
+    EXPECT_EQ(w->getTotalEarnedCoins(), 300);
+    restartApp();
+    EXPECT_EQ(keys::TotalCoinsEarned.get(), 300);
+}
+
+// The balance is read in the store as the price is taken, never from a copy
+// this run read earlier: another copy of the game that spent meanwhile (the
+// folder lock normally stops it) is not undone, and its earnings are not
+// wiped by "balance - price" from a stale figure.
+TEST_F(WalletTest, SpendChargesTheStoredBalanceNotAnEarlierCopy) {
+    StoreScriptHandler* w = makeWallet();
+    w->setTotalEarnedCoins(5000);
+    EXPECT_EQ(w->getTotalEarnedCoins(), 5000);  // what this copy's screen shows
+    {
+        SettingsStore otherCopy(storeFile());
+        ASSERT_EQ(otherCopy.takeInt("TotalCoinsEarned", 4000, keys::TotalCoinsEarned.rule()), 1000);
+    }
+    EXPECT_FALSE(w->spend(5000)) << "only 1000 are left in the store";
+    EXPECT_TRUE(w->spend(600));
+    restartApp();
+    EXPECT_EQ(keys::TotalCoinsEarned.get(), 400);
+}
+
+// A stored balance the wallet cannot take as coins reads as 0 with one line,
+// and the next payment starts from 0 instead of building on it (past 32
+// bits, one level's reward used to turn it into 2147483647); the row itself
+// is kept in the quarantine table for a look by hand.
+struct RefusedBalance {
+    const char* name;
+    const char* sql;  // the value another program wrote
+};
+void PrintTo(const RefusedBalance& c, std::ostream* os) { *os << c.name; }
+
+class WalletRefusedBalance : public WalletTest, public ::testing::WithParamInterface<RefusedBalance> {};
+
+TEST_P(WalletRefusedBalance, ReadsAsZeroOnceAndTheNextPaymentStartsFromZero) {
+    StoreScriptHandler* w = makeWallet();
+    w->setTotalEarnedCoins(700);
+    engine.reset();  // closed; another program changes the row before the next start
+    ASSERT_EQ(sqlRun(storeFile(), GetParam().sql), "");
+    restartApp();
+    LogCapture log;
+    w = makeWallet();
+    EXPECT_EQ(w->getTotalEarnedCoins(), 0);
+    EXPECT_EQ(w->getTotalEarnedCoins(), 0);
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u) << "one line, not one per read";
+    EXPECT_NE(errors[0].find("TotalCoinsEarned"), std::string::npos) << errors[0];
+    w->AddRandomCoins(100);
+    EXPECT_EQ(w->getTotalEarnedCoins(), 100);
+    EXPECT_FALSE(w->spend(101));
+    restartApp();
+    EXPECT_EQ(keys::TotalCoinsEarned.get(), 100);
+    EXPECT_NE(sqlRows(storeFile(), "SELECT count(*) FROM settings_quarantine WHERE key = 'TotalCoinsEarned'"), "0\n")
+        << "the refused row is kept aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WalletRefusedBalance,
+    ::testing::Values(RefusedBalance{"Text", "UPDATE settings SET kind = 2, value = '12' WHERE key = 'TotalCoinsEarned'"},
+                      RefusedBalance{"Float", "UPDATE settings SET kind = 1, value = 12.5 WHERE key = 'TotalCoinsEarned'"},
+                      RefusedBalance{"Negative", "UPDATE settings SET value = -4000 WHERE key = 'TotalCoinsEarned'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace furrow::test

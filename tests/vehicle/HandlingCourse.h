@@ -40,7 +40,7 @@ class HandlingCourse {
 public:
     static constexpr double kStep = Clock::kFixedStep;
 
-    explicit HandlingCourse(const std::string& prefab = "tractor_0") {
+    explicit HandlingCourse(const std::string& prefabName = "tractor_0") : prefab(prefabName) {
         game::Game_Controller::unloadForTests();
         RuntimeOptions options;
         options.dataDir = dir.path().string();
@@ -98,6 +98,7 @@ public:
     float kmh() { return controller().speedKmh(); }
     float topKmh() { return controller().ratings().topSpeedKmh; }
 
+    std::string prefab;
     TempDir dir;
     LogCapture logs;
     std::ostringstream out;

@@ -79,6 +79,72 @@ double stopFromTopSpeed(HandlingCourse& c) {
     return c.timeUntil([&] { return c.controller().forwardSpeed() <= 0.05f; }, 10.0);
 }
 
+// From top speed, W let go and nothing else pressed: seconds until the
+// engine alone has the tractor below 5 km/h.
+double coastFromTopSpeed(HandlingCourse& c) {
+    c.press("W");
+    c.timeUntil([&] { return c.kmh() >= 0.97f * c.topKmh(); }, 30.0);
+    c.release("W");
+    return c.timeUntil([&] { return c.kmh() < 5.0f; }, 20.0);
+}
+
+// Flat out with A held down: the heading's turn rate once the wheels are
+// at their lock, degrees a second.
+double yawRateAtTopSpeed(HandlingCourse& c) {
+    c.press("W");
+    c.timeUntil([&] { return c.kmh() >= 0.97f * c.topKmh(); }, 30.0);
+    c.press("A");
+    c.advance(0.5);
+    const float start = c.yaw();
+    constexpr double kOver = 1.0;
+    float turned = 0.0f, last = start;
+    for (int i = 0; i < static_cast<int>(kOver / HandlingCourse::kStep); ++i) {
+        c.steps(1);
+        turned += turnBetween(last, c.yaw());
+        last = c.yaw();
+    }
+    return std::fabs(turned) / kOver;
+}
+
+// Holds the pace between `low` and `high` km/h with W on and off, as a
+// driver keeps a slow speed with keys; flat out when `high` is past the top.
+void keepPace(HandlingCourse& c, bool& throttle, float low, float high) {
+    const bool want = c.kmh() < (throttle ? high : low);
+    if (want != throttle) want ? c.press("W") : c.release("W");
+    throttle = want;
+}
+
+// Degrees the heading turns for a 0.2 s tap of A, at a pace kept between
+// `low` and `high` km/h.
+float tapTurn(HandlingCourse& c, float low, float high) {
+    bool throttle = false;
+    for (int i = 0; i < 400 && c.kmh() < low; ++i) {
+        keepPace(c, throttle, low, high);
+        c.steps(1);
+    }
+    const float start = c.yaw();
+    c.press("A");
+    for (int i = 0; i < 10; ++i) {
+        keepPace(c, throttle, low, high);
+        c.steps(1);
+    }
+    c.release("A");
+    for (int i = 0; i < 75; ++i) {
+        keepPace(c, throttle, low, high);
+        c.steps(1);
+    }
+    return std::fabs(turnBetween(start, c.yaw()));
+}
+
+// A tap of A at speed against the same tap at 6-8 km/h: how many times as
+// far it turns the tractor, at the worse of a brisk 18-20 km/h and top speed.
+double tapAtSpeedAgainstWalkingPace(HandlingCourse& c) {
+    const float slow = tapTurn(c, 6.0f, 8.0f);
+    HandlingCourse brisk(c.prefab), flatOut(c.prefab);
+    const float quick = std::max(tapTurn(brisk, 18.0f, 20.0f), tapTurn(flatOut, 0.97f * flatOut.topKmh(), 100.0f));
+    return slow > 0.0f ? quick / slow : -1.0;
+}
+
 // Full lock on A at a crawl (W tapped on and off between 6 and 8 km/h, as a
 // driver keeps a slow pace with keys): the widest the path gets over a full circle.
 double turningCircle(HandlingCourse& c) {
@@ -126,6 +192,9 @@ TEST_P(TractorHandlingTest, AnswersTheKeysTheWayAPlayerNeeds) {
         {"heading drift in 5 s with nothing pressed at top speed", headingDrift, 2.0, "deg"},
         {"0 to 20 km/h on W", zeroToTwenty, 3.0, "s"},
         {"top speed to a stop on BRAKE", stopFromTopSpeed, 2.5, "s"},
+        {"top speed to below 5 km/h, W let go, no brake", coastFromTopSpeed, 3.0, "s"},
+        {"yaw rate at full lock at top speed", yawRateAtTopSpeed, 45.0, "deg/s"},
+        {"a tap of A at speed against one at walking pace", tapAtSpeedAgainstWalkingPace, 1.5, "x"},
         {"full-lock turning circle at a crawl", turningCircle, 12.0, "m"},
     };
     for (const Target& t : targets) {

@@ -170,4 +170,23 @@ TEST(StuckTractorTest, OnItsSideItIsStuckAndTheResetPutsItBackOnItsWheels) {
     EXPECT_GT(glm::dot(c.where() - before, glm::vec2(route.x, route.z)), 5.0f) << "drives off along the route";
 }
 
+// Pinned against a wall with the throttle on, then put down somewhere else
+// (a reset, the safety net): the wall it left behind does not go on turning
+// it along itself.
+TEST(StuckTractorTest, PutDownElsewhereTheWallItLeftNoLongerTurnsIt) {
+    HandlingCourse c;
+    obstacle(c, "Barn", {0, 0, 15}, {40, 6, 1});
+    c.press("W");
+    c.advance(4.0);
+    ASSERT_GT(c.where().y, 10.0f) << "up against the wall";
+    // Let go and put down 60 m off, standing still (as the scenario's `move`
+    // does), heading so that the old wall would be ahead of it at a slant.
+    c.release("W");
+    const float heading = 35.0f;
+    c.tractor().transform().setPositionAndRotation({60, 0, -40}, glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
+    c.body().sleep();
+    c.advance(0.6);
+    EXPECT_NEAR(c.yaw(), heading, 0.5f) << "still facing where it was put";
+}
+
 }  // namespace

@@ -116,6 +116,25 @@ void confetti(MixBuffer& b) {
     addRoom(b, 0.35f);
 }
 
+// The load settling on a fork-lifter's tines: a dull knock with a short
+// ring of steel, then two bright notes that say it is on.
+void forkLoad(MixBuffer& b) {
+    Rng rng(16);
+    playDrum(b, {Drum::Kick, 0.0, 0.9f, 0.8f}, rng);
+    playDrum(b, {Drum::Woodblock, 0.0, 0.7f, 0.6f}, rng);
+    Phasor ring;
+    float env = 0.3f;
+    const float fall = std::exp(-1.0f / (0.06f * kSampleRate));
+    b.add(0, samplesOf(0.25), [&] {
+        const float s = SineTable::at(ring.advance(620.0f * kInvRate)) * env;
+        env *= fall;
+        return s;
+    });
+    playNote(b, Instrument::Bell, {0.12, 0.08, 79.0f, 0.7f}, rng);  // G5
+    playNote(b, Instrument::Bell, {0.2, 0.3, 84.0f, 0.9f}, rng);    // C6
+    addRoom(b, 0.25f);
+}
+
 // ---- results ----
 
 struct Line {
@@ -352,6 +371,7 @@ const std::vector<Recipe>& recipes() {
         sound("Coin", false, 0.7, coin, 0.7f),
         sound("Splash", false, 1.0, splash, 0.75f),
         sound("Confetti", false, 1.6, confetti, 0.7f),
+        sound("ForkLoad", false, 0.7, forkLoad, 0.7f),
         sound("Victory", false, 3.4, victory, 0.8f),
         sound("LevelComplete", false, 2.4, levelComplete, 0.8f),
         sound("LevelFailed", false, 2.6, levelFailed, 0.8f),
