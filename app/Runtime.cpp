@@ -26,6 +26,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WallClock.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -100,12 +101,36 @@ struct Runtime::Impl {
     void reportFrame(double dt);
     BackgroundMute backgroundMute;
 
+    // Headless, the wall clock runs with the engine's simulated real time
+    // from the moment the run began, so that simulated hours pass on the
+    // wall as well (unless a test gave it a source first); the window's is
+    // the system clock.
+    bool simulatedWall = false;
+    void runWallClockOnSimulatedTime();
+    void handBackWallClock();
+
     void addScriptCommands(std::ostream& out);
     std::string shotPath(const std::string& file) const {
         if (file.empty() || file.front() == '/') return file;
         return options.shotsDir + "/" + file;
     }
 };
+
+void Runtime::Impl::runWallClockOnSimulatedTime() {
+    simulatedWall = true;
+    const WallClock::TimePoint start = WallClock::systemNow();
+    WallClock::setSource([start, &clock = engine->clock()] {
+        return start + std::chrono::round<WallClock::Duration>(std::chrono::duration<double>(clock.realTime()));
+    });
+}
+
+// The simulated time that passed stays on the wall, so a game started again
+// in the same process (a test restarting it) carries on from where it was.
+void Runtime::Impl::handBackWallClock() {
+    if (!simulatedWall) return;
+    WallClock::shift(std::chrono::round<WallClock::Duration>(std::chrono::duration<double>(engine->clock().realTime())));
+    WallClock::setSource(nullptr);
+}
 
 // Called as each frame starts: the one before is complete, `dt` long.
 void Runtime::Impl::reportFrame(double dt) {
@@ -166,6 +191,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 
     impl_->engine = std::make_unique<Engine>();
     Engine& e = *impl_->engine;
+    if (options.display != Display::Window && !WallClock::hasSource()) impl_->runWallClockOnSimulatedTime();
     SettingsStore::Options storeOptions;
     storeOptions.readOnlyBecause = impl_->readOnlyBecause;
     impl_->store = &e.setService(std::make_shared<SettingsStore>(Platform::dataFolder() / "settings.db", storeOptions));
@@ -205,6 +231,7 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
 }
 
 Runtime::~Runtime() {
+    impl_->handBackWallClock();
     impl_->scenario.reset();
     impl_->engine.reset();  // the store closes before the folder lock goes
     impl_->renderer.reset();

@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/play/PlayTypes.h"
+#include "game/rewards/RewardsTypes.h"
 #include "game/sound/SoundTypes.h"
 #include "game/state/StateTypes.h"
 #include "game/tasks/TaskTypes.h"
@@ -22,6 +23,7 @@ void registerGame() {
     registerFrontendTypes();
     registerPlayTypes();
     registerTaskTypes();
+    registerRewardsTypes();
 }
 
 }  // namespace furrow::game

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
+#include "kits/rewards/RewardsKit.h"
 #include "kits/tween/TweenAnimation.h"
 #include "kits/vehicle/Autopilot.h"
 #include "kits/vehicle/EngineAudio.h"
@@ -21,6 +22,7 @@ void registerKits() {
     r.add<Autopilot>();
     r.add<HumanDriver>();
     registerTweenTypes(r);
+    registerRewardsKit(r);
 }
 
 }  // namespace furrow::kits

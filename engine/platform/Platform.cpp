@@ -14,6 +14,7 @@
 
 #include "engine/core/PlainText.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WallClock.h"
 
 namespace furrow {
 namespace fs = std::filesystem;
@@ -32,7 +33,6 @@ struct PlatformState {
     int targetFps = 60;
     int quality = 2;
     fs::path assetFolder = FURROW_ASSET_DIR;
-    std::function<std::int64_t()> wallClock;
 };
 PlatformState& state() {
     static PlatformState s;
@@ -230,19 +230,15 @@ std::optional<std::string> Platform::loadTextAsset(std::string_view name) {
     return text.str();
 }
 
-void Platform::setWallClock(std::function<std::int64_t()> secondsSinceEpoch) { state().wallClock = std::move(secondsSinceEpoch); }
-std::int64_t Platform::wallClockSeconds() {
-    if (state().wallClock) return state().wallClock();
-    return static_cast<std::int64_t>(std::time(nullptr));
+void Platform::setWallClock(std::function<std::int64_t()> secondsSinceEpoch) {
+    if (!secondsSinceEpoch) return WallClock::setSource(nullptr);
+    WallClock::setSource([f = std::move(secondsSinceEpoch)] { return WallClock::TimePoint(std::chrono::seconds(f())); });
 }
 
-std::string Platform::localDateTime() {
-    std::time_t t = static_cast<std::time_t>(wallClockSeconds());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
+std::int64_t Platform::wallClockSeconds() {
+    return std::chrono::floor<std::chrono::seconds>(WallClock::now()).time_since_epoch().count();
 }
+
+std::string Platform::localDateTime() { return WallClock::localText(WallClock::now()); }
 
 }  // namespace furrow

@@ -79,8 +79,10 @@ public:
     static const std::filesystem::path& assetFolder();
     static void setAssetFolder(const std::filesystem::path& folder);
 
-    // Local date and time as "YYYY-MM-DD HH:MM:SS" (the clock can be
-    // overridden so logs are reproducible in tests).
+    // The wall clock (engine/platform/WallClock.h) in whole seconds: local
+    // date and time as "YYYY-MM-DD HH:MM:SS", seconds since 1970 (UTC), and
+    // a source of seconds in place of the system clock (nothing: the system
+    // clock again).
     static std::string localDateTime();
     static void setWallClock(std::function<std::int64_t()> secondsSinceEpoch);
     static std::int64_t wallClockSeconds();

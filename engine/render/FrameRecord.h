@@ -16,6 +16,7 @@
 #include "engine/render/PanelStyle.h"
 #include "engine/render/Rect.h"
 #include "engine/render/TextStyle.h"
+#include "engine/render/UiTurn.h"
 
 namespace furrow {
 
@@ -38,6 +39,7 @@ struct FrameRecord {
     std::optional<ImageFill> fill;  // filled images only
     std::optional<Rect> clip;
     int uiPass;
+    std::optional<UiTurn> turn;  // none: drawn upright
   };
   struct TextDraw {
     std::string text;
@@ -45,6 +47,7 @@ struct FrameRecord {
     TextStyle style;
     std::optional<Rect> clip;
     int uiPass;
+    std::optional<UiTurn> turn;  // none: drawn upright
   };
 
   std::vector<CameraView> cameras;

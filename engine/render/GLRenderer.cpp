@@ -215,6 +215,7 @@ struct GLRenderer::Impl {
   std::vector<PendingSprites> spriteDraws;
   Rect uiViewport;
   std::vector<Rect> clips;  // in UI pass coordinates
+  std::optional<UiTurn> uiTurn;  // applied to every UI vertex as it is added
   std::vector<UiVertex> uiVertices;
   struct UiDraw {
     std::size_t first, count;  // vertices in uiVertices
@@ -768,10 +769,23 @@ struct GLRenderer::Impl {
     uiBatchStart = 0;
   }
 
+  // Only the position turns: a panel's distances and a glyph's atlas place
+  // stay as they were, so edges, outlines and text keep their sharpness.
+  void addVertex(UiVertex v) {
+    if (uiTurn) v.position = uiTurn->apply(v.position);
+    uiVertices.push_back(v);
+  }
+
   void addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
-    uiVertices.push_back(a);
-    uiVertices.push_back(b);
-    uiVertices.push_back(c);
+    addVertex(a);
+    addVertex(b);
+    addVertex(c);
+  }
+
+  // A shadow's offset as drawn before the turn, so that it falls the same
+  // way on the screen whatever the turn.
+  glm::vec2 screenOffset(glm::vec2 offset) const {
+    return uiTurn ? UiTurn::rotate(offset, -uiTurn->degrees) : offset;
   }
 
   // Two triangles from corners bottom-left, bottom-right, top-right, top-left.
@@ -802,7 +816,8 @@ struct GLRenderer::Impl {
   // of the pixels, and soft shadows are the dearest pixels of the UI.
   void addShadow(const Rect& panel, float radius, const PanelStyle& style) {
     const DropShadow& s = *style.shadow;
-    const Rect moved{panel.x + s.offset.x, panel.y + s.offset.y, panel.width, panel.height};
+    const glm::vec2 offset = screenOffset(s.offset);
+    const Rect moved{panel.x + offset.x, panel.y + offset.y, panel.width, panel.height};
     const float soft = std::max(s.blur * 0.5f, 0.0f);
     const float grow = soft + 1.0f;
     const Rect outer{moved.x - grow, moved.y - grow, moved.width + 2.0f * grow, moved.height + 2.0f * grow};
@@ -1032,6 +1047,7 @@ void GLRenderer::beginUi(const std::optional<Rect>& viewport) {
   const glm::ivec2 f = frameSize();
   r.uiViewport = viewport.value_or(Rect{0.0f, 0.0f, float(f.x), float(f.y)});
   r.clips.clear();
+  r.uiTurn.reset();
   r.pass = Impl::Pass::Ui;
 }
 
@@ -1065,7 +1081,7 @@ void GLRenderer::drawFilledImage(const Rect& rect, Colour colour, std::optional<
   else r.useBatch(UiKind::Flat);
   const glm::u8vec4 c = toRgba8(colour);
   for (glm::vec2 t : tris)
-    r.uiVertices.push_back(UiVertex{rect.centre() + (t - 0.5f) * rect.size(), t, c, c, glm::vec4(0.0f), glm::vec4(0.0f)});
+    r.addVertex(UiVertex{rect.centre() + (t - 0.5f) * rect.size(), t, c, c, glm::vec4(0.0f), glm::vec4(0.0f)});
   ++r.stats.uiItems;
 }
 
@@ -1088,7 +1104,7 @@ void GLRenderer::drawText(std::string_view utf8, const Rect& box, const TextStyl
   if (style.shadow) {
     const TextShadow& s = *style.shadow;
     const float soft = std::max(std::min(s.softness, r.font->maxOutline(style.size)) * perPixel, perPixel * 0.5f);
-    r.addGlyphs(layout, style.size, s.offset, s.colour, s.colour, 0.5f, soft);
+    r.addGlyphs(layout, style.size, r.screenOffset(s.offset), s.colour, s.colour, 0.5f, soft);
   }
   const float outline = std::clamp(style.outlineWidth, 0.0f, r.font->maxOutline(style.size));
   const bool outlined = outline > 0.0f;
@@ -1109,6 +1125,12 @@ void GLRenderer::popClip() {
   if (r.pass != Impl::Pass::Ui || r.clips.empty()) return;
   r.closeUiBatch();
   r.clips.pop_back();
+}
+
+void GLRenderer::setUiTurn(const std::optional<UiTurn>& turn) {
+  // A turn of a whole number of rounds (or none) draws the upright picture.
+  const bool upright = !turn || std::fmod(turn->degrees, 360.0f) == 0.0f;
+  impl_->uiTurn = upright ? std::nullopt : turn;
 }
 
 Image GLRenderer::captureFrame() {

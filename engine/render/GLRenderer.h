@@ -57,6 +57,7 @@ class GLRenderer final : public Renderer {
   void drawText(std::string_view utf8, const Rect& box, const TextStyle& style) override;
   void pushClip(const Rect& rect) override;
   void popClip() override;
+  void setUiTurn(const std::optional<UiTurn>& turn) override;
 
   Image captureFrame() override;
   RenderStats lastFrameStats() const override;

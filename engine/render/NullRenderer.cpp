@@ -97,6 +97,7 @@ void NullRenderer::beginUi(const std::optional<Rect>& viewport) {
   current_.uiPasses.push_back(viewport);
   pass_ = Pass::Ui;
   clips_.clear();
+  turn_.reset();
 }
 
 std::optional<Rect> NullRenderer::currentClip() const {
@@ -106,25 +107,25 @@ std::optional<Rect> NullRenderer::currentClip() const {
 
 void NullRenderer::drawQuad(const Rect& rect, Colour colour, std::optional<TextureId> texture, const Rect&) {
   if (!inUi() || !textureUsable(texture)) return;
-  current_.quads.push_back({FrameRecord::QuadKind::Quad, rect, colour, texture, std::nullopt, currentClip(), uiPass()});
+  current_.quads.push_back({FrameRecord::QuadKind::Quad, rect, colour, texture, std::nullopt, currentClip(), uiPass(), turn_});
 }
 
 void NullRenderer::drawFilledImage(const Rect& rect, Colour colour, std::optional<TextureId> texture,
                                    const ImageFill& fill) {
   if (!inUi() || !textureUsable(texture)) return;
   current_.quads.push_back(
-      {FrameRecord::QuadKind::FilledImage, rect, colour, texture, fill, currentClip(), uiPass()});
+      {FrameRecord::QuadKind::FilledImage, rect, colour, texture, fill, currentClip(), uiPass(), turn_});
 }
 
 void NullRenderer::drawPanel(const Rect& rect, const PanelStyle& style) {
   if (!inUi()) return;
   current_.quads.push_back(
-      {FrameRecord::QuadKind::Panel, rect, style.fill, std::nullopt, std::nullopt, currentClip(), uiPass()});
+      {FrameRecord::QuadKind::Panel, rect, style.fill, std::nullopt, std::nullopt, currentClip(), uiPass(), turn_});
 }
 
 void NullRenderer::drawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
   if (!inUi()) return;
-  current_.texts.push_back({std::string(utf8), box, style, currentClip(), uiPass()});
+  current_.texts.push_back({std::string(utf8), box, style, currentClip(), uiPass(), turn_});
 }
 
 void NullRenderer::pushClip(const Rect& rect) {

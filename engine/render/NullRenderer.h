@@ -58,6 +58,7 @@ class NullRenderer final : public Renderer {
   void drawText(std::string_view utf8, const Rect& box, const TextStyle& style) override;
   void pushClip(const Rect& rect) override;
   void popClip() override;
+  void setUiTurn(const std::optional<UiTurn>& turn) override { turn_ = turn; }
   Image captureFrame() override { return Image(); }
   RenderStats lastFrameStats() const override { return stats_; }
 
@@ -83,6 +84,7 @@ class NullRenderer final : public Renderer {
   FrameRecord current_;
   FrameRecord last_;
   std::vector<Rect> clips_;
+  std::optional<UiTurn> turn_;
   Pass pass_ = Pass::None;
   int rejected_ = 0;
   RenderStats stats_;

@@ -142,6 +142,25 @@ Image coin(int size) {
   });
 }
 
+Image gem(int size) {
+  // Corners anticlockwise from the bottom point, in u, v (v up).
+  const glm::vec2 corners[] = {{0.5f, 0.08f}, {0.9f, 0.6f}, {0.72f, 0.82f}, {0.28f, 0.82f}, {0.1f, 0.6f}};
+  const Colour crown = colourFromHex(0xa8f0ff), left = colourFromHex(0x1f8fd6), right = colourFromHex(0x4fc3f7),
+               table = colourFromHex(0xe3fbff);
+  return paint(size, [&](float u, float v, int, int) {
+    const glm::vec2 p(u, v);
+    float outside = -1.0f;  // the largest distance past an edge: the convex shape's signed distance
+    for (int i = 0; i < 5; ++i) {
+      const glm::vec2 a = corners[i], b = corners[(i + 1) % 5];
+      const glm::vec2 n = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x));
+      outside = std::max(outside, glm::dot(p - a, n));
+    }
+    Colour c = v > 0.6f ? (v > 0.72f && std::abs(u - 0.5f) < 0.14f ? table : crown) : (u < 0.5f ? left : right);
+    c.a = edgeCoverage(outside * float(size));
+    return c;
+  });
+}
+
 Image sparkle(int size) {
   return paint(size, [&](float u, float v, int, int) {
     const glm::vec2 p = (glm::vec2(u, v) - 0.5f) * 2.0f;

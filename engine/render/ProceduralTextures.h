@@ -44,6 +44,9 @@ Image ring(int size, float thickness);
 // A gold coin seen face on: rim, face and a raised centre mark (particles).
 Image coin(int size);
 
+// A cut gem seen face on: a light crown over a two-tone point (prizes).
+Image gem(int size);
+
 // A four-pointed glint on a soft glow, white (tint it with the colour).
 Image sparkle(int size);
 

@@ -20,6 +20,7 @@
 #include "engine/render/Rect.h"
 #include "engine/render/TextStyle.h"
 #include "engine/render/TextureOptions.h"
+#include "engine/render/UiTurn.h"
 
 namespace furrow {
 
@@ -88,6 +89,11 @@ class Renderer {
   // Clips later UI draws to `rect` within the current clip, until popClip.
   virtual void pushClip(const Rect& rect) = 0;
   virtual void popClip() = 0;
+  // Turns the UI draws that follow (quads, filled images, panels, text) as
+  // `turn` says, until it is set again; nothing turns them. Clips are not
+  // turned, and shadows keep falling the same way on the screen. beginUi
+  // starts upright.
+  virtual void setUiTurn(const std::optional<UiTurn>& turn) = 0;
 
   // The finished frame as a picture, top row first. Call it after endFrame
   // and before the window swaps buffers. NullRenderer keeps no pixels and

@@ -19,8 +19,11 @@ TextureLibrary::TextureLibrary() {
   entries_["stripes"] = {[] { return textures::stripes(64, 4, 0.5f, colours::white, colourFromHex(0x404040)); }, {}};
   entries_["softCircle"] = {[] { return textures::softCircle(64, 0.35f); }, ui};
   entries_["ring"] = {[] { return textures::ring(128, 0.2f); }, ui};
-  entries_["coin"] = {[] { return textures::coin(64); }, ui};
+  entries_["coin"] = {[] { return textures::coin(128); }, ui};
   entries_["sparkle"] = {[] { return textures::sparkle(64); }, ui};
+  entries_["gem"] = {[] { return textures::gem(64); }, ui};
+  // A white disc to tint; with a radial fill, a slice of a wheel.
+  entries_["disc"] = {[] { return textures::ring(256, 1.0f); }, ui};
 }
 
 void TextureLibrary::add(std::string name, std::function<Image()> make, TextureOptions options) {

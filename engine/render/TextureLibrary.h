@@ -13,7 +13,7 @@ namespace furrow {
 
 // Pictures known by name, for material textures in scene data. Made in code
 // (see ProceduralTextures.h) the first time a renderer needs them. Built in:
-//   white, checker, grass, soil, road, stripes, softCircle, ring, coin, sparkle
+//   white, checker, grass, soil, road, stripes, softCircle, ring, coin, sparkle, gem, disc
 class TextureLibrary {
  public:
   struct Entry {

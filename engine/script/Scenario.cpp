@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/script/Expectation.h"
 #include "engine/script/FieldNumbers.h"
@@ -261,9 +262,10 @@ Scenario::Text Scenario::clockText(std::string_view what) const {
     else if (what == "real") t.value = fmt::format("{:.4f}", c.realTime());
     else if (what == "speed") t.value = fmt::format("{:g}", c.speed());
     else if (what == "frames") t.value = fmt::format("{}", c.frameCount());
+    else if (what == "wall") t.value = WallClock::localText(WallClock::now());
     else {
         t.ok = false;
-        t.error = fmt::format("the clock has time, real, speed and frames, not {}", what);
+        t.error = fmt::format("the clock has time, real, speed, frames and wall, not {}", what);
     }
     return t;
 }
@@ -282,6 +284,7 @@ std::optional<std::string> Scenario::compare(const Args& a, size_t what, const s
 
 void Scenario::addBuiltins() {
     addClockCommands();
+    addWallClockCommand();
     addObjectCommands();
     addPrefCommands();
     addExpectCommand();
@@ -342,6 +345,27 @@ void Scenario::addClockCommands() {
             engine_.runFrames(1, frameTime);
         }
         return fmt::format("still after {} s: {}", a[1], *last);
+    });
+}
+
+// "clock wall" prints the wall clock; "clock wall +2h" moves it (s, m, h or
+// d; back with a minus), as a player changing the phone's date would.
+void Scenario::addWallClockCommand() {
+    static constexpr const char* kUsage = "clock wall [+|-<n>s|m|h|d]";
+    add("clock", kUsage, [this](const Args& a) -> std::optional<std::string> {
+        if (a.size() < 2 || a[1] != "wall" || a.size() > 3) return fmt::format("usage: {}", kUsage);
+        if (a.size() == 3) {
+            const std::string& step = a[2];
+            const char unit = step.empty() ? '\0' : step.back();
+            const double perUnit = unit == 's' ? 1.0 : unit == 'm' ? 60.0 : unit == 'h' ? 3600.0 : unit == 'd' ? 86400.0 : 0.0;
+            if (perUnit == 0.0) return fmt::format("\"{}\" is not a time such as +2h, -30m, +1d or +90s", step);
+            double n = 0.0;
+            const double most = kMaxWallShiftDays * 86400.0 / perUnit;
+            if (auto e = readNumber(std::string_view(step).substr(0, step.size() - 1), -most, most, "the step", n)) return e;
+            WallClock::shift(std::chrono::round<WallClock::Duration>(std::chrono::duration<double>(n * perUnit)));
+        }
+        out_ << "clock wall = " << WallClock::localText(WallClock::now()) << "\n";
+        return std::nullopt;
     });
 }
 

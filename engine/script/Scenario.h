@@ -14,7 +14,8 @@
 //   move <object path> <x> <y> <z> [yaw]  place an object (its body teleports, standing still)
 //   enable <object path> <Comp> true|false  switch a component on or off
 //   get|print <object path> <Comp.field>|<Comp>.enabled|active|position|exists
-//   print clock [time|real|speed|frames]
+//   print clock [time|real|speed|frames|wall]
+//   clock wall [+|-<n>s|m|h|d]          print the wall clock, or move it (the phone's date changed)
 //   active <object path> true|false     show or hide an object
 //   pref set int|float|string <Key> <v> | pref get <Key> | pref has <Key>
 //   expect <path>|clock <what> [op] [~tol] <v>   fail unless it compares so (see Expectation.h)
@@ -88,6 +89,7 @@ public:
     static constexpr double kMaxSeconds = 3600.0;
     static constexpr double kMaxDistance = 1e5;    // move: metres from the origin on each axis
     static constexpr double kMaxYaw = 3600.0;      // move: degrees either way
+    static constexpr double kMaxWallShiftDays = 36500.0;  // clock wall: a century either way
 
     // Reads a finite number from lo to hi; otherwise an error naming `what`
     // ("the speed must be a number from 0 to 100, not inf").
@@ -123,6 +125,7 @@ private:
     };
     void addBuiltins();
     void addClockCommands();
+    void addWallClockCommand();
     void addObjectCommands();
     void addPrefCommands();
     void addExpectCommand();

@@ -21,9 +21,10 @@
 //                        both anchors meet; 0,0 with anchors 0..1 fills the parent)
 // The object's local scale (x, y) scales the rectangle about its pivot, and
 // its children with it (for pop-in tweens); a turn about z (its local Euler
-// z angle) carries its children round its pivot, as on a spinning wheel, but
-// pictures and text are drawn upright. Its 3D position is not used by the UI:
-// move UI objects through anchoredPosition.
+// z angle, anticlockwise) carries its children round its pivot and turns its
+// pictures and text with it, as on a spinning wheel; taps find it where it is
+// drawn. Its 3D position is not used by the UI: move UI objects through
+// anchoredPosition.
 //
 //   {"name": "HUD", "components": [{"type": "Canvas", "sortOrder": 2, "matchWidthOrHeight": 1}],
 //    "children": [

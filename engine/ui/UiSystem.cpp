@@ -11,6 +11,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiTurn.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphics.h"
@@ -164,8 +165,10 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
     const Rect local = (rt && !isCanvas) ? rt->layoutIn(parentRect) : parentRect;
 
     // The object's scale and turn (about the screen's normal) act about its
-    // pivot. A turned rectangle stays upright: its centre moves round the
-    // pivots above it (the segments of a wheel orbit), its size is kept.
+    // pivot. The rectangle kept is the upright one around the turned centre
+    // (its centre moves round the pivots above it, as a wheel's segments
+    // orbit); its pictures and text are drawn turned about that centre by the
+    // whole turn above and of the object.
     const glm::vec3 s3 = o.transform().localScale();
     // Most UI objects are not turned: no angles to work out for them.
     const bool turned = o.transform().localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -183,10 +186,12 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
                      local.height * sy};
     const Rect pixels{lc.viewport.x + units.x * canvasScale, lc.viewport.y + units.y * canvasScale,
                       units.width * canvasScale, units.height * canvasScale};
+    const float turnDegrees =
+        a.m[0].y == 0.0f && a.m[0].x > 0.0f ? 0.0f : glm::degrees(std::atan2(a.m[0].y, a.m[0].x));
     if (rt) {
         rt->rect_ = units;
         rt->screenRect_ = pixels;
-        rt->turn_ = a.m[0].y == 0.0f && a.m[0].x > 0.0f ? 0.0f : glm::degrees(std::atan2(a.m[0].y, a.m[0].x));
+        rt->turn_ = turnDegrees;
     }
 
     bool hittable = false;
@@ -214,7 +219,7 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
             }
         }
     }
-    lc.nodes.push_back(Node{&o, pixels, clip, alpha, canvasScale * sx, hittable && blocks});
+    lc.nodes.push_back(Node{&o, pixels, clip, alpha, canvasScale * sx, hittable && blocks, turnDegrees});
 
     std::optional<Rect> childClip = clip;
     if (scroll && scroll->clip) childClip = clip ? intersect(*clip, pixels) : pixels;
@@ -230,7 +235,9 @@ UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) {
     for (auto c = laid_.rbegin(); c != laid_.rend() && !hit.object; ++c) {
         if (!c->viewport.contains(p)) continue;
         for (auto n = c->nodes.rbegin(); n != c->nodes.rend(); ++n) {
-            if (!n->hittable || n->rect.empty() || !n->rect.contains(p)) continue;
+            // A turned object is hit where it is drawn: the point turned back into its rectangle.
+            const glm::vec2 q = n->turn == 0.0f ? p : UiTurn{n->rect.centre(), n->turn}.undo(p);
+            if (!n->hittable || n->rect.empty() || !n->rect.contains(q)) continue;
             if (n->clip && !n->clip->contains(p)) continue;
             hit.object = n->object;
             break;
@@ -375,6 +382,7 @@ void UiSystem::draw(Renderer& renderer) {
         const glm::vec2 origin(lc.viewport.x, lc.viewport.y);
         auto toPass = [&](const Rect& r) { return Rect{r.x - origin.x, r.y - origin.y, r.width, r.height}; };
         std::optional<Rect> current;
+        bool turned = false;
         for (const Node& n : lc.nodes) {
             if (n.clip != current) {
                 if (current) renderer.popClip();
@@ -382,6 +390,10 @@ void UiSystem::draw(Renderer& renderer) {
                 current = n.clip;
             }
             if (n.alpha <= 0.0f) continue;
+            if (n.turn != 0.0f || turned) {
+                turned = n.turn != 0.0f;
+                renderer.setUiTurn(turned ? std::optional<UiTurn>(UiTurn{toPass(n.rect).centre(), n.turn}) : std::nullopt);
+            }
             for (const auto& comp : n.object->components()) {
                 if (!(roles_.of(*comp) & UiRoles::Graphic)) continue;
                 auto* g = static_cast<Graphic*>(comp.get());
@@ -390,6 +402,7 @@ void UiSystem::draw(Renderer& renderer) {
             }
         }
         if (current) renderer.popClip();
+        if (turned) renderer.setUiTurn(std::nullopt);
     }
     recycleLayout();
 }

@@ -113,6 +113,7 @@ private:
         float alpha;
         float scale;                // pixels per unit
         bool hittable;
+        float turn;                 // degrees the object is drawn turned about its rect's centre
     };
     struct LaidCanvas {
         Canvas* canvas;

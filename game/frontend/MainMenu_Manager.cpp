@@ -16,6 +16,7 @@
 #include "game/state/Prefs.h"
 #include "game/state/SceneNumbers.h"
 #include "game/state/StoreScriptHandler.h"
+#include "kits/rewards/DailyRewards.h"
 
 namespace furrow::game {
 
@@ -30,8 +31,6 @@ void MainMenu_Manager::reflect(Reflector<MainMenu_Manager>& r) {
         .field("exitPanel", &M::exitPanel)
         .field("freeCoinsPanel", &M::freeCoinsPanel)
         .field("shopPanel", &M::shopPanel)
-        .field("rewardBoxPanel", &M::rewardBoxPanel)
-        .field("dailyRewardsScreen", &M::dailyRewardsScreen)
         .field("soundButton", &M::soundButton)
         .field("soundOn", &M::soundOn)
         .field("SoundOff", &M::SoundOff)
@@ -54,7 +53,6 @@ void MainMenu_Manager::reflect(Reflector<MainMenu_Manager>& r) {
         .op("Shop_Panel_Status", &M::Shop_Panel_Status)
         .op("SpinWheel_Panel_Status", &M::SpinWheel_Panel_Status)
         .op("ClaimSpinReward", &M::ClaimSpinReward)
-        .op("RewardBox_Panel_Status", &M::RewardBox_Panel_Status)
         .op("Open_DailyReward_Panel", &M::Open_DailyReward_Panel)
         .op("Close_DailyReward_Panel", &M::Close_DailyReward_Panel)
         .op("OpenPrivacyLink", &M::OpenPrivacyLink)
@@ -173,19 +171,15 @@ void MainMenu_Manager::ClaimSpinReward() {
     setActive(spinWheelClaimPanel, false);
 }
 
-void MainMenu_Manager::RewardBox_Panel_Status(bool temp) {
-    PlayButtonClickSound();
-    setActive(rewardBoxPanel, temp);
-}
-
 void MainMenu_Manager::Open_DailyReward_Panel() {
     PlayButtonClickSound();
-    setActive(dailyRewardsScreen, true);
+    if (kits::DailyRewards* daily = kits::DailyRewards::shared()) daily->ShowScreen();
+    else logError("main menu: no daily rewards to show");
 }
 
 void MainMenu_Manager::Close_DailyReward_Panel() {
     PlayButtonClickSound();
-    setActive(dailyRewardsScreen, false);
+    if (kits::DailyRewards* daily = kits::DailyRewards::shared()) daily->HideScreen();
 }
 
 void MainMenu_Manager::OpenPrivacyLink(std::string url) {

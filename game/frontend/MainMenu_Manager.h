@@ -1,9 +1,9 @@
 #pragma once
 // The main menu (scene 1): the coin balance and the player's name, the
-// menu's panels (settings, free coins, spin wheel, reward box, daily rewards,
-// exit question), free coins for a rewarded video, the web links, the music
-// switch, and PLAY, which leads to mode selection (scene 2) through the
-// loading panel's timed fill.
+// menu's panels (settings, free coins, spin wheel, exit question), the
+// rewards kit's daily screen, free coins for a rewarded video, the web links,
+// the music switch, and PLAY, which leads to mode selection (scene 2) through
+// the loading panel's timed fill. (The reward box opens and closes itself.)
 //
 // Other screens reach the menu of the running scene through `msh`; the
 // vehicle store leaves one bit for mode selection in `backFromPlayerSelection`.
@@ -34,8 +34,6 @@ public:
     Ref<Object> exitPanel;
     Ref<Object> freeCoinsPanel;
     Ref<Object> shopPanel;
-    Ref<Object> rewardBoxPanel;
-    Ref<Object> dailyRewardsScreen;  // the rewards kit's daily screen
     Ref<Object> soundButton;
     Ref<Object> soundOn;   // the sound button's face while sound is on
     Ref<Object> SoundOff;  // ... and while it is off
@@ -66,7 +64,6 @@ public:
     void Shop_Panel_Status(bool temp);
     void SpinWheel_Panel_Status(bool temp);
     void ClaimSpinReward();
-    void RewardBox_Panel_Status(bool temp);
     void Open_DailyReward_Panel();
     void Close_DailyReward_Panel();
     void OpenPrivacyLink(std::string url);

@@ -1,7 +1,5 @@
 #include "game/state/PrefKeys.h"
 
-#include <charconv>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -61,19 +59,5 @@ std::optional<std::string> cutSceneFlagProblem(std::string_view field, const std
 }
 
 }  // namespace keys
-
-std::optional<std::int64_t> lastWatchedTime() {
-    std::string text = keys::LastWatchedTime.get();
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
-void setLastWatchedTime(std::optional<std::int64_t> moment) {
-    keys::LastWatchedTime.set(moment ? std::to_string(*moment) : std::string());
-}
 
 }  // namespace furrow::game

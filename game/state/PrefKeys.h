@@ -121,7 +121,8 @@ inline const IntPref CurrentRewardIndex{"CurrentRewardIndex", 0};
 // Local date and time the sixth reward was taken ("YYYY-MM-DD HH:MM:SS");
 // empty when the wait is over; absent reads as the current local time.
 extern const StringPref RewardsCompletionDateTime;
-// Moment of the last spin-wheel reward as decimal seconds; empty = no cooldown.
+// Moment of the last spin-wheel win in the 64-bit local date form, as
+// decimal text (game/rewards/DateBinary.h); empty = no cooldown.
 inline const StringPref LastWatchedTime{"LastWatchedTime", ""};
 
 // ---- audio and display ----
@@ -146,10 +147,5 @@ inline const StringPref PlayerGender{"PlayerGender", ""};  // "Male" or "Female"
 inline const StringPref PlayerCountry{"PlayerCountry", ""};
 
 }  // namespace keys
-
-// "LastWatchedTime" as a number; nullopt when empty or not a decimal number
-// (a damaged value then means no cooldown rather than a crash).
-std::optional<std::int64_t> lastWatchedTime();
-void setLastWatchedTime(std::optional<std::int64_t> moment);
 
 }  // namespace furrow::game

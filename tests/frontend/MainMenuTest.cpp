@@ -44,15 +44,15 @@ TEST_F(FrontEndTest, PlayLoadsModeSelectionOnceAfterTheBar) {
     EXPECT_EQ(switches(), start + 1);
 }
 
-// The panels of later rewards open and close safely; the spin wheel takes
-// the menu's place while it is up.
+// The reward panels open and close safely; the spin wheel and the reward box
+// take the menu's place while they are up.
 TEST_F(FrontEndTest, TheRewardEntryPointsOpenPanelsThatCloseAgain) {
     open("MainMenu");
     struct Case {
         const char* button;
         const char* panel;
         bool hidesMenu;
-    } cases[] = {{"SpinButton", "SpinWheelPanel", true}, {"RewardBoxButton", "RewardBoxPanel", false},
+    } cases[] = {{"SpinButton", "SpinWheelPanel", true}, {"RewardBoxButton", "RewardBoxPanel", true},
                  {"DailyButton", "DailyRewardsPanel", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);

@@ -194,6 +194,52 @@ TEST(GLRenderer, PanelsFilledImagesAndClipsLandWhereAsked) {
   EXPECT_TRUE(near(pixelUp(shot, 300, 140), kBlack)) << "clipped away";
 }
 
+// A turned bar, picture, ring and label land turned about their centres;
+// the shadow under the bar still falls straight down the screen.
+TEST(GLRenderer, TurnedUiDrawsLandTurnedAboutTheirCentres) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  r.beginFrame(Colour(0, 0, 0, 1));
+  r.beginUi(std::nullopt);
+  // A bar 100 x 16 about (80, 90), turned a quarter round: now 16 wide, 100 high.
+  PanelStyle bar;
+  bar.fill = Colour(0, 1, 0, 1);
+  bar.cornerRadius = 4;
+  bar.shadow = DropShadow{{0, -14}, 2, Colour(1, 0, 0, 1)};
+  r.setUiTurn(UiTurn{{80, 90}, 90});
+  r.drawPanel(Rect{30, 82, 100, 16}, bar);
+  // A plain quad 60 x 10 about (200, 130) turned 45 degrees anticlockwise.
+  r.setUiTurn(UiTurn{{200, 130}, 45});
+  r.fillRect(Rect{170, 125, 60, 10}, Colour(0, 0, 1, 1));
+  // A label turned upside down stays inside its box's turned place.
+  r.setUiTurn(UiTurn{{250, 40}, 180});
+  TextStyle style;
+  style.size = 28;
+  style.hAlign = HAlign::Left;
+  style.vAlign = VAlign::Middle;
+  r.drawText("GO", Rect{200, 20, 100, 40}, style);
+  r.setUiTurn(std::nullopt);
+  r.fillRect(Rect{300, 170, 10, 10}, Colour(1, 1, 1, 1));
+  r.endFrame();
+  const Image shot = r.captureFrame();
+  keepShot(shot, "gl-ui-turned");
+
+  EXPECT_TRUE(near(pixelUp(shot, 80, 130), {0, 255, 0, 255})) << "the bar stands up";
+  EXPECT_TRUE(near(pixelUp(shot, 80, 50), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 40, 90), kBlack)) << "where it lay before the turn";
+  EXPECT_TRUE(near(pixelUp(shot, 80, 34), {255, 0, 0, 255})) << "its shadow falls below it on the screen";
+  EXPECT_TRUE(near(pixelUp(shot, 94, 90), kBlack)) << "and not beside it";
+
+  EXPECT_TRUE(near(pixelUp(shot, 218, 148), {0, 0, 255, 255})) << "the quad runs up to the right";
+  EXPECT_TRUE(near(pixelUp(shot, 182, 112), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(pixelUp(shot, 225, 130), kBlack)) << "not along the x axis";
+
+  // Left-aligned text turned half round ends up in the right half of its box.
+  EXPECT_GT(inkIn(shot, Rect{250, 20, 50, 40}), 100) << "the turned label's ink";
+  EXPECT_EQ(inkIn(shot, Rect{200, 20, 45, 40}), 0) << "nothing where the upright label began";
+  EXPECT_TRUE(near(pixelUp(shot, 305, 175), {255, 255, 255, 255})) << "upright again after the turn is cleared";
+}
+
 TEST(GLRenderer, AnOpaquePanelsShadowLooksAsIfDrawnWholeUnderIt) {
   // Under an opaque panel the shadow is drawn only round it; the picture
   // must be the one a whole shadow gives under a panel that lets a trace of

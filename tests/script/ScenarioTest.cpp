@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WallClock.h"
 #include "engine/script/Scenario.h"
 #include "engine/settings/SettingsStore.h"
 #include "tests/platform/LogCapture.h"
@@ -190,8 +191,38 @@ TEST_F(ScenarioTest, ReadsTheGameClock) {
         {"expect clock real > 2 ~0.1", nullptr},
         {"expect clock frames == 121", nullptr},
         {"expect clock speed 1", "clock speed = 0.5"},
-        {"print clock weather", "the clock has time, real, speed and frames, not weather"},
+        {"print clock weather", "the clock has time, real, speed, frames and wall, not weather"},
     });
+}
+
+// Headless, the wall clock runs with the simulated clock; `clock wall`
+// moves it either way at once, and it carries on from there when the game
+// starts again in the same process.
+TEST_F(ScenarioTest, TheWallClockRunsWithSimulatedTimeAndMovesOnCommand) {
+    using std::chrono::seconds;
+    const WallClock::TimePoint start = WallClock::now();
+    const auto passed = [&] { return std::chrono::duration<double>(WallClock::now() - start).count(); };
+    ASSERT_TRUE(run("advance 90 real").ok);
+    EXPECT_NEAR(passed(), 90, 1e-3);
+    ASSERT_TRUE(run("clock wall +2h").ok);
+    EXPECT_NEAR(passed(), 90 + 7200, 1e-3);
+    EXPECT_EQ(printed(), "clock wall = " + WallClock::localText(WallClock::now()) + "\n");
+    ASSERT_TRUE(run("clock wall -1d\nclock wall +30m\nclock wall 1.5s").ok);
+    EXPECT_NEAR(passed(), 90 + 7200 - 86400 + 1800 + 1.5, 1e-3);
+    ASSERT_TRUE(run("expect clock wall " + WallClock::localText(WallClock::now())).ok);
+    expectEach({
+        {"clock wall +2x", "\"+2x\" is not a time such as +2h, -30m, +1d or +90s"},
+        {"clock wall +infh", "the step must be a number from -876000 to 876000, not +inf"},
+        {"clock wall +40000d", "the step must be a number from -36500 to 36500, not +40000"},
+        {"clock wall", nullptr},
+        {"clock time +1h", "usage: clock wall [+|-<n>s|m|h|d]"},
+    });
+    const WallClock::TimePoint before = WallClock::now();
+    runtime.reset();
+    runtime = std::make_unique<Runtime>(options, out);
+    ASSERT_TRUE(runtime->start());
+    EXPECT_GE(WallClock::now(), before) << "a restart does not take the wall clock back";
+    EXPECT_LT(WallClock::now(), before + seconds(60));
 }
 
 TEST_F(ScenarioTest, MoveTeleportsTheBodyStandingStill) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/rewards/DateBinary.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
@@ -65,7 +66,7 @@ TEST_F(StateTest, FreshInstallHasFullVolumesAndNoTimers) {
     EXPECT_EQ(keys::ListnerVol.name, "ListnerVol");
     EXPECT_EQ(keys::LastWatchedTime.name, "LastWatchedTime");
     EXPECT_EQ(keys::LastWatchedTime.get(), "");
-    EXPECT_EQ(lastWatchedTime(), std::nullopt);
+    EXPECT_TRUE(std::holds_alternative<std::string>(dateBinary::read(keys::LastWatchedTime.get()))) << "no win stored";
 }
 
 TEST_F(StateTest, RewardsCompletionTimeReadsAsNowUntilWritten) {
@@ -108,7 +109,8 @@ TEST_F(StateTest, ValuesSurviveAnAppRestart) {
     keys::SFXVol.set(0.25f);
     keys::MusicVol.set(0.0f);
     keys::RewardsCompletionDateTime.set("2026-12-23 01:02:03");
-    setLastWatchedTime(std::int64_t{9'000'000'000'123});
+    const WallClock::TimePoint won{std::chrono::microseconds(1'798'000'000'123'456)};
+    keys::LastWatchedTime.set(dateBinary::write(won));
     keys::MY_REWARD_KEY.set(40);
     Prefs::save();
 
@@ -125,7 +127,9 @@ TEST_F(StateTest, ValuesSurviveAnAppRestart) {
     EXPECT_FLOAT_EQ(keys::MusicVol.get(), 0.0f) << "a stored 0 is not the default";
     EXPECT_FLOAT_EQ(keys::ListnerVol.get(), 1.0f);
     EXPECT_EQ(keys::RewardsCompletionDateTime.get(), "2026-12-23 01:02:03");
-    EXPECT_EQ(lastWatchedTime(), std::int64_t{9'000'000'000'123}) << "64-bit moments are kept whole";
+    const auto back = dateBinary::read(keys::LastWatchedTime.get());
+    ASSERT_TRUE(std::holds_alternative<WallClock::TimePoint>(back));
+    EXPECT_EQ(std::get<WallClock::TimePoint>(back), won) << "64-bit moments are kept whole";
 }
 
 TEST_F(StateTest, InitialCutSceneFlagCountsByPresenceEvenWhenZero) {
@@ -136,15 +140,19 @@ TEST_F(StateTest, InitialCutSceneFlagCountsByPresenceEvenWhenZero) {
     EXPECT_TRUE(keys::InitialCutScenePlayed.present());
 }
 
-TEST_F(StateTest, DamagedSpinWheelTimeMeansNoCooldown) {
-    for (const char* text : {"", "abc", "12x", " 12", "99999999999999999999999"}) {
+// The spin wheel's win time in the 64-bit local date form: what is written
+// reads back to the same tick, and any other text is no date at all.
+TEST_F(StateTest, DamagedSpinWheelTimeIsNoDate) {
+    for (const char* text : {"", "abc", "12x", " 12", "99999999999999999999999", "638412345678901234",
+                             "5248639969531469678", "-1"}) {
         SCOPED_TRACE(text);
         keys::LastWatchedTime.set(text);
-        EXPECT_EQ(lastWatchedTime(), std::nullopt);
+        EXPECT_TRUE(std::holds_alternative<std::string>(dateBinary::read(keys::LastWatchedTime.get())));
     }
-    setLastWatchedTime(-42);
-    EXPECT_EQ(lastWatchedTime(), -42);
-    setLastWatchedTime(std::nullopt);
+    const WallClock::TimePoint moment{std::chrono::microseconds(-42)};
+    keys::LastWatchedTime.set(dateBinary::write(moment));
+    EXPECT_EQ(std::get<WallClock::TimePoint>(dateBinary::read(keys::LastWatchedTime.get())), moment);
+    keys::LastWatchedTime.set("");
     EXPECT_EQ(keys::LastWatchedTime.get(), "");
     EXPECT_TRUE(keys::LastWatchedTime.present());
 }

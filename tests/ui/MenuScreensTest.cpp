@@ -6,10 +6,12 @@
 // offers that need one are laid out too). Then three of them drawn for real
 // by the GL renderer offscreen at two window sizes.
 #include <functional>
+#include <map>
 
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/state/PrefKeys.h"
@@ -48,6 +50,21 @@ const Screen kScreens[] = {
     {"SpinWheel", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/SpinButton", {"/MenuUI/Panels/SpinWheelPanel"}},
     {"RewardBox", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/RewardBoxButton", {"/MenuUI/Panels/RewardBoxPanel"}},
     {"DailyRewards", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/DailyButton", {"/MenuUI/Panels/DailyRewardsPanel"}},
+    {"DailyRewardsClaimed",
+     "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/DailyButton\nclick /MenuUI/Panels/DailyRewardsPanel/Safe/Window/ClaimButton\n"
+     "click /MenuUI/Panels/DailyRewardsPanel/Safe/Window/FarmGift/ClaimButton",
+     {"/MenuUI/Panels/DailyRewardsPanel"}},
+    {"SpinWheelWon",
+     "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/SpinButton\nframes 1\n"
+     "click /MenuUI/Panels/SpinWheelPanel/Safe/Window/WheelArea/SWButton\n"
+     "until 60 expect active /MenuUI/Panels/SpinWheelPanel/ClaimPanel true",
+     {"/MenuUI/Panels/SpinWheelPanel/ClaimPanel"}},
+    // A win dated in 2999 counts as won now: the menu shows the two-hour cooldown.
+    {"SpinCooldown", "pref set string LastWatchedTime -8277294628854775808\nload MainMenu\nframes 1", {"/MenuUI/Main"}},
+    {"RewardBoxComplete",
+     "pref set int CurrentRewardIndex 6\npref set string RewardsCompletionDateTime 2999-01-01 00:00:00\nload MainMenu\n"
+     "frames 1\nclick /MenuUI/Main/Safe/RewardBoxButton",
+     {"/MenuUI/Panels/RewardBoxPanel"}},
     {"MenuLoading", "load MainMenu\nframes 1\nclick /MenuUI/Main/Safe/PlayButton\nadvance 0.5", {"/MenuUI/LoadingPanel"}},
     {"Modes", "load Selection\nframes 1", {"/SelectionUI/ModePanel", "/SelectionUI/TopBar"}},
     {"LockedMode", "load Selection\nframes 1\nclick /SelectionUI/ModePanel/Safe/Cards/Card3",
@@ -121,6 +138,14 @@ TEST_P(MenuScreen, FitsEveryPhoneWithEveryControlUsable) {
     ui::UiSystem& ui = *ui::UiSystem::of(engine());
     NullRenderer renderer;
     Font& font = renderer.font();
+    // The screens' pictures, made in this renderer (the game's own holds its copies).
+    std::map<std::string, TextureId, std::less<>> pictures;
+    ui.setTextureResolver([&](std::string_view name) -> std::optional<TextureId> {
+        if (auto it = pictures.find(name); it != pictures.end()) return it->second;
+        TextureLibrary::Entry entry;
+        if (!TextureLibrary::global().find(name, entry)) return std::nullopt;
+        return pictures.emplace(std::string(name), renderer.createTexture(entry.make(), entry.options)).first->second;
+    });
     for (const Phone& phone : kPhones) {
         SCOPED_TRACE(phone.name);
         Platform::setScreen(phone.size, phone.safe);

@@ -70,6 +70,50 @@ TEST_F(UiDrawTest, ImagesTextsAndPanelsScaleWithTheScreen) {
     expectRect(t->box, 870, 390, 600, 300);
 }
 
+// A turned wheel draws itself, its segments and their labels turned by the
+// wheel's turn (plus their own) about each one's centre; what is not turned
+// draws upright.
+TEST_F(UiDrawTest, TurnedObjectsDrawTurnedAboutTheirCentres) {
+    Object& root = canvas().object();
+    Object& wheel = box(root, "Wheel", {0, 0}, {300, 300});
+    Object& segment = box(wheel, "Segment", {0, 100}, {60, 40});
+    Object& label = node(segment, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0}, false);
+    label.addComponent<ui::Text>()->text = "5";
+    Object& tilted = box(segment, "Tilted", {0, 0}, {10, 10});
+    tilted.transform().setLocalEulerAngles({0, 0, 15});
+    box(root, "Pointer", {0, 200}, {20, 20});
+    wheel.transform().setLocalEulerAngles({0, 0, 90});
+    const FrameRecord& f = drawFrame();
+    ASSERT_EQ(f.quads.size(), 4u);
+    ASSERT_TRUE(f.quads[0].turn.has_value());
+    EXPECT_NEAR(f.quads[0].turn->degrees, 90, 1e-3);
+    EXPECT_NEAR(f.quads[0].turn->centre.x, 640, 1e-3);
+    ASSERT_TRUE(f.quads[1].turn.has_value()) << "the segment";
+    EXPECT_NEAR(f.quads[1].turn->degrees, 90, 1e-3);
+    EXPECT_NEAR(f.quads[1].turn->centre.x, 540, 1e-3) << "about its own centre, carried round to the left";
+    EXPECT_NEAR(f.quads[1].turn->centre.y, 360, 1e-3);
+    const auto* t = f.findText("5");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->turn.has_value()) << "the label turns with its segment";
+    EXPECT_NEAR(t->turn->degrees, 90, 1e-3);
+    ASSERT_TRUE(f.quads[2].turn.has_value());
+    EXPECT_NEAR(f.quads[2].turn->degrees, 105, 1e-3) << "its own turn on top of the wheel's";
+    EXPECT_FALSE(f.quads[3].turn.has_value()) << "the pointer is not turned";
+}
+
+// A thin bar turned upright takes taps where it is drawn, not where its
+// upright rectangle would lie.
+TEST_F(UiDrawTest, ATurnedButtonTakesTapsWhereItIsDrawn) {
+    Object& root = canvas().object();
+    ui::Button& bar = button(root, "Bar", {0, 0}, {200, 20});
+    bar.onClick.push_back(callTo("Hit"));
+    bar.object().transform().setLocalEulerAngles({0, 0, 90});
+    tap({640, 440});
+    EXPECT_EQ(recorder().calls.size(), 1u) << "up the turned bar";
+    tap({720, 360});
+    EXPECT_EQ(recorder().calls.size(), 1u) << "beside it, where it lay before the turn";
+}
+
 TEST_F(UiDrawTest, ParentsDrawBeforeChildrenAndInactiveObjectsNotAtAll) {
     Object& root = canvas().object();
     Object& a = box(root, "A", {0, 0}, {100, 100});

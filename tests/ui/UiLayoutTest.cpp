@@ -150,7 +150,7 @@ TEST_F(UiLayoutTest, ATurnedWheelCarriesItsSegmentsRoundItsPivot) {
         const auto* rt = segments[0]->getComponent<ui::RectTransform>();
         EXPECT_NEAR(rt->screenRect().centre().x, c.firstCentre.x, 0.01f);
         EXPECT_NEAR(rt->screenRect().centre().y, c.firstCentre.y, 0.01f);
-        EXPECT_NEAR(rt->screenRect().width, 60, 0.01f) << "drawn upright, same size";
+        EXPECT_NEAR(rt->screenRect().width, 60, 0.01f) << "the rectangle kept upright, same size";
         EXPECT_NEAR(rt->screenRect().height, 40, 0.01f);
         EXPECT_NEAR(rt->screenTurn(), c.degrees, 0.01f);
         expectRect(wheel.getComponent<ui::RectTransform>()->screenRect(), 440, 160, 400, 400);
