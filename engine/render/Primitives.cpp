@@ -12,6 +12,8 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 constexpr float kHalfPi = 1.57079632679f;
+constexpr float kPlaneCell = 20.0f;  // metres: fog across a cell this size still reads as smooth
+constexpr int kMaxPlaneCells = 48;
 
 // The direction around the y axis at angle theta: +z at 0, +x at a quarter
 // turn. Walking theta upwards with y growing keeps triangles counter-clockwise
@@ -206,7 +208,13 @@ std::optional<MeshData> shape(std::string_view name, glm::vec3 size, int segment
   if (name == "cone") return cone(size.x * 0.5f, size.y, segments);
   if (name == "sphere") return sphere(size.x * 0.5f, segments, rings);
   if (name == "capsule") return capsule(size.x * 0.5f, size.y, segments, std::max(rings / 2, 1));
-  if (name == "plane" || name == "quad") return plane({size.x, size.z});
+  if (name == "plane" || name == "quad") {
+    // Light and fog are worked out at the corners: a big field in one quad
+    // would take the fog of its far corners everywhere, so it is cut into
+    // cells of at most kPlaneCell metres (a 720 m ground: 36 x 36 cells).
+    const auto cells = [](float metres) { return std::clamp(int(std::ceil(metres / kPlaneCell)), 1, kMaxPlaneCells); };
+    return plane({size.x, size.z}, {cells(size.x), cells(size.z)});
+  }
   if (name == "torus") {
     const float minor = size.y * 0.5f;
     return torus(std::max(size.x * 0.5f - minor, minor * 0.01f), minor, segments, std::max(segments / 2, 3));

@@ -11,6 +11,7 @@
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelControllerSwitch.h"
 #include "game/play/TimerScript.h"
+#include "game/sound/SoundManager.h"
 #include "game/state/LevelChoice.h"
 #include "game/tasks/FarmTriggers.h"
 #include "game/play/ForkLifter.h"
@@ -255,6 +256,27 @@ TEST_F(ModelLevelTest, TheBackKeyPausesAtAHundredthAndResumes) {
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
     run("click " + kUi + "/HUD/PauseButton\nclick " + kUi + "/Screens/PauseScreen/Window/ResumeButton");
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
+}
+
+// Come from the main menu, the run's one sound manager is the menu's (the
+// gameplay scene's copy removed itself): the pause panel's song buttons still
+// change the song, with nothing logged.
+TEST_F(ModelLevelTest, ThePausePanelsSongButtonsWorkAfterTheMainMenu) {
+    run("load MainMenu\nframes 1");
+    game::SoundManager* sound = game::SoundManager::Get();
+    ASSERT_NE(sound, nullptr);
+    startPlaying(kThreeBays);
+    ASSERT_EQ(game::SoundManager::Get(), sound);
+    sound->playGamePlaySongs(1.0f);
+    logs.errors();
+    const int track = sound->currentGPTrack;
+    const std::string row = kUi + "/Screens/PauseScreen/Window/SongRow";
+    run("click " + kUi + "/HUD/PauseButton");
+    run("click " + row + "/NextSong");
+    EXPECT_EQ(sound->currentGPTrack, (track + 1) % 3);
+    run("click " + row + "/PrevSong");
+    EXPECT_EQ(sound->currentGPTrack, track);
+    EXPECT_TRUE(logs.errors().empty());
 }
 
 // The countdown runs from the level's first frame and stands still with the

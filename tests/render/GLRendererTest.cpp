@@ -305,6 +305,30 @@ TEST(GLRenderer, FogFadesWhatIsFarIntoTheFogColour) {
   }
 }
 
+// Fog is worked out at a mesh's corners: a big ground plane must still be
+// clear where it is near the camera, though all its outer corners are deep in
+// the fog (the menus stand on a 260 m field with fog from 60 to 200 m).
+TEST(GLRenderer, ABigGroundPlaneIsClearNearTheCameraInFog) {
+  FURROW_GL_CONTEXT_OR_SKIP(gl);
+  Renderer& r = *gl.renderer;
+  const MeshId ground = r.createMesh(*primitives::shape("plane", {260, 0, 260}));
+  r.beginFrame(Colour(0, 0, 0, 1));
+  CameraView cam = lookingDownMinusZ(r.frameSize());
+  cam.view = glm::lookAt(glm::vec3(0, 4, -13.5f), glm::vec3(0, 0, 10), glm::vec3(0, 1, 0));
+  r.setCamera(cam);
+  Fog fog;
+  fog.start = 60.0f;
+  fog.end = 200.0f;
+  r.setFog(fog);
+  Material green;
+  green.colour = Colour(0, 1, 0, 1);
+  r.drawMesh(ground, glm::mat4(1.0f), green);
+  r.endFrame();
+  const glm::u8vec4 near = pixelUp(r.captureFrame(), 160, 4);
+  EXPECT_GT(near.g, 3 * near.r) << "grass a few metres away, not fog";
+  EXPECT_GT(near.g, 3 * near.b);
+}
+
 TEST(GLRenderer, GlesPathCompilesItsShadersAndDraws) {
   FURROW_GL_CONTEXT_OR_SKIP(gl, glm::ivec2(320, 180), GraphicsApi::GLES30);
   ASSERT_EQ(gl.renderer->api(), GraphicsApi::GLES30);
