@@ -39,6 +39,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/frontend/QuickStart.h"
+#include "kits/ads/AdNetwork.h"
+#include "kits/consent/ConsentService.h"
 #include "kits/tween/Tween.h"
 
 namespace furrow {
@@ -70,6 +72,23 @@ private:
     long long frames_ = 0;
     bool once_ = false;
 };
+
+// The ad and consent SDKs of the device, when this run has them.
+void installAds(Engine& e, const RuntimeOptions& options) {
+    if (!options.ads) return;
+    auto ads = kits::ads::AdNetworkSettings::parse(*options.ads);
+    if (auto* error = std::get_if<std::string>(&ads)) {
+        logError("--ads: {}; the game runs without ads", *error);
+        return;
+    }
+    auto consent = kits::consent::ConsentSettings::parse(options.consent);
+    if (auto* error = std::get_if<std::string>(&consent)) {
+        logError("--consent: {}; the region's default is used", *error);
+        consent = kits::consent::ConsentSettings{};
+    }
+    kits::ads::AdNetwork::install(e, std::get<kits::ads::AdNetworkSettings>(ads));
+    kits::consent::ConsentService::install(e, std::get<kits::consent::ConsentSettings>(consent));
+}
 }  // namespace
 
 struct Runtime::Impl {
@@ -224,10 +243,14 @@ Runtime::Runtime(const RuntimeOptions& options, std::ostream& out) : impl_(std::
         if (options.display == Display::Window) input.startControllers();
     }
 
+    installAds(e, options);
+
     impl_->scenario = std::make_unique<Scenario>(e, out);
     impl_->scenario->frameTime = static_cast<float>(options.frameTime);
     impl_->addScriptCommands(out);
     game::addScriptCommands(*impl_->scenario);
+    kits::ads::addAdNetworkCommands(*impl_->scenario);
+    kits::consent::addConsentCommands(*impl_->scenario);
 }
 
 Runtime::~Runtime() {
@@ -383,6 +406,7 @@ int Runtime::runWindowed() {
                 // Like a phone sent to the background: the game stands still and falls silent.
                 impl_->backgroundMute.focusChanged(e, f->focused);
                 impl_->paused = !f->focused;
+                Platform::setInForeground(f->focused);
             }
             if (auto* r = std::get_if<WindowResized>(&ev)) {
                 Platform::setScreen(r->drawableSize, std::nullopt, window->refreshRate());

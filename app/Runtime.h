@@ -35,6 +35,13 @@ struct RuntimeOptions {
     bool drawEveryFrame = false;    // offscreen: draw every frame, not only the screenshots (benchmarks)
     int drawInterval = 1;           // with drawEveryFrame: every this many frames (memory benchmarks)
     double perfLog = 0.0;           // window: a frame-time log line every this many seconds; 0 for none
+    // The stand-in ad network's settings (kits/ads/AdNetworkSettings.h,
+    // "fill=0.8,latency=1.5"); nothing: the run has no ad network, so no ad
+    // manager and every video offer hidden (tests, scripts, headless play).
+    std::optional<std::string> ads;
+    // The stand-in consent service's settings ("required", "not-required,offline"),
+    // installed with the ad network.
+    std::string consent;
 };
 
 class Runtime {

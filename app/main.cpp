@@ -15,6 +15,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/script/Scenario.h"
+#include "kits/ads/AdNetworkSettings.h"
+#include "kits/consent/ConsentSettings.h"
 #include "game/frontend/FPSCounter.h"
 #include "game/frontend/QuickStart.h"
 #include "game/play/AutoplayBot.h"
@@ -117,7 +119,17 @@ int main(int argc, char** argv) {
     cli.add_flag("--perf-log{5}", options.perfLog,
                  "window: log the frame rate, frame times and memory every 5 (or --perf-log=N) seconds")
         ->check(reportInterval, "SECONDS");
+    std::string ads, consent;
+    auto* adsOption = cli.add_option("--ads", ads,
+                                     "the stand-in ad network: fill=F,latency=S,offline,fail-show,close-early,reward-twice,"
+                                     "hang,video=S,close=S,seed=N (docs/scripting.md), or off; on by default in the window");
+    cli.add_option("--consent", consent, "the stand-in consent service: required, not-required or unknown, and offline");
     CLI11_PARSE(cli, argc, argv);
+    if (adsOption->count() && ads != "off")
+        if (auto parsed = furrow::kits::ads::AdNetworkSettings::parse(ads); std::holds_alternative<std::string>(parsed))
+            return refuse("--ads: " + std::get<std::string>(parsed));
+    if (auto parsed = furrow::kits::consent::ConsentSettings::parse(consent); std::holds_alternative<std::string>(parsed))
+        return refuse("--consent: " + std::get<std::string>(parsed));
     // A level or tractor says which level to start: without --mode (or --autoplay, which starts mode 1) it would
     // be ignored.
     for (const auto* option : {levelOption, tractorOption})
@@ -160,6 +172,10 @@ int main(int argc, char** argv) {
     options.display = windowed ? furrow::Display::Window
                                : (offscreen || !screenshot.empty() ? furrow::Display::Offscreen : furrow::Display::None);
     options.realAudio = windowed;
+    // Ads run in the window unless turned off; a headless run (or the attract
+    // mode, which no one is there to close an ad in) has them only when asked.
+    if (adsOption->count() ? ads != "off" : windowed && !autoplay) options.ads = adsOption->count() ? ads : "";
+    options.consent = consent;
 
     furrow::Runtime runtime(options, std::cout);
     if (!runtime.start()) {

@@ -1,6 +1,9 @@
 #include "kits/Kits.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "kits/ads/AdScreen.h"
+#include "kits/ads/BannerTile.h"
+#include "kits/consent/ConsentFormScreen.h"
 #include "kits/minimap/MinimapRoute.h"
 #include "kits/minimap/MinimapView.h"
 #include "kits/rewards/RewardsKit.h"
@@ -22,6 +25,9 @@ void registerKits() {
     r.add<Autopilot>();
     r.add<HumanDriver>();
     registerTweenTypes(r);
+    r.add<ads::AdScreen>();
+    r.add<ads::BannerTile>();
+    r.add<consent::ConsentFormScreen>();
     registerRewardsKit(r);
 }
 

@@ -212,6 +212,8 @@ void Input::addDefaultBindings() {
     bindPadButton("Back", "B");
     bindKey("Pause", "P");
     bindPadButton("Pause", "Start");
+    bindKey("Reset", "Backspace");
+    bindPadButton("Reset", "Y");
     bindKey("Fullscreen", "F11");
 }
 

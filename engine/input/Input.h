@@ -28,7 +28,7 @@
 //            Walk S-W/Down-Up, MoveX/MoveY left stick (and the on-screen
 //            stick), CameraX/CameraY right stick
 //   actions: Action Space/E/pad A, Submit Enter/pad A, Back Escape/phone back/pad B,
-//            Pause P/pad Start, Fullscreen F11
+//            Pause P/pad Start, Reset Backspace/pad Y, Fullscreen F11
 // Scene data does not bind input; the UI controls name the axes they drive.
 #include <cstdint>
 #include <functional>

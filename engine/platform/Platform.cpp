@@ -27,6 +27,10 @@ struct PlatformState {
     std::function<void(const std::string&)> urlOpener;
     std::vector<std::string> openedUrls;
     bool quit = false;
+    bool foreground = true;
+    std::int64_t wentAway = 0;     // wall clock when the game last left the foreground
+    std::int64_t lastAway = 0;     // seconds it stayed away then
+    int returns = 0;
     glm::ivec2 screen{1280, 720};
     std::optional<glm::vec4> safeArea;
     int refresh = 60;
@@ -185,6 +189,21 @@ void Platform::setUrlOpener(std::function<void(const std::string&)> opener) { st
 const std::vector<std::string>& Platform::openedUrls() { return state().openedUrls; }
 
 void Platform::quit() { state().quit = true; }
+bool Platform::inForeground() { return state().foreground; }
+void Platform::setInForeground(bool front) {
+    PlatformState& s = state();
+    if (front == s.foreground) return;
+    s.foreground = front;
+    if (!front) {
+        s.wentAway = wallClockSeconds();
+        return;
+    }
+    s.lastAway = wallClockSeconds() - s.wentAway;
+    ++s.returns;
+}
+int Platform::foregroundReturns() { return state().returns; }
+std::int64_t Platform::secondsAwayLastTime() { return state().lastAway; }
+
 bool Platform::quitRequested() { return state().quit; }
 void Platform::clearQuit() { state().quit = false; }
 

@@ -53,6 +53,16 @@ public:
     static void setUrlOpener(std::function<void(const std::string&)> opener);
     static const std::vector<std::string>& openedUrls();
 
+    // Whether the game is in front of the player. The window loop reports the
+    // window losing and regaining focus, as a phone reports the app sent to
+    // the background and brought back; tests and scripts say so themselves.
+    static bool inForeground();
+    static void setInForeground(bool front);
+    // Counts the returns to the foreground; with how long (wall-clock
+    // seconds) the game was away the last time.
+    static int foregroundReturns();
+    static std::int64_t secondsAwayLastTime();
+
     // Quitting ends the main loop at the end of the frame.
     static void quit();
     static bool quitRequested();

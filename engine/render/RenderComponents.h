@@ -62,6 +62,8 @@ class Camera : public Component {
   CameraClear clear = CameraClear::Sky;
   Colour clearColour = colourFromHex(0x6fa8dc);
   // Cameras draw from the lowest depth up; equal depths in the order enabled.
+  // One that paints the whole frame (full viewport, Sky or Colour clear)
+  // hides the ones below it, which are then not drawn.
   int depth = 0;
   // The part of the frame drawn into: x, y, width, height as shares of the
   // frame, from the bottom-left corner.

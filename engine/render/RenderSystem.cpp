@@ -336,6 +336,14 @@ void RenderSystem::render() {
   for (const Ref<Camera>& c : scene.cameras)
     if (c->isActiveAndEnabled()) cameras.push_back(c.get());
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // A camera that paints the whole frame hides every camera drawn before it
+  // (a full-screen advert over the level): those are not drawn at all.
+  for (size_t i = cameras.size(); i-- > 1;)
+    if (cameras[i]->viewport == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f) &&
+        (cameras[i]->clear == CameraClear::Sky || cameras[i]->clear == CameraClear::Colour)) {
+      cameras.erase(cameras.begin(), cameras.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
 
   for (Camera* cam : cameras) {
     CameraView view = cam->view(frame);

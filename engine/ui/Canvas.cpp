@@ -33,6 +33,7 @@ void Canvas::reflect(Reflector<Canvas>& r) {
         .field("scaleWithScreen", &Canvas::scaleWithScreen)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("coversBelow", &Canvas::coversBelow)
         .op("DrawOverScreen", &Canvas::DrawOverScreen)
         .op("DrawThroughCamera", &Canvas::DrawThroughCamera);
 }

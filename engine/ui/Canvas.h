@@ -38,6 +38,8 @@
 // of the screen free of notches) each layout, or only when its Fit operation
 // runs if `everyLayout` is false. Its parent should cover the whole screen.
 //
+// `coversBelow` marks a layer that hides everything drawn before it.
+//
 // `CanvasGroup` fades a subtree (alpha), makes it non-interactable, or lets
 // pointers pass through it (blocksPointers false).
 //
@@ -65,6 +67,10 @@ public:
     bool scaleWithScreen = true;  // false: one unit is one pixel
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
+    // The layer covers the whole screen (a full-screen advert): while it is
+    // up, the layers drawn before it are hidden behind it and not drawn, so a
+    // see-through window in it shows only the cameras below.
+    bool coversBelow = false;
 
     // Results of the last layout.
     float scaleFactor() const { return scale_; }       // pixels per unit

@@ -230,10 +230,10 @@ void UiSystem::layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, c
 
 // ---- hit testing ----
 
-UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) {
+UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p, int belowSortOrder) {
     Hit hit;
     for (auto c = laid_.rbegin(); c != laid_.rend() && !hit.object; ++c) {
-        if (!c->viewport.contains(p)) continue;
+        if (c->canvas->sortOrder >= belowSortOrder || !c->viewport.contains(p)) continue;
         for (auto n = c->nodes.rbegin(); n != c->nodes.rend(); ++n) {
             // A turned object is hit where it is drawn: the point turned back into its rectangle.
             const glm::vec2 q = n->turn == 0.0f ? p : UiTurn{n->rect.centre(), n->turn}.undo(p);
@@ -261,6 +261,32 @@ UiSystem::Hit UiSystem::hitTestLaid(glm::vec2 p) {
 UiSystem::Hit UiSystem::hitTest(glm::vec2 screenPosition) {
     layout();
     return hitTestLaid(screenPosition);
+}
+
+std::vector<Rect> UiSystem::touchTargetsBelow(int sortOrder) {
+    std::vector<Rect> out;
+    touchTargetsBelow(sortOrder, out);
+    return out;
+}
+
+void UiSystem::touchTargetsBelow(int sortOrder, std::vector<Rect>& out) {
+    layout();
+    out.clear();
+    for (const LaidCanvas& lc : laid_) {
+        if (lc.canvas->sortOrder >= sortOrder) continue;
+        for (const Node& n : lc.nodes) {
+            Rect r = n.clip ? intersect(n.rect, *n.clip) : n.rect;
+            if (r.empty()) continue;
+            for (const auto& comp : n.object->components()) {
+                if (!(roles_.of(*comp) & UiRoles::Control)) continue;
+                auto* c = dynamic_cast<Selectable*>(comp.get());  // a scroll view counts by its items
+                if (!c || !c->acceptsPointer()) continue;
+                if (hitTestLaid(r.centre(), sortOrder).control == c) out.push_back(r);
+                break;
+            }
+        }
+    }
+    recycleLayout();
 }
 
 bool UiSystem::pointerOnUi(int pointerId) const {
@@ -377,7 +403,12 @@ void UiSystem::pointerUp(int id, glm::vec2 p) {
 
 void UiSystem::draw(Renderer& renderer) {
     layout();
-    for (const LaidCanvas& lc : laid_) {
+    // Nothing drawn before the last layer that covers the screen would show.
+    size_t first = 0;
+    for (size_t i = 0; i < laid_.size(); ++i)
+        if (laid_[i].canvas->coversBelow) first = i;
+    for (size_t i = first; i < laid_.size(); ++i) {
+        const LaidCanvas& lc = laid_[i];
         renderer.beginUi(lc.fullScreen ? std::nullopt : std::optional<Rect>(lc.viewport));
         const glm::vec2 origin(lc.viewport.x, lc.viewport.y);
         auto toPass = [&](const Rect& r) { return Rect{r.x - origin.x, r.y - origin.y, r.width, r.height}; };

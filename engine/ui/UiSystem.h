@@ -18,6 +18,7 @@
 // fresh layout, so a click that opens a panel is seen by the next event.
 // Screen size and safe area come from the Platform.
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,6 +79,13 @@ public:
     };
     // What a pointer going down at this screen position would reach (lays out first).
     Hit hitTest(glm::vec2 screenPosition);
+    // The screen rectangles (pixels) of the controls a player can tap now on
+    // the layers below `sortOrder`: active, interactable and not covered by
+    // anything at their centre. Scroll views count by their items, not as a
+    // whole. What a banner drawn above them must keep clear of.
+    std::vector<Rect> touchTargetsBelow(int sortOrder);
+    // The same into `out` (cleared first), keeping its storage from frame to frame.
+    void touchTargetsBelow(int sortOrder, std::vector<Rect>& out);
     // The pointer went down on the UI (not on the 3D world), for camera drags.
     bool pointerOnUi(int pointerId) const;
 
@@ -145,7 +153,7 @@ private:
     void recycleLayout();
     void layoutObject(LaidCanvas& lc, Object& o, const Rect& parentRect, const Affine& parent, float canvasScale,
                       std::optional<Rect> clip, float alpha, bool interactable, bool blocks);
-    Hit hitTestLaid(glm::vec2 p);
+    Hit hitTestLaid(glm::vec2 p, int belowSortOrder = std::numeric_limits<int>::max());
     void pointerDown(int id, glm::vec2 p);
     void pointerMove(int id, glm::vec2 p);
     void pointerUp(int id, glm::vec2 p);

@@ -45,6 +45,12 @@ public:
     virtual void ShowInterstital_3_Ads(BannersHandling banners) = 0;
     virtual void ShowRewardedAds(RewardAction reward, std::string rewardText, BannersHandling banners) = 0;
     virtual void ShowRewaredInterstitaldAds(RewardAction reward, std::string rewardText, BannersHandling banners) = 0;
+    // The level-complete count-down ("Trying to Double Your Reward..."): six
+    // seconds of game time, then a rewarded interstitial paying `reward`.
+    // It stops by itself once the asking screen is gone.
+    virtual void LevelCompleteAdController(RewardAction reward, std::string rewardText, BannersHandling banners) = 0;
+    // The player turned the count-down down (or asked for another ad).
+    virtual void CancelLevelCompleteAd() = 0;
     virtual void HideAllBanners() = 0;
     virtual void ShowSimpleBannerAds() = 0;
     virtual void HideRectBanner() = 0;

@@ -4,8 +4,12 @@
 
 namespace furrow::game {
 
+void RequiresAds::reflect(Reflector<RequiresAds>& r) { r.field("withoutAds", &RequiresAds::withoutAds); }
+
 void RequiresAds::onEnable() {
-    if (!AdService::live()) object().setActive(false);
+    const bool offered = AdService::live() != nullptr;
+    if (withoutAds) withoutAds->setActive(!offered);
+    if (!offered) object().setActive(false);
 }
 
 }  // namespace furrow::game

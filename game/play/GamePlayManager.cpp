@@ -198,7 +198,8 @@ void GamePlayManager::onUpdate() {
 
 // Keys for players at a keyboard or gamepad: the back key (Escape here, the
 // phone's back button there) and Pause pause and resume; Action presses the
-// action button on screen; Submit closes the instruction panel.
+// action button on screen, Reset the reset button; Submit closes the
+// instruction panel.
 void GamePlayManager::handleKeys(Input& in) {
     LevelPause* p = pause.get();
     const bool loadingUp = loading && loading->loadingShown();
@@ -219,8 +220,10 @@ void GamePlayManager::handleKeys(Input& in) {
         messages->CloseInstructionPanel();
         return;
     }
+    if (in.pressed("Reset") && actions && actions->pressReset()) return;
     if (!in.pressed("Action")) return;
     if (actions && actions->pressShownAction()) return;
+    if (SeedShop* s = shop.get(); s && s->pressShownAction()) return;
     if (panelUp) messages->CloseInstructionPanel();
 }
 

@@ -36,6 +36,13 @@ public:
     // (the water, the revive ring, the finish). An ended level keeps its end.
     void markFailed() { endAs(LevelPhase::Failed); }
     void markCompleted() { endAs(LevelPhase::Won); }
+    // A failed level taken up again where it stopped (a revive from the
+    // failed screen); false when the level had not failed.
+    bool reviveFromFailure() {
+        if (phase_ != LevelPhase::Failed) return false;
+        phase_ = LevelPhase::Playing;
+        return true;
+    }
     // The pause panel: Paused until resumed, then back to the phase it interrupted.
     void setPaused(bool paused);
     bool paused() const { return phase_ == LevelPhase::Paused; }

@@ -35,6 +35,7 @@ void LevelResults::reflect(Reflector<LevelResults>& r) {
         .field("gameOverAllCoins", &R::gameOverAllCoins)
         .field("doubleRewardBtn", &R::doubleRewardBtn)
         .field("skipLevelBtn", &R::skipLevelBtn)
+        .field("failedReviveOffer", &R::failedReviveOffer)
         .field("storePageUrl", &R::storePageUrl)
         .field("totalLevelsUnlocked", &R::totalLevelsUnlocked)
         .field("levelRewardCoins", &R::levelRewardCoins)
@@ -86,6 +87,7 @@ Sequence LevelResults::StatusSequence(bool won) {
     LevelController* c = levelController();
     if (c) c->hideButtons();
     co_await wait(0.1f);
+    keys::LevelsPlayed.add(1);
     c = levelController();
     if (!won) {
         if (c) c->markFailed();
@@ -149,6 +151,16 @@ Sequence LevelResults::StarSequence() {
     co_await wait(2.0f);
     startSequence(CountUp(levelRewardEarned, levelRewardCoins));
     delayedTotalCoinAdder();
+    offerToDouble();
+}
+
+// While the reward is not yet doubled, the count-down offers to double it
+// with a rewarded interstitial (the player may turn it down).
+void LevelResults::offerToDouble() {
+    AdService* ads = AdService::live();
+    if (!ads || !doubleRewardBtn || !doubleRewardBtn->activeInHierarchy()) return;
+    ads->LevelCompleteAdController({*this, &LevelResults::DoubleTheReward}, "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD",
+                                   BannersHandling::BothBannerShowAfterAd);
 }
 
 Sequence LevelResults::CountUp(Ref<Text> label, int upTo) {
@@ -163,6 +175,9 @@ void LevelResults::delayedTotalCoinAdder() { startSequence(CountUp(totalCoinsEar
 // ---- failed ----
 
 void LevelResults::levelFailedDialoug() {
+    LevelController* c = levelController();
+    const TimerScript* t = c ? c->levelTimer() : nullptr;
+    setActive(failedReviveOffer, t && t->ranOut());
     setActive(failedScreen, true);
     if (AdService* ads = AdService::live()) ads->ShowInterstital_3_Ads(BannersHandling::BothBannerShowAfterAd);
     failedHold_ = engine().clock().hold(ClockHold::Results, kFailedSpeed);
@@ -229,6 +244,7 @@ void LevelResults::DoubleTheReward() {
     levelRewardCoins *= 2;
     totalCoins = w->getTotalEarnedCoins();
     startSequence(CountUp(levelRewardEarned, levelRewardCoins));
+    delayedTotalCoinAdder();  // the screen's total is the balance with the second payment
 }
 
 // The skipped level opens the next one and selects it, both or neither.
@@ -241,8 +257,21 @@ void LevelResults::SkipLevelReward() {
 }
 
 void LevelResults::ReviveReward() {
-    if (LevelController* c = levelController())
-        if (TimerScript* t = c->levelTimer()) t->VideoRewarded();
+    LevelController* c = levelController();
+    if (!c) return;
+    if (c->GameOver()) continueFailedLevel(*c);
+    if (TimerScript* t = c->levelTimer()) t->VideoRewarded();
+}
+
+// The level that failed for time goes on where it stopped: the failed screen
+// goes, the world runs at full speed again and the controls come back.
+void LevelResults::continueFailedLevel(LevelController& c) {
+    if (!c.reviveFromFailure()) return;
+    setActive(failedScreen, false);
+    releaseClock();
+    c.ShowControls();
+    // The failed screen's banners go with it, as when play resumes after a pause.
+    if (AdService* ads = AdService::live()) ads->HideAllBanners();
 }
 
 void LevelResults::RewardFreeCoins() { payFreeCoins(); }

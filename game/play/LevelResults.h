@@ -14,6 +14,7 @@
 
 namespace furrow::game {
 
+class LevelController;
 class LevelLoading;
 
 class LevelResults : public Component {
@@ -32,6 +33,7 @@ public:
     Ref<Text> gameOverAllCoins;  // the coin bar: shows the wallet
     Ref<Object> doubleRewardBtn;
     Ref<Object> skipLevelBtn;
+    Ref<Object> failedReviveOffer;  // the failed screen's revive, offered when the time ran out
     // The store page the rate button opens; the app's identifier is appended.
     std::string storePageUrl = "https://play.google.com/store/apps/details?id=";
     int totalLevelsUnlocked = 0;  // the mode's highest unlocked level
@@ -72,6 +74,8 @@ private:
     Sequence CoinAdder(int n);
     Sequence RateThenComplete();
     void unlockNextLevel();
+    void continueFailedLevel(LevelController& c);
+    void offerToDouble();
     LevelLoading* loading() const;
     void showCoins(int coins);
     Hold failedHold_;            // held while the failed dialogue is up

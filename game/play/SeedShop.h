@@ -2,7 +2,9 @@
 // The seed shop inside a level: driving into the shop spot covers the screen
 // while the tractor brakes hard, then the shop panel opens. Taking the seeds
 // costs nothing; after a fixed confirmation time the panel closes, driving
-// resumes, the next instruction is typed and the task chain advances.
+// resumes, the next instruction is typed and the task chain advances. While
+// the screen is covered the tractor is turned where it stopped to face the
+// way on to the next task, so the player drives off without turning round.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -20,6 +22,9 @@ public:
     void OpenShopPanel();
     // The take-seeds button; a press while the seeds are being taken is ignored.
     void BuySeedBtnClicked();
+    // The take-seeds button pressed from the keyboard's action key, as the
+    // other action buttons are; false when the shop panel is not up.
+    bool pressShownAction();
     void NotEnoughCoins();
     void DisableNotEnoughPanel();
     bool taking() const { return taking_.running(); }
@@ -28,6 +33,7 @@ public:
 
 private:
     Sequence Open();
+    void faceTheWayOn();
     Sequence TakeSeeds();
     Sequence NotEnough();
     SequenceHandle taking_;

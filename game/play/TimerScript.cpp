@@ -39,7 +39,7 @@ void TimerScript::onLateUpdate() {
         time -= engine().clock().frameTime();
         setText(timerText, Display(time));
         setTextColour(timerText, time < 10.0f ? Colour(1, 0, 0, 1) : Colour(1, 235.0f / 255, 4.0f / 255, 1));
-        if (time <= 0.5f) {
+        if (time <= kReviveAt) {
             stopTimer = true;
             if (auto* s = SoundManager::Get()) {
                 s->PauseGamePlaySongsTrack();
@@ -53,6 +53,7 @@ void TimerScript::onLateUpdate() {
         spinnerImage->fillAmount += engine().clock().frameTime() * 0.2f;
         if (spinnerImage->fillAmount > 0.99f) {
             stopSpinner = true;
+            ranOut_ = true;
             setActive(rewardedAd, false);
             if (auto* s = SoundManager::Get(); s && s->levelFail_CompleteSource) s->levelFail_CompleteSource->stop();
             if (controller) {
@@ -64,6 +65,7 @@ void TimerScript::onLateUpdate() {
 }
 
 void TimerScript::VideoRewarded() {
+    ranOut_ = false;
     if (spinnerImage) spinnerImage->fillAmount = 0.0f;
     time += timeToBeAlotedAfterRewardedVideo;
     stopTimer = false;

@@ -22,13 +22,20 @@ public:
     void onStart() override;
     void onLateUpdate() override;
 
+    static constexpr float kReviveAt = 0.5f;  // seconds left when the revive offer opens
+
     void StartReviveTimer() { stopSpinner = false; }
+    // The revive ring filled: the level failed for time (until a revive).
+    bool ranOut() const { return ranOut_; }
     void VideoRewarded();
 
     // "mm:ss" of a remaining time, rounded to the nearest second (halves up).
     static std::string Display(float seconds);
 
     static void reflect(Reflector<TimerScript>& r);
+
+private:
+    bool ranOut_ = false;
 };
 
 }  // namespace furrow::game

@@ -70,6 +70,12 @@ bool VehicleActions::pressShownAction() {
     return true;
 }
 
+bool VehicleActions::pressReset() {
+    if (!shown(ActionButton::Reset)) return false;
+    ResetCurrentVehicle();
+    return true;
+}
+
 // ---- boarding ----
 
 void VehicleActions::RideTractor() {

@@ -32,6 +32,8 @@ public:
     bool shown(ActionButton which);
     // The action button on screen, pressed from the keyboard's action key; false when none is shown.
     bool pressShownAction();
+    // The reset button pressed from its key; false while the button is not shown.
+    bool pressReset();
 
     static void reflect(Reflector<VehicleActions>& r);
 

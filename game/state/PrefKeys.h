@@ -79,6 +79,9 @@ inline const IntPref InitialCutScenePlayed{"InitialCutScenePlayed", 0};
 inline const IntPref JoystickTutorial{"JoystickTutorial", 0};
 // 1 = a gameplay scene has been entered since the main menu last opened.
 inline const IntPref ComingFromGP{"ComingFromGP", 0};
+// Levels played to their end (won or failed), counted up by the level results;
+// interstitials wait for the first.
+inline const IntPref LevelsPlayed{"LevelsPlayed", 0};
 // 1 = the player pressed rate-now once.
 inline const IntPref RateUs{"RateUs", 0};
 

@@ -7,6 +7,7 @@
 #include "game/ads/AdService.h"
 #include "game/sound/SoundManager.h"
 #include "game/play/TimerScript.h"
+#include "game/play/VehicleActions.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/Prefs.h"
@@ -136,7 +137,8 @@ void GameplayScript_Handler::onLateUpdate() {
 
 // Keys for players at a keyboard or gamepad: the back key (Escape here, the
 // phone's back button there) and Pause open the pause screen and close it
-// again; Submit or Action press the skip button or the objective's GO.
+// again; Submit or Action press the skip button or the objective's GO; Reset
+// presses the reset button.
 void GameplayScript_Handler::handleKeys(Input& in) {
     if (isOver() || (loadingScreen && loadingScreen->activeInHierarchy())) return;
     const bool paused = pauseScreen && pauseScreen->activeSelf();
@@ -145,7 +147,10 @@ void GameplayScript_Handler::handleKeys(Input& in) {
         else pauseGameDialoug();
         return;
     }
-    if (paused || !(in.pressed("Submit") || in.pressed("Action"))) return;
+    if (paused) return;
+    if (in.pressed("Reset"))
+        if (auto* actions = object().getComponent<VehicleActions>()) actions->pressReset();
+    if (!(in.pressed("Submit") || in.pressed("Action"))) return;
     if (skipCutScene && skipCutScene->activeInHierarchy()) SkipCutScene();
     else if (objDialoug && objDialoug->activeInHierarchy()) DisableObjectivePanel();
 }

@@ -35,6 +35,7 @@ TEST_F(FrontEndTest, OnAnEmptyStoreOnlyTheFirstModeIsUnlockedAndALockedModeOffer
     EXPECT_EQ(game::keys::CurrentMode.get(), 2);
     EXPECT_TRUE(active(card(2) + "/Flair"));
     EXPECT_TRUE(active(kModes + "/Safe/UnlockOffer"));
+    EXPECT_TRUE(active(kModes + "/Safe/UnlockOffer/Hint")) << "without a video the line says the mode is locked";
     EXPECT_FALSE(active(kModes + "/Safe/SelectButton"));
     advance(0.4);
     EXPECT_TRUE(active(levels(2))) << "a locked mode's levels open like an unlocked one's";
@@ -48,7 +49,9 @@ TEST_F(FrontEndTest, OnAnEmptyStoreOnlyTheFirstModeIsUnlockedAndALockedModeOffer
 TEST_F(FrontEndTest, AWatchedVideoUnlocksTheHighlightedModeWhichThenOpensAfterItsShortDelay) {
     TestAds& ads = withAds();
     open("Selection");
-    run("click " + card(4) + "\nclick " + kModes + "/Safe/UnlockOffer/UnlockButton");
+    run("click " + card(4));
+    EXPECT_FALSE(active(kModes + "/Safe/UnlockOffer/Hint")) << "the button alone, not over the line";
+    run("click " + kModes + "/Safe/UnlockOffer/UnlockButton");
     ASSERT_FALSE(ads.requests.empty());
     EXPECT_EQ(ads.requests.back().text, "YOU HAVE UNLOCKED A NEW MODE");
     EXPECT_TRUE(ads.watchVideo());

@@ -5,7 +5,9 @@
 
 #include "engine/core/DrawnPlacement.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Image.h"
+#include "game/tasks/FarmTriggers.h"
 #include "kits/minimap/MinimapView.h"
 #include "tests/game/GameplayFixture.h"
 
@@ -142,6 +144,38 @@ TEST_F(GameplayTest, KeysCloseTheMessageBoardPauseAndResume) {
     run("key Escape tap");
     EXPECT_FALSE(active("/UI/Screens/PauseScreen"));
     EXPECT_DOUBLE_EQ(engine().clock().speed(), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The seed shop's TAKE SEEDS answers the action keys as RIDE and ATTACH do:
+// one press takes the seeds, and the panel closes on its own as after a tap.
+TEST_F(GameplayTest, TheActionKeysPressTakeSeeds) {
+    for (const char* key : {"Space", "E"}) {
+        SCOPED_TRACE(key);
+        startLevel(1);
+        closeInstruction();
+        const int checkpoint = level(1).checkPointnum;
+        Object& spot = engine().createObject("ShopSpot");
+        spot.setActive(false);
+        spot.transform().setPosition(tractor().transform().position() + glm::vec3(0, 0, 30));
+        auto* box = spot.addComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {6, 4, 6};
+        spot.addComponent<game::ShopTrigger>();
+        spot.setActive(true);
+        driveTo(spot.transform().position());
+        advance(2.1);
+        ASSERT_TRUE(active("/UI/Screens/ShopPanel"));
+        run(std::string("key ") + key + " tap");
+        advance(2.0);
+        run(std::string("key ") + key + " tap");  // a second press while the seeds come is ignored
+        advance(3.1);
+        EXPECT_FALSE(active("/UI/Screens/ShopPanel")) << "the key took the seeds";
+        EXPECT_EQ(level(1).checkPointnum, checkpoint + 1) << "one task for the seeds";
+    }
 }
 
 }  // namespace

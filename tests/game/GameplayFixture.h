@@ -38,6 +38,7 @@ public:
         game::Game_Controller::unloadForTests();
         RuntimeOptions options;
         options.dataDir = dir.path().string();
+        configure(options);
         runtime = std::make_unique<Runtime>(options, out);
         ASSERT_TRUE(runtime->start());
     }
@@ -45,6 +46,9 @@ public:
         runtime.reset();
         game::Game_Controller::unloadForTests();
     }
+
+    // A fixture's own start options (an ad network, ...).
+    virtual void configure(RuntimeOptions&) {}
 
     Engine& engine() { return runtime->engine(); }
     void run(const std::string& script) {

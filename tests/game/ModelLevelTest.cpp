@@ -95,6 +95,32 @@ TEST_F(ModelLevelTest, TheSwitchStartsTheLevelModelControllerForModeFourOnly) {
     EXPECT_TRUE(game::levelController()->runsTaskChain());
 }
 
+// Reset looks the same in every mode, and never like restart: a player who
+// learned its arrow onto the road in the fields finds it again in time trials.
+TEST_F(ModelLevelTest, TheResetButtonShowsResetsOwnIconInEveryMode) {
+    startModelLevel(kThreeBays);
+    const std::string restart = text(kUi + "/Screens/CompleteScreen/Window/RestartButton/Icon");
+    for (const std::string& ui : {std::string("/UI"), kUi}) {
+        SCOPED_TRACE(ui);
+        EXPECT_EQ(text(ui + "/HUD/ResetButton/Icon"), text("/UI/HUD/ResetButton/Icon"));
+        EXPECT_NE(text(ui + "/HUD/ResetButton/Icon"), restart) << "reset is not restart";
+        EXPECT_NE(find(ui + "/HUD/ResetButton/Road"), nullptr) << "the road the arrow leads onto";
+    }
+}
+
+// Its key presses it here too: the button takes its half-second lock and the
+// tractor is turned the way the route goes on.
+TEST_F(ModelLevelTest, TheResetKeyPressesTheResetButton) {
+    startPlaying(kThreeBays);
+    const glm::vec3 p = tractor().transform().position();
+    putTractor(p + glm::vec3(6.0f, 0.0f, 0.0f), 135.0f);
+    run("key Backspace tap");
+    EXPECT_FALSE(get<ui::Button>(kUi + "/HUD/ResetButton")->interactable) << "the key pressed reset";
+    const auto heading = controller().routeHeading();
+    ASSERT_TRUE(heading.has_value());
+    EXPECT_GT(glm::dot(tractor().transform().forward(), *heading), 0.95f) << "facing the way on";
+}
+
 TEST_F(ModelLevelTest, AStoredModeTheMenusNeverWritePlaysTheFirstModeWithAnErrorLine) {
     game::keys::InitialCutScenePlayed.set(1);
     game::keys::CurrentMode.set(9);

@@ -107,6 +107,26 @@ TEST_F(RouteReturnTest, ResetPutsTheTractorOnTheRouteAtTheNearestPointFacingOn) 
     EXPECT_LT(offTheWay(from, tractor().transform().position()), 0.5f);
 }
 
+// A player at a keyboard resets with Backspace (pad Y) as with the button,
+// and only while the button is there to press.
+TEST_F(RouteReturnTest, TheResetKeyPressesTheResetButtonWhileItIsShown) {
+    startLevel(1);
+    closeInstruction();
+    run("frames 2");
+    const std::vector<glm::vec3> w = way();
+    const RouteLine line(w);
+    const glm::vec3 off = line.pointAt(15.0f) + glm::cross(line.directionAt(15.0f), glm::vec3(0, 1, 0)) * 6.0f;
+    move(tractor().path(), off, 150.0f);
+    run("frames 2");
+    const std::vector<glm::vec3> from = way();
+    find("/UI/HUD/ResetButton")->setActive(false);  // as while a tool area has the tractor
+    run("key Backspace tap");
+    EXPECT_GT(offTheWay(from, tractor().transform().position()), 5.0f) << "no reset without its button";
+    find("/UI/HUD/ResetButton")->setActive(true);
+    run("key Backspace tap");
+    EXPECT_LT(offTheWay(from, tractor().transform().position()), 0.3f) << "the key put it back on the route";
+}
+
 // A shed standing on the route where the tractor would go: it goes to the
 // first spot past it where a box its size sweeps down clear.
 TEST_F(RouteReturnTest, ResetPassesOverASpotSomethingStandsOn) {

@@ -1,7 +1,9 @@
 #pragma once
-// An ad manager for tests, until the game's own arrives: it records every
-// request, and pays a rewarded request's reward when the test says the video
-// was watched. It provides the ad service like the real one will, and holds
+// A stand-in ad manager for tests of the screens that ask for ads: it records
+// every request, and pays a rewarded request's reward when the test says the
+// video was watched. (A run without --ads has no ad manager of its own, so
+// this one takes the place; tests/ads drive the game's own on the stand-in
+// network.) It provides the ad service as the real one does, and holds
 // the game's clock and sound while the test says an ad covers the game.
 #include <string>
 #include <vector>
@@ -59,6 +61,11 @@ public:
         pending = std::move(reward);
         requests.push_back({"rewarded interstitial", std::move(text), b});
     }
+    void LevelCompleteAdController(game::RewardAction reward, std::string text, game::BannersHandling b) override {
+        pending = std::move(reward);
+        requests.push_back({"level-complete count-down", std::move(text), b});
+    }
+    void CancelLevelCompleteAd() override { requests.push_back({"cancel count-down", "", game::BannersHandling::None}); }
     void HideAllBanners() override { requests.push_back({"hide banners", "", game::BannersHandling::None}); }
     void ShowSimpleBannerAds() override { requests.push_back({"show banners", "", game::BannersHandling::None}); }
     void HideRectBanner() override { requests.push_back({"hide rect banner", "", game::BannersHandling::None}); }
