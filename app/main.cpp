@@ -73,8 +73,8 @@ std::string reportInterval(const std::string& value) {
 int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) {
     using furrow::game::AutoplayBot;
     double limit = 600.0;
-    for (const auto& l : furrow::game::LevelCatalog::all(runtime.engine()))
-        if (l.mode == mode && l.level == level && l.timeLimit) limit = *l.timeLimit + 60.0;  // + loading and revive
+    if (const auto l = furrow::game::LevelCatalog::readOne(runtime.engine(), mode, level); l && l->timeLimit)
+        limit = *l->timeLimit + 60.0;  // + loading and revive
     const double started = runtime.engine().clock().time();
     const AutoplayBot::Outcome outcome = AutoplayBot::playHeadless(runtime.engine(), frameTime, limit);
     const double took = runtime.engine().clock().time() - started;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -78,9 +77,15 @@ struct Font::Impl {
 };
 
 Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw std::runtime_error("cannot open font file " + path);
-  impl_->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // In one read: a character at a time was about a percent of a short headless run.
+  const std::streamsize size = file.tellg();
+  if (size < 0) throw std::runtime_error("cannot read font file " + path);
+  impl_->data.resize(static_cast<std::size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(impl_->data.data()), size))
+    throw std::runtime_error("cannot read font file " + path);
   const int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset))
     throw std::runtime_error("not a TrueType font: " + path);

@@ -361,26 +361,27 @@ struct SceneLoader::Impl {
 };
 
 Object* SceneLoader::Impl::build(Build& b, const std::string& assetDir, const json& j, Scene& scene, Object* parent) {
-    const std::string where = parent ? parent->path() + "/…" : "root";
+    // Only messages need it, and the path is a walk to the root with a string per level.
+    auto where = [parent] { return parent ? parent->path() + "/…" : std::string("root"); };
     if (!j.is_object()) {
-        b.fail(where, fmt::format("an object must be a JSON object, found {}", describe(j)));
+        b.fail(where(), fmt::format("an object must be a JSON object, found {}", describe(j)));
         return nullptr;
     }
     // Each level below runs one recursion; data decides how many there are.
     if (b.depth >= kMaxObjectDepth) {
-        b.fail(where, fmt::format("objects are nested more than {} deep", kMaxObjectDepth));
+        b.fail(where(), fmt::format("objects are nested more than {} deep", kMaxObjectDepth));
         return nullptr;
     }
     if (auto p = j.find("prefab"); p != j.end()) {
         if (!p->is_string()) {
-            b.fail(where, "\"prefab\" must be a prefab name");
+            b.fail(where(), "\"prefab\" must be a prefab name");
             return nullptr;
         }
         const std::string name = p->get<std::string>();
         if (std::find(b.prefabs.begin(), b.prefabs.end(), name) != b.prefabs.end()) {
             std::string chain;
             for (const std::string& n : b.prefabs) chain += n + " -> ";
-            b.fail(where, fmt::format("prefab \"{}\" contains itself ({}{})", name, chain, name));
+            b.fail(where(), fmt::format("prefab \"{}\" contains itself ({}{})", name, chain, name));
             return nullptr;
         }
         const json* pj = prefab(b, assetDir, name);
@@ -398,13 +399,13 @@ Object* SceneLoader::Impl::build(Build& b, const std::string& assetDir, const js
         return o;
     }
     if (++b.objects > kMaxObjectsPerBuild) {
-        if (!b.tooMany) b.fail(where, fmt::format("more than {} objects in one load", kMaxObjectsPerBuild));
+        if (!b.tooMany) b.fail(where(), fmt::format("more than {} objects in one load", kMaxObjectsPerBuild));
         b.tooMany = true;
         return nullptr;
     }
     std::string name = "Object";
     if (auto n = j.find("name"); n != j.end()) {
-        if (!n->is_string()) b.fail(where, "\"name\" must be a string");
+        if (!n->is_string()) b.fail(where(), "\"name\" must be a string");
         else name = n->get<std::string>();
     }
     Object& o = b.engine->createObjectIn(scene, name, parent);

@@ -115,6 +115,17 @@ std::optional<Containers> readContainers(Engine& engine) {
 }
 }  // namespace
 
+namespace {
+// Level `index` of container `mode` (0-based), numbered and paid as the catalog lists it.
+LevelInfo entry(const SceneOutline::Node& level, size_t mode, size_t index, const std::vector<int>& rewards) {
+    LevelInfo info = describe(level);
+    info.mode = static_cast<int>(mode) + 1;
+    info.level = static_cast<int>(index);
+    info.reward = index < rewards.size() ? rewards[index] : 0;
+    return info;
+}
+}  // namespace
+
 std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
     std::optional<Containers> c = readContainers(engine);
     if (!c) return {};
@@ -123,16 +134,18 @@ std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
     for (size_t m = 0; m < c->byMode.size(); ++m) {
         if (!c->byMode[m]) continue;
         const auto& levels = c->byMode[m]->children();
-        for (size_t i = 0; i < levels.size(); ++i) {
-            LevelInfo info = describe(*levels[i]);
-            info.mode = static_cast<int>(m) + 1;
-            info.level = static_cast<int>(i);
-            info.reward = i < rewards.size() ? rewards[i] : 0;
-            out.push_back(std::move(info));
-        }
+        for (size_t i = 0; i < levels.size(); ++i) out.push_back(entry(*levels[i], m, i, rewards));
     }
     if (!c->scene->error().empty()) logError("level list: {}", c->scene->error());
     return out;
+}
+
+std::optional<LevelInfo> LevelCatalog::readOne(Engine& engine, int mode, int level) {
+    std::optional<Containers> c = readContainers(engine);
+    if (!c || mode < 1 || mode > static_cast<int>(c->byMode.size()) || level < 0) return std::nullopt;
+    const size_t m = static_cast<size_t>(mode - 1), i = static_cast<size_t>(level);
+    if (!c->byMode[m] || i >= c->byMode[m]->childCount()) return std::nullopt;
+    return entry(*c->byMode[m]->children()[i], m, i, rewardsOf(*c->scene));
 }
 
 std::vector<int> LevelCatalog::readCounts(Engine& engine) {

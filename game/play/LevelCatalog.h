@@ -8,6 +8,7 @@
 // (SceneOutline). The controller switch lists each mode's level container;
 // each level of a container is read from its own file, and the components of
 // the level that describe it (LevelDescription) fill its entry.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
 
     // Reads the catalog from scratch (tests; the game uses all()).
     static std::vector<LevelInfo> read(Engine& engine);
+    // Reads one level's entry from scratch, opening that level's file alone
+    // (a headless run of one level needs nothing of the others); none when
+    // the mode or the level does not exist.
+    static std::optional<LevelInfo> readOne(Engine& engine, int mode, int level);
     // Reads the number of levels of each mode (index = mode - 1) from scratch.
     static std::vector<int> readCounts(Engine& engine);
     // One line per level: "<mode> <level> <tasks> <time limit or -> <reward> <title>".

@@ -62,6 +62,22 @@ TEST_F(LevelCatalogTest, CountsEachModesLevelsWithoutReadingThem) {
 }
 
 // docs/levels.md is generated (scripts/levels-doc.sh); it must match the levels.
+// A headless run of one level reads that level's entry alone (its time
+// limit bounds the run); it is the full list's entry, and none past the ends.
+TEST_F(LevelCatalogTest, ReadsOneLevelAsTheFullListHasIt) {
+    const auto levels = game::LevelCatalog::read(engine());
+    ASSERT_FALSE(levels.empty());
+    for (const auto& l : levels) {
+        const auto one = game::LevelCatalog::readOne(engine(), l.mode, l.level);
+        ASSERT_TRUE(one) << l.mode << ":" << l.level;
+        EXPECT_EQ(game::LevelCatalog::listing({*one}), game::LevelCatalog::listing({l}));
+    }
+    const int lastMode = levels.back().mode;
+    for (const auto& [mode, level] : std::vector<std::pair<int, int>>{
+             {0, 0}, {lastMode + 1, 0}, {1, -1}, {1, game::LevelCatalog::count(engine(), 1)}})
+        EXPECT_FALSE(game::LevelCatalog::readOne(engine(), mode, level)) << mode << ":" << level;
+}
+
 TEST_F(LevelCatalogTest, TheLevelsPageMatchesTheLevels) {
     const std::string page = game::LevelCatalog::markdown(game::LevelCatalog::read(engine()));
     if (const char* out = std::getenv("FURROW_WRITE_LEVELS_DOC")) std::ofstream(out) << page;
