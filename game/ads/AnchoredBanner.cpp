@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdSettings.h"
+#include "game/analytics/AnalyticsService.h"
 #include "kits/ads/BannerPlacement.h"
 
 namespace furrow::game {
@@ -37,6 +38,7 @@ void AnchoredBanner::CreateBannerView() {
     _bannerView = std::make_unique<ads::BannerView>(_adUnitId, ads::AdSize::AnchoredAdaptive(widthDp),
                                                     s ? s->adaptiveBannerAdPosition : ads::AdPosition::Bottom);
     _bannerView->OnBannerAdLoadFailed.connect(*this, &AnchoredBanner::loadFailed);
+    _bannerView->OnAdImpressionRecorded.connect(*this, [this] { logAdImpression("adaptive_banner", _adUnitId); });
     _bannerView->LoadAd(AdSettings::request());
 }
 

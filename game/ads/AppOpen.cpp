@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "game/ads/AdFrame.h"
 #include "game/ads/AdSettings.h"
+#include "game/analytics/AnalyticsService.h"
 
 namespace furrow::game {
 
@@ -80,7 +81,10 @@ void AppOpen::ShowAppOpenAd() {
 }
 
 void AppOpen::onPaid(ads::AdValue value) { logInfo("App open ad paid {} {}.", value.Value, value.CurrencyCode); }
-void AppOpen::onImpression() { logInfo("App open ad recorded an impression."); }
+void AppOpen::onImpression() {
+    logInfo("App open ad recorded an impression.");
+    logAdImpression("app_open", _adUnitId);
+}
 void AppOpen::onClicked() { logInfo("App open ad was clicked."); }
 void AppOpen::onOpened() { logInfo("App open ad full screen content opened."); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/ads/AdSettings.h"
+#include "game/analytics/AnalyticsService.h"
 
 namespace furrow::game {
 
@@ -31,6 +32,7 @@ Sequence BannerScript::StartUp() {
 void BannerScript::CreateBanner_1_View(ads::AdSize size, ads::AdPosition position) {
     logInfo("Creating banner 1 view");
     _bannerView_1 = std::make_unique<ads::BannerView>(_adUnitId_1, size, position);
+    _bannerView_1->OnAdImpressionRecorded.connect(*this, [this] { logAdImpression("banner", _adUnitId_1); });
     _bannerView_1->LoadAd(AdSettings::request());
     HideSimpleBanner();
 }
@@ -38,6 +40,7 @@ void BannerScript::CreateBanner_1_View(ads::AdSize size, ads::AdPosition positio
 void BannerScript::CreateBanner_2_View(ads::AdSize size, ads::AdPosition position) {
     logInfo("Creating banner 2 view");
     _bannerView_2 = std::make_unique<ads::BannerView>(_adUnitId_2, size, position);
+    _bannerView_2->OnAdImpressionRecorded.connect(*this, [this] { logAdImpression("banner", _adUnitId_2); });
     _bannerView_2->LoadAd(AdSettings::request());
     HideSimpleBanner();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/ads/AdSettings.h"
+#include "game/analytics/AnalyticsService.h"
 
 namespace furrow::game {
 
@@ -28,6 +29,7 @@ Sequence RectBannerScript::StartUp() {
 void RectBannerScript::CreateBannerView(ads::AdSize size, ads::AdPosition position) {
     logInfo("Creating banner view");
     _bannerView = std::make_unique<ads::BannerView>(_adUnitId, size, position);
+    _bannerView->OnAdImpressionRecorded.connect(*this, [this] { logAdImpression("medium_rectangle", _adUnitId); });
     _bannerView->LoadAd(AdSettings::request());
     _bannerView->Hide();
 }
