@@ -96,6 +96,18 @@ std::string JsonReader::lineAndColumn(std::string_view text, std::size_t byte) {
 }
 
 std::variant<Json, std::string> JsonReader::parse(std::string_view text) {
+    // Nearly every document is good: parse it without watching, which costs
+    // about half of the watched parse (no callback per value, no copy of
+    // every key). Only a document that fails is read again with the watcher,
+    // which meets the same fault at the same byte and can say where it is.
+    try {
+        return Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const Json::exception&) {
+        return explainFailure(text);
+    }
+}
+
+std::variant<Json, std::string> JsonReader::explainFailure(std::string_view text) {
     Place place;
     Json::parser_callback_t watch = [&place](int, Event event, Json& parsed) { return place.onEvent(event, parsed); };
     try {

@@ -28,6 +28,11 @@ public:
 
     // "line L, column C" of a byte offset, for messages.
     static std::string lineAndColumn(std::string_view text, std::size_t byte);
+
+private:
+    // The refusal message for a document the plain parse refused, from a
+    // second parse that watches where it is.
+    static std::variant<Json, std::string> explainFailure(std::string_view text);
 };
 
 }  // namespace furrow
