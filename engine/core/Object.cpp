@@ -184,8 +184,17 @@ Object* Object::findDescendant(std::string_view n) const {
 }
 
 std::string Object::path() const {
-    std::string p = parent_ ? parent_->path() : std::string();
-    return p + "/" + name_;
+    // One string, sized once: scene loading asks this of every object it builds.
+    std::size_t length = 0;
+    for (const Object* o = this; o; o = o->parent_) length += 1 + o->name_.size();
+    std::string p(length, '/');
+    std::size_t end = length;
+    for (const Object* o = this; o; o = o->parent_) {
+        end -= o->name_.size();
+        p.replace(end, o->name_.size(), o->name_);
+        --end;  // the '/' before it is already there
+    }
+    return p;
 }
 
 }  // namespace furrow
