@@ -73,7 +73,7 @@ std::string reportInterval(const std::string& value) {
 int playItself(furrow::Runtime& runtime, int mode, int level, double frameTime) {
     using furrow::game::AutoplayBot;
     double limit = 600.0;
-    if (const auto l = furrow::game::LevelCatalog::readOne(runtime.engine(), mode, level); l && l->timeLimit)
+    if (const auto l = furrow::game::LevelCatalog::one(runtime.engine(), mode, level); l && l->timeLimit)
         limit = *l->timeLimit + 60.0;  // + loading and revive
     const double started = runtime.engine().clock().time();
     const AutoplayBot::Outcome outcome = AutoplayBot::playHeadless(runtime.engine(), frameTime, limit);

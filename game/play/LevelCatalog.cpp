@@ -113,6 +113,21 @@ std::optional<Containers> readContainers(Engine& engine) {
     for (const std::string& p : paths) c.byMode.push_back(p.empty() ? nullptr : c.scene->resolve(*holder, p));
     return c;
 }
+
+// The shipped gameplay scene's containers, read once per process for the
+// callers that keep what they read (the scene data does not change while the
+// game runs): the level counts and one level's entry share one read.
+const std::optional<Containers>& shippedContainers(Engine& engine) {
+    static const std::optional<Containers> containers = readContainers(engine);
+    return containers;
+}
+
+std::vector<int> countsOf(const std::optional<Containers>& c) {
+    std::vector<int> out;
+    if (c)
+        for (const SceneOutline::Node* container : c->byMode) out.push_back(container ? static_cast<int>(container->childCount()) : 0);
+    return out;
+}
 }  // namespace
 
 namespace {
@@ -140,20 +155,24 @@ std::vector<LevelInfo> LevelCatalog::read(Engine& engine) {
     return out;
 }
 
-std::optional<LevelInfo> LevelCatalog::readOne(Engine& engine, int mode, int level) {
-    std::optional<Containers> c = readContainers(engine);
+namespace {
+std::optional<LevelInfo> oneOf(const std::optional<Containers>& c, int mode, int level) {
     if (!c || mode < 1 || mode > static_cast<int>(c->byMode.size()) || level < 0) return std::nullopt;
     const size_t m = static_cast<size_t>(mode - 1), i = static_cast<size_t>(level);
     if (!c->byMode[m] || i >= c->byMode[m]->childCount()) return std::nullopt;
     return entry(*c->byMode[m]->children()[i], m, i, rewardsOf(*c->scene));
 }
+}  // namespace
 
-std::vector<int> LevelCatalog::readCounts(Engine& engine) {
-    std::vector<int> out;
-    if (std::optional<Containers> c = readContainers(engine))
-        for (const SceneOutline::Node* container : c->byMode) out.push_back(container ? static_cast<int>(container->childCount()) : 0);
-    return out;
+std::optional<LevelInfo> LevelCatalog::readOne(Engine& engine, int mode, int level) {
+    return oneOf(readContainers(engine), mode, level);
 }
+
+std::optional<LevelInfo> LevelCatalog::one(Engine& engine, int mode, int level) {
+    return oneOf(shippedContainers(engine), mode, level);
+}
+
+std::vector<int> LevelCatalog::readCounts(Engine& engine) { return countsOf(readContainers(engine)); }
 
 const std::vector<LevelInfo>& LevelCatalog::all(Engine& engine) {
     static const std::vector<LevelInfo> levels = read(engine);
@@ -161,7 +180,7 @@ const std::vector<LevelInfo>& LevelCatalog::all(Engine& engine) {
 }
 
 int LevelCatalog::count(Engine& engine, int mode) {
-    static const std::vector<int> counts = readCounts(engine);
+    static const std::vector<int> counts = countsOf(shippedContainers(engine));
     return mode >= 1 && mode <= static_cast<int>(counts.size()) ? counts[static_cast<size_t>(mode - 1)] : 0;
 }
 

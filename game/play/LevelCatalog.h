@@ -29,6 +29,9 @@ public:
     // How many levels a mode has (0 for a mode without levels). Read once per
     // process from the level containers alone, without reading the levels.
     static int count(Engine& engine, int mode);
+    // One level's entry, from the same once-per-process read as count();
+    // none when the mode or the level does not exist.
+    static std::optional<LevelInfo> one(Engine& engine, int mode, int level);
 
     // Reads the catalog from scratch (tests; the game uses all()).
     static std::vector<LevelInfo> read(Engine& engine);

@@ -71,11 +71,18 @@ TEST_F(LevelCatalogTest, ReadsOneLevelAsTheFullListHasIt) {
         const auto one = game::LevelCatalog::readOne(engine(), l.mode, l.level);
         ASSERT_TRUE(one) << l.mode << ":" << l.level;
         EXPECT_EQ(game::LevelCatalog::listing({*one}), game::LevelCatalog::listing({l}));
+        // The kept read (the headless run's time limit) gives the same entry.
+        const auto kept = game::LevelCatalog::one(engine(), l.mode, l.level);
+        ASSERT_TRUE(kept) << l.mode << ":" << l.level;
+        EXPECT_EQ(game::LevelCatalog::listing({*kept}), game::LevelCatalog::listing({l}));
     }
     const int lastMode = levels.back().mode;
     for (const auto& [mode, level] : std::vector<std::pair<int, int>>{
              {0, 0}, {lastMode + 1, 0}, {1, -1}, {1, game::LevelCatalog::count(engine(), 1)}})
+    {
         EXPECT_FALSE(game::LevelCatalog::readOne(engine(), mode, level)) << mode << ":" << level;
+        EXPECT_FALSE(game::LevelCatalog::one(engine(), mode, level)) << mode << ":" << level;
+    }
 }
 
 TEST_F(LevelCatalogTest, TheLevelsPageMatchesTheLevels) {
