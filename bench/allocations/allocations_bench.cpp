@@ -8,6 +8,9 @@
 //
 //   furrow_alloc_bench                      # every level below, nothing drawn
 //   furrow_alloc_bench --benchmark_filter=Drawn   # the same drawn offscreen (needs GL)
+//   FURROW_ALLOC_TRACE=20 furrow_alloc_bench ...   # also print where the first
+//       20 allocations during play come from (a raw backtrace on stderr; run
+//       the addresses through addr2line -Cfpe furrow_alloc_bench)
 //
 // Counters: allocs_per_frame (mean), frames_allocating (share of frames with
 // any), max_in_a_frame, and steady_frames_allocating: the share among frames
@@ -15,7 +18,9 @@
 // which is what "steady" means here.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -48,11 +53,27 @@ void* __libc_memalign(std::size_t, std::size_t);
 
 namespace {
 thread_local std::uint64_t t_allocations = 0;
+// Tracing: while t_tracing, the first g_traceLeft allocations print where they come from.
+thread_local bool t_tracing = false, t_inTrace = false;
+long g_traceLeft = 0;
+
+void traceAllocation() {
+    if (!t_tracing || t_inTrace || g_traceLeft <= 0) return;
+    t_inTrace = true;
+    --g_traceLeft;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    static const char kLine[] = "-- allocation during play:\n";
+    (void)!write(2, kLine, sizeof kLine - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    t_inTrace = false;
 }
+}  // namespace
 
 extern "C" {
 void* malloc(std::size_t n) {
     ++t_allocations;
+    traceAllocation();
     return __libc_malloc(n);
 }
 void* calloc(std::size_t count, std::size_t n) {
@@ -115,6 +136,11 @@ game::LevelPhase phaseNow() {
 // Plays one level with the bot and counts each frame's allocations from the
 // first frame of play to the complete screen.
 LevelRun playCounted(int mode, int level, Display display, int maxFrames) {
+    if (const char* trace = std::getenv("FURROW_ALLOC_TRACE")) {
+        g_traceLeft = std::atol(trace);
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder before any allocation is traced
+    }
     constexpr double kFrame = 1.0 / 60.0;
     constexpr int kQuietFrames = 60;  // a second either side of an event
     ScratchFolder data;
@@ -142,7 +168,9 @@ LevelRun playCounted(int mode, int level, Display display, int maxFrames) {
         int lastTask = -1;
         for (int frame = 0; frame < maxFrames && ref && ref->outcome() == game::AutoplayBot::Outcome::Playing; ++frame) {
             const std::uint64_t before = t_allocations;
+            t_tracing = true;
             e.frame(kFrame);
+            t_tracing = false;
             run.perFrame.push_back(t_allocations - before);
             const game::LevelMeta* meta = game::level::meta();
             const int task = meta ? meta->checkPointnum : -1;

@@ -140,6 +140,9 @@ void ParticleEmitter::spawn() {
   p.rotation = random01() * kTau;
   p.colour = colours.empty() ? glm::vec4(1.0f)
                              : colours[std::min(std::size_t(random01() * float(colours.size())), colours.size() - 1)];
+  // Room for the most there can be, taken at the first spawn: a burst never grows the list.
+  if (particles_.size() == particles_.capacity())
+    particles_.reserve(std::max(particles_.size() + 1, std::size_t(std::max(maxParticles, 0))));
   particles_.push_back(p);
 }
 

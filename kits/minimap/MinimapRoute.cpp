@@ -99,8 +99,10 @@ Choice choose(const RoadNetwork& net, const RoadsTo& roads, const Join& join, gl
 }
 
 // The way from the choice on to the destination, destination included.
-std::vector<glm::vec3> roadPart(const RoadNetwork& net, const RoadsTo& roads, const Choice& c) {
-    std::vector<glm::vec3> part;
+// Into `part`, whose room is reused: a route rebuilt at every junction the
+// player passes allocates nothing once it has been as long.
+void roadPart(const RoadNetwork& net, const RoadsTo& roads, const Choice& c, std::vector<glm::vec3>& part) {
+    part.clear();
     int exit = c.index;
     if (c.kind == Choice::Kind::Via) {
         int at = c.index;
@@ -113,7 +115,6 @@ std::vector<glm::vec3> roadPart(const RoadNetwork& net, const RoadsTo& roads, co
     }
     if (c.kind != Choice::Kind::Straight) part.push_back(roads.exits[static_cast<size_t>(exit)].at);
     part.push_back(roads.destination);
-    return part;
 }
 
 // The whole route: the player, where the player joins the roads, the road
@@ -136,7 +137,9 @@ std::vector<glm::vec3> routeThrough(const RoadNetwork& net, const RoadsTo& roads
     const Join join = nearestRoad(net, from);
     const Choice c = choose(net, roads, join, from);
     std::vector<glm::vec3> out;
-    assemble(from, join, c, roadPart(net, roads, c), out);
+    std::vector<glm::vec3> part;
+    roadPart(net, roads, c, part);
+    assemble(from, join, c, part, out);
     return out;
 }
 }  // namespace
@@ -213,7 +216,7 @@ const std::vector<glm::vec3>& MinimapRoute::route() const {
     const bool rejoined = !cached_.valid || join.a != cached_.joinA || join.b != cached_.joinB ||
                           static_cast<int>(c.kind) != cached_.choiceKind || c.index != cached_.choiceIndex;
     if (moved || rejoined) {
-        cached_.roadPart = roadPart(net, roadsTo_, c);
+        roadPart(net, roadsTo_, c, cached_.roadPart);
         ++searches_;
     }
     cached_.valid = true;
