@@ -66,25 +66,10 @@ bool AdNetwork::reachable() const {
 // ---- the delivery queue: everything reaches the game at the start of a frame ----
 
 void AdNetwork::later(double seconds, std::function<void()> run) {
-    queue_.push_back({engine_.clock().realTime() + seconds, nextOrder_++, std::move(run)});
+    answers_.add(engine_.clock().realTime() + seconds, std::move(run));
 }
 
-void AdNetwork::frameStart() {
-    const double now = engine_.clock().realTime();
-    std::vector<Delivery> due;
-    for (auto it = queue_.begin(); it != queue_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = queue_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(due.begin(), due.end(), [](const Delivery& a, const Delivery& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    for (Delivery& d : due) d.run();
-}
+void AdNetwork::frameStart() { answers_.runDue(engine_.clock().realTime()); }
 
 // ---- initialisation ----
 
@@ -137,7 +122,7 @@ void AdNetwork::answerLoad(AdFormat format, const std::string& unitId, const Ans
     std::uniform_int_distribution<int> creative(0, 9999);
     ResponseInfo info;
     info.creativeIndex = creative(rng_);
-    info.responseId = fmt::format("house-{}-{}", formatName(format), nextOrder_);
+    info.responseId = fmt::format("house-{}-{}", formatName(format), answers_.added());
     info.adapter = "com.furrow.ads.HouseAdapter";
     info.creative = fmt::format("house creative {}", info.creativeIndex);
     answer(std::nullopt, std::move(info));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/BoundCall.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hold.h"
 #include "engine/core/Ref.h"
@@ -108,11 +109,6 @@ public:
     void afterLateUpdate() override;
 
 private:
-    struct Delivery {
-        double due;
-        std::uint64_t order;
-        std::function<void()> run;
-    };
     void later(double seconds, std::function<void()> run);
     void answerLoad(AdFormat format, const std::string& unitId, const Answer& answer);
     void failShow(const std::shared_ptr<FullScreenAd>& ad, AdError error);
@@ -128,8 +124,7 @@ private:
     AdNetworkSettings settings_;
     Screens screens_;
     std::mt19937 rng_;
-    std::vector<Delivery> queue_;
-    std::uint64_t nextOrder_ = 0;
+    DelayedCalls answers_;  // on the real clock, run at the start of a frame
     int pendingLoads_ = 0;
     int adsRewarded_ = 0;
     bool initialized_ = false;

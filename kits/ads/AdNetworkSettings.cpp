@@ -1,21 +1,15 @@
 #include "kits/ads/AdNetworkSettings.h"
 
-#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+
+#include "engine/core/SettingText.h"
 
 namespace furrow::kits::ads {
 
 namespace {
-std::optional<double> number(std::string_view text) {
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 std::optional<std::string> readRange(std::string_view key, std::string_view text, double lo, double hi, double& out) {
-    const auto v = number(text);
+    const auto v = wholeNumber(text);
     if (!v || *v < lo || *v > hi) return fmt::format("{} wants a number from {} to {}, not \"{}\"", key, lo, hi, text);
     out = *v;
     return std::nullopt;
@@ -54,14 +48,7 @@ std::optional<std::string> AdNetworkSettings::apply(std::string_view word) {
 
 std::variant<AdNetworkSettings, std::string> AdNetworkSettings::parse(std::string_view text) {
     AdNetworkSettings s;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view word = text.substr(start, comma - start);
-        if (!word.empty())
-            if (auto error = s.apply(word)) return *error;
-        start = comma + 1;
-    }
+    if (auto refused = eachListItem(text, [&s](std::string_view word) { return s.apply(word); })) return *refused;
     return s;
 }
 

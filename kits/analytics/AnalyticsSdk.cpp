@@ -52,24 +52,11 @@ AnalyticsSdk* AnalyticsSdk::current() {
 }
 
 void AnalyticsSdk::checkDependencies(BoundCall<DependencyStatus> done) {
-    queue_.push_back({engine_.clock().realTime() + settings_.latency, [this, done = std::move(done)] {
-                          done(settings_.dependencies);
-                      }});
+    answers_.add(engine_.clock().realTime() + settings_.latency,
+                 [this, done = std::move(done)] { done(settings_.dependencies); });
 }
 
-void AnalyticsSdk::frameStart() {
-    const double now = engine_.clock().realTime();
-    std::vector<Delivery> due;
-    for (auto it = queue_.begin(); it != queue_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = queue_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Delivery& d : due) d.run();
-}
+void AnalyticsSdk::frameStart() { answers_.runDue(engine_.clock().realTime()); }
 
 void AnalyticsSdk::log(std::string_view name, Parameters parameters) {
     if (!collection_) {

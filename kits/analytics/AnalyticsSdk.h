@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/BoundCall.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/Engine.h"
 #include "kits/analytics/AnalyticsSettings.h"
 #include "kits/analytics/AnalyticsTypes.h"
@@ -72,16 +73,11 @@ public:
     const std::string& session() const { return session_; }
     const std::filesystem::path& folder() const { return folder_; }
     // Dependency checks still waiting for their answer.
-    int checksPending() const { return static_cast<int>(queue_.size()); }
+    int checksPending() const { return static_cast<int>(answers_.pending()); }
 
     void frameStart() override;
 
 private:
-    struct Delivery {
-        double due;
-        std::function<void()> run;
-    };
-
     Engine& engine_;
     AnalyticsSettings settings_;
     std::filesystem::path folder_;
@@ -91,7 +87,7 @@ private:
     bool collection_ = false;
     std::optional<ConsentStatus> consent_;
     Counts counts_;
-    std::vector<Delivery> queue_;  // in the order asked; every answer has the same latency
+    DelayedCalls answers_;  // on the real clock, run at the start of a frame
 };
 
 // The scenario driver's `analytics ...` commands (docs/scripting.md).

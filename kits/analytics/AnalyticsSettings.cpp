@@ -1,19 +1,12 @@
 #include "kits/analytics/AnalyticsSettings.h"
 
-#include <charconv>
-#include <cmath>
 #include <fmt/format.h>
+
+#include "engine/core/SettingText.h"
 
 namespace furrow::kits::analytics {
 
 namespace {
-std::optional<double> number(std::string_view text) {
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 // "64k", "2m" or a plain number of bytes.
 std::optional<std::uint64_t> bytes(std::string_view text) {
     double unit = 1.0;
@@ -21,7 +14,7 @@ std::optional<std::uint64_t> bytes(std::string_view text) {
         unit = text.back() == 'k' ? 1024.0 : 1024.0 * 1024.0;
         text.remove_suffix(1);
     }
-    const auto v = number(text);
+    const auto v = wholeNumber(text);
     if (!v || *v < 0) return std::nullopt;
     return static_cast<std::uint64_t>(*v * unit);
 }
@@ -37,7 +30,7 @@ std::optional<std::string> AnalyticsSettings::apply(std::string_view word) {
         return std::nullopt;
     }
     if (key == "latency") {
-        const auto v = number(value);
+        const auto v = wholeNumber(value);
         if (!v || *v < 0 || *v > kMaxLatency) return fmt::format("latency wants a number of seconds from 0 to {}, not \"{}\"", kMaxLatency, value);
         latency = *v;
         return std::nullopt;
@@ -53,14 +46,7 @@ std::optional<std::string> AnalyticsSettings::apply(std::string_view word) {
 
 std::variant<AnalyticsSettings, std::string> AnalyticsSettings::parse(std::string_view text) {
     AnalyticsSettings s;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view word = text.substr(start, comma - start);
-        if (!word.empty())
-            if (auto error = s.apply(word)) return *error;
-        start = comma + 1;
-    }
+    if (auto refused = eachListItem(text, [&s](std::string_view word) { return s.apply(word); })) return *refused;
     return s;
 }
 

@@ -40,22 +40,10 @@ ConsentStatus ConsentService::status() const {
 }
 
 void ConsentService::later(std::function<void()> run) {
-    queue_.emplace_back(engine_.clock().realTime() + kAnswerSeconds, std::move(run));
+    answers_.add(engine_.clock().realTime() + kAnswerSeconds, std::move(run));
 }
 
-void ConsentService::frameStart() {
-    const double now = engine_.clock().realTime();
-    std::vector<std::function<void()>> due;
-    for (auto it = queue_.begin(); it != queue_.end();) {
-        if (it->first <= now) {
-            due.push_back(std::move(it->second));
-            it = queue_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& run : due) run();
-}
+void ConsentService::frameStart() { answers_.runDue(engine_.clock().realTime()); }
 
 void ConsentService::update(const ConsentRequestParameters& params, BoundCall<std::optional<FormError>> done) {
     logInfo("consent: use the test device hashed id \"{}\" in the debug settings to set this as a debug device", kDeviceId);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/BoundCall.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "kits/consent/ConsentSettings.h"
@@ -74,7 +75,7 @@ private:
     std::string formPrefab_;
     std::optional<ConsentStatus> fromUpdate_;  // what the last update found
     bool formAvailable_ = false;
-    std::vector<std::pair<double, std::function<void()>>> queue_;
+    DelayedCalls answers_;  // on the real clock, run at the start of a frame
     Ref<Object> formObject_;
     BoundCall<std::optional<FormError>> dismissed_;
 };

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/SettingText.h"
+
 namespace furrow::kits::consent {
 
 std::optional<std::string> ConsentSettings::apply(std::string_view word) {
@@ -23,14 +25,7 @@ std::optional<std::string> ConsentSettings::apply(std::string_view word) {
 
 std::variant<ConsentSettings, std::string> ConsentSettings::parse(std::string_view text) {
     ConsentSettings s;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view word = text.substr(start, comma - start);
-        if (!word.empty())
-            if (auto error = s.apply(word)) return *error;
-        start = comma + 1;
-    }
+    if (auto refused = eachListItem(text, [&s](std::string_view word) { return s.apply(word); })) return *refused;
     return s;
 }
 
