@@ -17,24 +17,12 @@
 #include "game/util/Logger.h"
 #include "kits/analytics/AnalyticsSdk.h"
 #include "kits/analytics/FirebaseAnalytics.h"
+#include "tests/platform/TempDir.h"
 
 using namespace furrow;
 namespace an = furrow::kits::analytics;
 
 namespace {
-
-// A fresh data folder for one benchmark, removed afterwards.
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 an::SpoolEvent typical() { return {"2027-01-01T09:15:02Z", "Mode_2_Level_5_Objective_Shown", {}, "5f0c9a31d2e4b877"}; }
 
@@ -42,8 +30,8 @@ an::SpoolEvent typical() { return {"2027-01-01T09:15:02Z", "Mode_2_Level_5_Objec
 // the game's 1 MiB spool rotates about every 5,000 of these lines; the 8 KiB
 // one (the smallest allowed) every 45, which shows what a rotation costs.
 void SpoolWrite(benchmark::State& state) {
-    Folder folder;
-    an::EventSpool spool(folder.path, static_cast<std::uint64_t>(state.range(0)) << 10);
+    test::TempDir folder;
+    an::EventSpool spool(folder.path(), static_cast<std::uint64_t>(state.range(0)) << 10);
     const an::SpoolEvent e = typical();
     for (auto _ : state) benchmark::DoNotOptimize(spool.write(e));
     state.SetItemsProcessed(state.iterations());
@@ -52,9 +40,9 @@ BENCHMARK(SpoolWrite)->Arg(1024)->Arg(8)->ArgName("KiB")->Unit(benchmark::kMicro
 
 // What the SDK does with an accepted event: the rules, the time stamp and the write.
 void SdkLogEvent(benchmark::State& state) {
-    Folder folder;
+    test::TempDir folder;
     Engine engine;
-    an::AnalyticsSdk sdk(engine, {}, folder.path);
+    an::AnalyticsSdk sdk(engine, {}, folder.path());
     sdk.setCollectionEnabled(true);
     sdk.setConsent(an::ConsentStatus::Granted);
     for (auto _ : state) sdk.log("Mode_2_Level_5_Objective_Shown", {});
@@ -66,8 +54,8 @@ BENCHMARK(SdkLogEvent)->Unit(benchmark::kMicrosecond);
 // queue, the event log line (EventLog.txt is opened and closed for every
 // line) and the SDK. The second run leaves the event log switched off.
 void ClientLogEvent(benchmark::State& state) {
-    Folder folder;
-    Platform::setDataFolder(folder.path);
+    test::TempDir folder;
+    Platform::setDataFolder(folder.path());
     Engine engine;
     engine.setService(std::make_shared<SettingsStore>(SettingsStore::memoryOnly()));
     game::keys::consent.set(1);

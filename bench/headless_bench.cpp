@@ -22,33 +22,17 @@
 #include "game/play/AutoplayBot.h"
 #include "game/play/LevelCatalog.h"
 #include "game/state/Game_Controller.h"
+#include "tests/platform/TempDir.h"
 
 namespace {
 
 using namespace furrow;
 
-// A fresh data folder for each run, so every level starts from a new save.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void BM_HeadlessLevel(benchmark::State& state, const std::string& script) {
     double gameSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        ScratchFolder data;
+        test::TempDir data;
         game::Game_Controller::unloadForTests();
         std::ostringstream out;
         RuntimeOptions options;
@@ -85,7 +69,7 @@ void BM_AutoplaySweep(benchmark::State& state) {
     size_t levels = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ScratchFolder data;
+        test::TempDir data;
         game::Game_Controller::unloadForTests();
         std::ostringstream out;
         RuntimeOptions options;

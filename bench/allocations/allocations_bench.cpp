@@ -41,6 +41,7 @@
 #include "game/play/LevelMeta.h"
 #include "game/state/Game_Controller.h"
 #include "game/state/PrefKeys.h"
+#include "tests/platform/TempDir.h"
 
 // ---- the counting allocator: glibc's own, counted per thread ----
 
@@ -105,22 +106,6 @@ namespace {
 
 using namespace furrow;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-alloc-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 struct LevelRun {
     std::vector<std::uint64_t> perFrame;
     std::vector<bool> steady;
@@ -143,7 +128,7 @@ LevelRun playCounted(int mode, int level, Display display, int maxFrames) {
     }
     constexpr double kFrame = 1.0 / 60.0;
     constexpr int kQuietFrames = 60;  // a second either side of an event
-    ScratchFolder data;
+    test::TempDir data;
     game::Game_Controller::unloadForTests();
     std::ostringstream out;
     RuntimeOptions options;
