@@ -10,10 +10,8 @@
 // that file, with tests/platform/WriteCounter killing it by SIGKILL as write n
 // is about to reach the disk; the parent then opens the file as the next
 // start would and checks it.
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -26,7 +24,7 @@
 #include "game/tasks/GameplayScript_Handler.h"
 #include "game/tasks/LevelModel_Handler.h"
 #include "tests/frontend/FrontEndFixture.h"
-#include "tests/platform/WriteCounter.h"
+#include "tests/platform/KilledChild.h"
 
 using namespace furrow;
 using namespace furrow::test;
@@ -59,28 +57,13 @@ public:
     // Runs `action` in a child on a fresh copy of the baseline, killed just
     // before write point `killAt` (0: never).
     Run runChild(int killAt, const std::function<void()>& action) {
-        for (const char* end : {"-wal", "-shm"}) fs::remove(file().string() + end);
-        fs::copy_file(baseline(), file(), fs::copy_options::overwrite_existing);
-        int ends[2];
-        if (pipe(ends) != 0) return {};
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ends[0]);
-            WriteCounter::install();
-            engine().setService<SettingsStore>(std::make_shared<SettingsStore>(file()));
-            WriteCounter::arm(killAt);
+        const KilledChild child = runKilledChild(engine(), file(), baseline(), killAt, [&](int pipe) {
             action();
-            const int writes = WriteCounter::writes();
-            if (write(ends[1], &writes, sizeof writes) != sizeof writes) _exit(4);
-            _exit(0);
-        }
-        close(ends[1]);
+            tellParent(pipe, WriteCounter::writes());
+        });
         Run run;
-        if (read(ends[0], &run.writes, sizeof run.writes) != sizeof run.writes) run.writes = -1;
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        run.killed = child.killed;
+        if (!child.read(0, run.writes)) run.writes = -1;
         return run;
     }
 

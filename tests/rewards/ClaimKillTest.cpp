@@ -24,7 +24,7 @@
 #include <fmt/format.h>
 
 #include "engine/settings/SettingsStore.h"
-#include "tests/platform/WriteCounter.h"
+#include "tests/platform/KilledChild.h"
 #include "tests/rewards/RewardsFixture.h"
 
 using namespace furrow;
@@ -158,41 +158,24 @@ public:
     // The session in a child on a fresh copy of the baseline, killed just
     // before write point `atWrite`, or in frame `atFrame` (0: neither).
     Run runChild(int atWrite, int atFrame) {
-        for (const char* end : {"-wal", "-shm"}) fs::remove(file().string() + end);
-        fs::copy_file(baseline(), file(), fs::copy_options::overwrite_existing);
-        int ends[2];
-        if (pipe(ends) != 0) return {};
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ends[0]);
-            WriteCounter::install();
-            engine().setService<SettingsStore>(std::make_shared<SettingsStore>(file()));
-            WriteCounter::arm(atWrite);
+        const size_t claimCount = session().size();
+        const KilledChild child = runKilledChild(engine(), file(), baseline(), atWrite, [&](int pipe) {
             if (atFrame > 0) killInFrame(atFrame);
             const std::vector<Claim> claims = session();
             const auto firstFrame = engine().clock().frameCount();
             for (const Claim& c : claims) {
                 c.act();
-                const char shown = 1;
-                if (write(ends[1], &shown, 1) != 1) _exit(4);
+                tellParent(pipe, char(1));  // one byte for each claim shown
             }
-            const int counts[] = {WriteCounter::writes(), static_cast<int>(engine().clock().frameCount() - firstFrame)};
-            if (write(ends[1], counts, sizeof counts) != sizeof counts) _exit(4);
-            _exit(0);
-        }
-        close(ends[1]);
+            tellParent(pipe, WriteCounter::writes());
+            tellParent(pipe, static_cast<int>(engine().clock().frameCount() - firstFrame));
+        });
         Run run;
-        std::vector<char> got;
-        char buf[64];
-        for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;) got.insert(got.end(), buf, buf + n);
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        run.shown = std::min(got.size(), session().size());
-        if (!run.killed && got.size() == session().size() + 2 * sizeof(int)) {
-            std::memcpy(&run.writes, got.data() + session().size(), sizeof(int));
-            std::memcpy(&run.frames, got.data() + session().size() + sizeof(int), sizeof(int));
+        run.killed = child.killed;
+        run.shown = std::min(child.told.size(), claimCount);
+        if (!run.killed && child.told.size() == claimCount + 2 * sizeof(int)) {
+            child.read(claimCount, run.writes);
+            child.read(claimCount + sizeof(int), run.frames);
         }
         return run;
     }
