@@ -11,14 +11,12 @@
 // next start would: what it finds must be exactly the first j claims of the
 // session, coins and all, with j the claims shown or one more (the claim
 // under way when the kill came).
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <array>
-#include <cstring>
 #include <random>
 
 #include <fmt/format.h>
